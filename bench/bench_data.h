@@ -1,0 +1,21 @@
+// A generated data folder at the limits of the tables, for benchmarks:
+// 10,000 records in every table, lines of 300 to 1,500 bytes in the shape
+// of real data, and some findings in each of the six lists.
+#ifndef VELKARO_BENCH_BENCH_DATA_H_
+#define VELKARO_BENCH_BENCH_DATA_H_
+
+#include <string>
+#include <vector>
+
+namespace velkaro::bench {
+
+// Makes (once per process) and returns the folder's path; it is removed
+// when the process ends.
+const std::string& LimitDataFolder();
+
+// The names of its seven files, as the checks give them.
+const std::vector<std::string>& DataFileNames();
+
+}  // namespace velkaro::bench
+
+#endif  // VELKARO_BENCH_BENCH_DATA_H_

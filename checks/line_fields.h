@@ -1,0 +1,40 @@
+// Taking ids and names out of one line of a data file.
+//
+// Lines are tab-separated byte strings. Positions count from 1; position 0
+// means "not found". Every function is pure. The field rules give an empty
+// value whenever the mark they look for (the key, the third tab, the "[") is
+// not in the line.
+#ifndef VELKARO_CHECKS_LINE_FIELDS_H_
+#define VELKARO_CHECKS_LINE_FIELDS_H_
+
+#include <string_view>
+
+namespace velkaro {
+
+// Position of the first occurrence of x in line; 0 if none or x is empty.
+int Find(std::string_view x, std::string_view line);
+
+// As Find, for occurrences that start at position k or later (k < 1 is 1).
+int FindFrom(std::string_view x, std::string_view line, int k);
+
+// The count bytes from position start, cut at the end of the line; empty
+// when count <= 0 or start is past the end. A start below 1 counts as 1.
+std::string_view Sub(std::string_view line, int start, int count);
+
+// The bytes between the first occurrence of key (also inside a longer word)
+// and the next tab; empty when the key is absent or no tab follows it.
+std::string_view ExtractKeyValue(std::string_view line, std::string_view key);
+
+// The text between the second and the third tab; empty with fewer than three.
+std::string_view ThirdField(std::string_view line);
+
+// The text between the first "[" and the first "]"; empty when there is no
+// "[", no "]", or the first "]" comes before the first "[".
+std::string_view BracketName(std::string_view line);
+
+// The value less its first and last byte; empty for two bytes or fewer.
+std::string_view StripEnds(std::string_view value);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_CHECKS_LINE_FIELDS_H_

@@ -1,0 +1,44 @@
+// Reading a data file as a sequence of lines.
+//
+// A line ends at LF or CR LF; a CR anywhere else is dropped. A byte 26 ends
+// the file: at the start of a line nothing more is read, inside a line the
+// line ends before it and is the file's last. The last line needs no line
+// end; a line end at the very end of the file starts no further line. Lines
+// have no length limit and keep every other byte, NUL included.
+#ifndef VELKARO_CHECKS_LINE_READER_H_
+#define VELKARO_CHECKS_LINE_READER_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "checks/env.h"
+
+namespace velkaro {
+
+class LineReader {
+ public:
+  explicit LineReader(std::unique_ptr<SequentialFile> file);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Stores the next line in *line and returns true, or returns false at the
+  // end of the file. Throws IoError when a read fails.
+  bool ReadLine(std::string* line);
+
+  // Throws IoError.
+  void Close();
+
+ private:
+  bool Fill();
+
+  std::unique_ptr<SequentialFile> file_;
+  std::vector<char> buf_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool at_eof_ = false;  // no more bytes, or a byte 26 was met
+};
+
+}  // namespace velkaro
+
+#endif  // VELKARO_CHECKS_LINE_READER_H_

@@ -1,0 +1,47 @@
+#include "checks/npc_check.h"
+
+#include <string>
+#include <string_view>
+
+#include "checks/findings.h"
+#include "checks/line_fields.h"
+#include "checks/record_tables.h"
+#include "checks/table_loader.h"
+
+namespace velkaro {
+
+namespace {
+
+bool ScriptNpcRecord(std::string_view line, std::string_view* id,
+                     std::string_view* sysname) {
+  *id = ThirdField(line);
+  *sysname = BracketName(line);
+  return true;
+}
+
+bool ClientNpcRecord(std::string_view line, std::string_view* id,
+                     std::string_view* sysname) {
+  *id = ExtractKeyValue(line, "npc_id=");
+  *sysname = StripEnds(ExtractKeyValue(line, "npc_name="));
+  return true;
+}
+
+}  // namespace
+
+void RunNpcCheck(ResultList& list4, ResultList& list5, ResultList& list6,
+                 Env& env) {
+  DataFile script(env, "Script\\npcdata.txt");
+  DataFile client(env, "client\\npcgrp.txt");
+  npcdata.Clear();
+  npcgrp.Clear();
+  ReadRecords(script, npcdata, ScriptNpcRecord);
+  ReadRecords(client, npcgrp, ClientNpcRecord);
+  script.reader.Close();
+  client.reader.Close();
+
+  ReportFindings(npcdata, npcgrp, npcgrp,
+                 {"Npc id= ", "client\\npcgrp.txt", "Script\\npcdata.txt", "npcdata"},
+                 list4, list5, list6);
+}
+
+}  // namespace velkaro

@@ -1,0 +1,81 @@
+// The record tables that the checks fill from the data files and query.
+//
+// A table has exactly TableCapacity slots, numbered from 1. A slot that no
+// load has written holds empty strings, and it takes part in every query:
+// while a table has an unwritten slot, it holds the empty id. A load starts
+// from an empty table and writes slots 1, 2, 3, ... in order.
+//
+// Queries are answered from a hash index kept beside the slots; the answers
+// are those of a scan over all slots (see table_scan.h), last match winning.
+#ifndef VELKARO_CHECKS_RECORD_TABLES_H_
+#define VELKARO_CHECKS_RECORD_TABLES_H_
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velkaro {
+
+inline constexpr int TableCapacity = 10000;
+
+struct unirec {
+  std::string id;
+  std::string sysname;
+};
+
+class RecordTable {
+ public:
+  RecordTable();
+  RecordTable(const RecordTable&) = delete;
+  RecordTable& operator=(const RecordTable&) = delete;
+
+  // Empties every slot.
+  void Clear();
+
+  // Writes the record to the next slot; false, writing nothing, when the
+  // table is full.
+  bool Append(std::string_view id, std::string_view sysname);
+
+  // How many slots the current load has written.
+  int size() const { return size_; }
+  bool full() const { return size_ == TableCapacity; }
+
+  // Slot n, 1 <= n <= TableCapacity.
+  const unirec& slot(int n) const { return slots_[n - 1]; }
+
+  // True when some slot, written or not, has this id.
+  bool HasId(std::string_view id) const;
+
+  // The sysname of the highest-numbered slot with this id; empty if none.
+  std::string_view LookupSysname(std::string_view id) const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+      return std::hash<std::string_view>{}(s);
+    }
+  };
+
+  std::vector<unirec> slots_;
+  int size_ = 0;
+  // Id -> index of the last written slot with it. Keys view into slots_,
+  // which never moves.
+  std::unordered_map<std::string_view, int, Hash, std::equal_to<>> last_;
+};
+
+// The five tables of the two checks; they live as long as the program.
+extern RecordTable itemdata;  // Script\Itemdata.txt: id, sysname
+extern RecordTable itemname;  // client\Itemname-e.txt: id
+extern RecordTable itemgrp;   // client\armorgrp.txt, weapongrp, etcitemgrp
+extern RecordTable npcdata;   // Script\npcdata.txt
+extern RecordTable npcgrp;    // client\npcgrp.txt
+
+bool HasId(const RecordTable& table, std::string_view id);
+std::string LookupItemSysname(std::string_view id);  // on itemgrp
+std::string LookupNpcSysname(std::string_view id);   // on npcgrp
+
+}  // namespace velkaro
+
+#endif  // VELKARO_CHECKS_RECORD_TABLES_H_

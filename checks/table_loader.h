@@ -1,0 +1,35 @@
+// Filling a record table from data files, shared by the item and NPC checks.
+//
+// A loading step opens all of its files before it reads any, so a failed
+// open leaves its tables as they were; reading then starts each table from
+// empty. More records than a table holds stop the run with a CheckError
+// "More than 10000 records in <file>" before anything is written past it.
+#ifndef VELKARO_CHECKS_TABLE_LOADER_H_
+#define VELKARO_CHECKS_TABLE_LOADER_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "checks/env.h"
+#include "checks/line_reader.h"
+#include "checks/record_tables.h"
+
+namespace velkaro {
+
+// Takes the record out of one line; false when the line makes no record.
+using RecordRule = bool (*)(std::string_view line, std::string_view* id,
+                            std::string_view* sysname);
+
+struct DataFile {
+  DataFile(Env& env, std::string file_name);  // opens; throws IoError
+  std::string name;
+  LineReader reader;
+};
+
+// Reads `file` to its end, writing each record to the next slot of `table`.
+void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_CHECKS_TABLE_LOADER_H_

@@ -1,0 +1,114 @@
+// velkaro-check: the window's checks without the window, for scripts and CI.
+//
+// Exit status: 0 when no list has a line, 1 when some list has, 2 when a
+// check stopped with an error or the arguments are wrong. On an error only
+// standard error is written.
+
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "checks/cp1251.h"
+#include "checks/env.h"
+#include "checks/errors.h"
+#include "checks/item_check.h"
+#include "checks/npc_check.h"
+#include "checks/result_list.h"
+#include "cli/report.h"
+
+namespace {
+
+using velkaro::ReportedList;
+
+void RunCheck(const std::string& which, velkaro::Env& env,
+              std::vector<ReportedList>* out) {
+  velkaro::LineList a, b, c;
+  int first = 0;
+  if (which == "items") {
+    velkaro::RunItemCheck(a, b, c, env);
+    first = 1;
+  } else {
+    velkaro::RunNpcCheck(a, b, c, env);
+    first = 4;
+  }
+  out->push_back({first, std::move(a.lines)});
+  out->push_back({first + 1, std::move(b.lines)});
+  out->push_back({first + 2, std::move(c.lines)});
+}
+
+int Fail(const std::string& message) {
+  std::string text = "velkaro-check: " + message + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Compares item and NPC ids and system names between the Script and "
+      "client folders of FOLDER and lists every id that one side lacks and "
+      "every name that differs.\n\nExit status: 0 no findings, 1 findings, "
+      "2 error.",
+      "velkaro-check"};
+  std::string format = "text";
+  bool raw = false;
+  std::string check;
+  std::string folder = ".";
+  app.add_option("--format", format, "Output form: text (for people), tsv "
+                 "(list number, tab, line) or json")
+      ->check(CLI::IsMember({"text", "tsv", "json"}));
+  app.add_flag("--raw", raw,
+               "Write the lines as the bytes the check made (Windows-1251) "
+               "instead of UTF-8; json is always UTF-8");
+  app.add_option("CHECK", check, "items (lists 1-3), npcs (lists 4-6) or all")
+      ->required()
+      ->check(CLI::IsMember({"items", "npcs", "all"}));
+  app.add_option("FOLDER", folder,
+                 "Folder holding Script and client (default: current folder)");
+  app.set_version_flag("--version", std::string("velkaro-check ") +
+                                        VELKARO_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "velkaro-check: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return Fail(folder + ": no such folder");
+  }
+
+  std::vector<ReportedList> lists;
+  auto env = velkaro::NewDiskEnv(folder);
+  try {
+    if (check == "items" || check == "all") RunCheck("items", *env, &lists);
+    if (check == "npcs" || check == "all") RunCheck("npcs", *env, &lists);
+  } catch (const velkaro::IoError& e) {
+    return Fail(velkaro::Cp1251ToUtf8(e.file() + ": " +
+                                      velkaro::WithFullStop(e.what())));
+  } catch (const std::exception& e) {
+    return Fail(velkaro::Cp1251ToUtf8(velkaro::WithFullStop(e.what())));
+  }
+
+  std::string output = format == "json"  ? velkaro::FormatJson(lists)
+                       : format == "tsv" ? velkaro::FormatTsv(lists, raw)
+                                         : velkaro::FormatText(lists, raw);
+  if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
+      std::fflush(stdout) != 0) {
+    return Fail("cannot write the report");
+  }
+  for (const ReportedList& list : lists) {
+    if (!list.lines.empty()) return 1;
+  }
+  return 0;
+}

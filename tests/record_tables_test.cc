@@ -1,0 +1,90 @@
+#include "checks/record_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "checks/table_scan.h"
+
+namespace velkaro {
+namespace {
+
+TEST(RecordTableTest, UnwrittenSlotsHoldTheEmptyId) {
+  auto table = std::make_unique<RecordTable>();
+  EXPECT_TRUE(table->HasId(""));
+  EXPECT_FALSE(table->HasId("1"));
+  table->Append("1", "one");
+  table->Append("", "named but no id");
+  EXPECT_TRUE(table->HasId("1"));
+  EXPECT_EQ(table->LookupSysname("1"), "one");
+  // Slot 10,000 is unwritten and is the last with the empty id.
+  EXPECT_EQ(table->LookupSysname(""), "");
+}
+
+TEST(RecordTableTest, FullTableHasNoUnwrittenSlot) {
+  auto table = std::make_unique<RecordTable>();
+  for (int i = 0; i < TableCapacity; ++i) {
+    ASSERT_TRUE(table->Append(std::to_string(i), "n" + std::to_string(i)));
+  }
+  EXPECT_TRUE(table->full());
+  EXPECT_FALSE(table->Append("extra", "x"));
+  EXPECT_FALSE(table->HasId("extra"));
+  EXPECT_FALSE(table->HasId(""));
+  EXPECT_EQ(table->slot(TableCapacity).id, std::to_string(TableCapacity - 1));
+}
+
+TEST(RecordTableTest, LastMatchWinsAndClearEmptiesEverySlot) {
+  auto table = std::make_unique<RecordTable>();
+  table->Append("7", "first");
+  table->Append("8", "other");
+  table->Append("7", "last");
+  EXPECT_EQ(table->LookupSysname("7"), "last");
+  table->Clear();
+  EXPECT_EQ(table->size(), 0);
+  EXPECT_FALSE(table->HasId("7"));
+  EXPECT_EQ(table->LookupSysname("7"), "");
+  EXPECT_EQ(table->slot(1).id, "");
+  EXPECT_EQ(table->slot(3).sysname, "");
+}
+
+TEST(RecordTableTest, IdsCompareAsBytes) {
+  auto table = std::make_unique<RecordTable>();
+  table->Append("12", "twelve");
+  table->Append("Ab", "x");
+  for (const char* other : {"012", "12 ", " 12", "ab", "AB"}) {
+    EXPECT_FALSE(table->HasId(other)) << other;
+  }
+  table->Append(std::string("1\0" "2", 3), "nul");
+  EXPECT_EQ(table->LookupSysname(std::string("1\0" "2", 3)), "nul");
+  EXPECT_EQ(table->LookupSysname("12"), "twelve");
+}
+
+// The index must answer exactly as the scan over all 10,000 slots does, for
+// tables of every fill: ids from a small pool (many duplicates), empty ids,
+// and a full table.
+TEST(RecordTableTest, IndexAgreesWithTheScan) {
+  std::mt19937 rng(20261215);
+  auto table = std::make_unique<RecordTable>();
+  const int fills[] = {0, 1, 2, 17, 500, 9999, TableCapacity, TableCapacity,
+                       3000};
+  for (int fill : fills) {
+    table->Clear();
+    int pool = 1 + static_cast<int>(rng() % 4000);
+    for (int i = 0; i < fill; ++i) {
+      int n = static_cast<int>(rng() % pool);
+      std::string id = n % 97 == 0 ? "" : std::to_string(n);
+      table->Append(id, "name" + std::to_string(rng() % 50));
+    }
+    for (int q = -1; q < pool + 5; q += 1 + q / 50) {
+      std::string id = q < 0 ? "" : std::to_string(q);
+      ASSERT_EQ(table->HasId(id), ScanHasId(*table, id)) << fill << " " << id;
+      ASSERT_EQ(table->LookupSysname(id), ScanLookupSysname(*table, id))
+          << fill << " " << id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,45 @@
+# Shared by tools/run and tools/test: makes sure the Debian packages that the
+# build needs are there, then configures and builds into build/.
+
+# Packages for building and testing.
+VELKARO_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev
+  fonts-dejavu-core
+)
+
+velkaro_missing_packages() {
+  local pkg missing=()
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  echo "${missing[@]}"
+}
+
+# Installs the named packages that are missing: as root with apt-get,
+# otherwise by telling the user the command and failing.
+velkaro_ensure_packages() {
+  local missing
+  missing=$(velkaro_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install $missing" >&2
+    return 1
+  fi
+}
+
+velkaro_build() {
+  velkaro_ensure_packages "${VELKARO_BUILD_PACKAGES[@]}"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build
+}
