@@ -1,0 +1,18 @@
+// Velkaro: compares the item and NPC ids and system names of a game's
+// script data ("Script") with its client data ("client"), both read from the
+// folder the program is started in.
+#include <QApplication>
+
+#include "ui/application_title.h"
+#include "ui/main_window.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  // The title captions the error box. The window's caption is its own, and
+  // nothing is added to it because no display name is set.
+  QApplication::setApplicationName(
+      velkaro::ApplicationTitle(QApplication::applicationFilePath()));
+  velkaro::TForm1 Form1;
+  Form1.show();
+  return application.exec();
+}
