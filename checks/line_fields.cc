@@ -1,5 +1,6 @@
 #include "checks/line_fields.h"
 
+#include <cstring>
 #include <limits>
 
 namespace velkaro {
@@ -18,9 +19,21 @@ int FindFrom(std::string_view x, std::string_view line, int k) {
   line = Clamp(line);
   if (x.empty() || line.empty()) return 0;
   if (k < 1) k = 1;
-  if (static_cast<size_t>(k) > line.size()) return 0;
-  size_t at = line.find(x, static_cast<size_t>(k - 1));
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  size_t from = static_cast<size_t>(k - 1);
+  // memchr to each candidate first byte: lines run to 1,500 bytes and the
+  // marks sought are rare in them.
+  while (from + x.size() <= line.size()) {
+    const char* c = static_cast<const char*>(std::memchr(
+        line.data() + from, x[0], line.size() - x.size() - from + 1));
+    if (c == nullptr) return 0;
+    size_t at = static_cast<size_t>(c - line.data());
+    if (x.size() == 1 || (c[1] == x[1] && std::memcmp(c + 2, x.data() + 2,
+                                                       x.size() - 2) == 0)) {
+      return static_cast<int>(at) + 1;
+    }
+    from = at + 1;
+  }
+  return 0;
 }
 
 int Find(std::string_view x, std::string_view line) {

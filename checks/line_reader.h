@@ -10,7 +10,7 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "checks/env.h"
 
@@ -22,8 +22,12 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // Stores the next line in *line and returns true, or returns false at the
-  // end of the file. Throws IoError when a read fails.
+  // Sets *line to the next line and returns true, or returns false at the
+  // end of the file. The line stays valid until the next call. Throws
+  // IoError when a read fails.
+  bool ReadLine(std::string_view* line);
+
+  // As above, into a string of the caller's.
   bool ReadLine(std::string* line);
 
   // Throws IoError.
@@ -33,10 +37,11 @@ class LineReader {
   bool Fill();
 
   std::unique_ptr<SequentialFile> file_;
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool at_eof_ = false;  // no more bytes, or a byte 26 was met
+  std::string pieces_;   // a line that spans reads or holds a lone CR
 };
 
 }  // namespace velkaro

@@ -10,9 +10,10 @@
 #ifndef VELKARO_CHECKS_RECORD_TABLES_H_
 #define VELKARO_CHECKS_RECORD_TABLES_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace velkaro {
@@ -51,18 +52,26 @@ class RecordTable {
   std::string_view LookupSysname(std::string_view id) const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-      return std::hash<std::string_view>{}(s);
-    }
+  // Position in index_ of the entry for this id, or of the free entry where
+  // it would go.
+  size_t Probe(std::string_view id, size_t hash) const;
+  // Brings the index up to date with the written slots.
+  void Index() const;
+
+  struct IndexEntry {
+    uint32_t hash;  // low bits of the id's hash, to skip most comparisons
+    int32_t slot;   // the last slot with the id, or -1 for a free entry
   };
 
   std::vector<unirec> slots_;
+  std::vector<size_t> hashes_;  // of each written slot's id
   int size_ = 0;
-  // Id -> index of the last written slot with it. Keys view into slots_,
-  // which never moves.
-  std::unordered_map<std::string_view, int, Hash, std::equal_to<>> last_;
+  // Open addressing over the written slots, at most a third full, so
+  // probes are short. It is brought up to date at the first query after a
+  // load rather than slot by slot: while a file streams through the caches
+  // the index would be evicted at every record.
+  mutable std::vector<IndexEntry> index_;
+  mutable int indexed_ = 0;  // slots 1..indexed_ are in index_
 };
 
 // The five tables of the two checks; they live as long as the program.

@@ -8,8 +8,7 @@ DataFile::DataFile(Env& env, std::string file_name)
     : name(std::move(file_name)), reader(env.OpenForRead(name)) {}
 
 void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule) {
-  std::string line;
-  std::string_view id, sysname;
+  std::string_view line, id, sysname;
   while (file.reader.ReadLine(&line)) {
     if (!rule(line, &id, &sysname)) continue;
     if (!table.Append(id, sysname)) {

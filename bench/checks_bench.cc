@@ -1,0 +1,107 @@
+// The checks at the limits of their tables: the whole item and NPC checks,
+// reading and splitting the same files alone, and the checks as full scans
+// over every slot would run them.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_data.h"
+#include "checks/env.h"
+#include "checks/item_check.h"
+#include "checks/line_reader.h"
+#include "checks/npc_check.h"
+#include "checks/record_tables.h"
+#include "checks/table_scan.h"
+
+namespace velkaro {
+namespace {
+
+Env& DataEnv() {
+  static std::unique_ptr<Env> env = NewDiskEnv(bench::LimitDataFolder());
+  return *env;
+}
+
+const char* const kItemFiles[] = {
+    "client\\armorgrp.txt", "client\\weapongrp.txt", "client\\etcitemgrp.txt",
+    "Script\\Itemdata.txt", "client\\Itemname-e.txt"};
+const char* const kNpcFiles[] = {"Script\\npcdata.txt", "client\\npcgrp.txt"};
+
+// A result list that keeps only the count, so the lists' own memory does not
+// blur the figures.
+class CountingList final : public ResultList {
+ public:
+  void append(const std::string& line) override {
+    ++lines;
+    benchmark::DoNotOptimize(line.data());
+  }
+  long lines = 0;
+};
+
+template <size_t N>
+void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    std::string_view line;
+    for (const char* name : files) {
+      LineReader reader(DataEnv().OpenForRead(name));
+      while (reader.ReadLine(&line)) bytes += static_cast<int64_t>(line.size());
+      reader.Close();
+    }
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_ReadAndSplitItemFiles(benchmark::State& state) {
+  ReadAndSplit(state, kItemFiles);
+}
+BENCHMARK(BM_ReadAndSplitItemFiles)->Unit(benchmark::kMillisecond);
+
+void BM_ItemCheck(benchmark::State& state) {
+  CountingList l1, l2, l3;
+  for (auto _ : state) RunItemCheck(l1, l2, l3, DataEnv());
+  state.counters["findings"] = static_cast<double>(l1.lines + l2.lines + l3.lines) /
+                               static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ItemCheck)->Unit(benchmark::kMillisecond);
+
+// The three lists as plain scans: every slot visited, every query a scan of
+// all 10,000 slots. Loading is the same as in BM_ItemCheck.
+void BM_ItemCheckLiteralScans(benchmark::State& state) {
+  CountingList discard, l1, l2, l3;
+  for (auto _ : state) {
+    RunItemCheck(discard, discard, discard, DataEnv());
+    for (int n = 1; n <= TableCapacity; ++n) {
+      if (!ScanHasId(itemname, itemdata.slot(n).id)) l1.append(itemdata.slot(n).id);
+    }
+    for (int n = 1; n <= TableCapacity; ++n) {
+      if (!ScanHasId(itemdata, itemname.slot(n).id)) l2.append(itemname.slot(n).id);
+    }
+    for (int n = 1; n <= TableCapacity; ++n) {
+      const unirec& r = itemdata.slot(n);
+      if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.append(r.id);
+    }
+  }
+  state.counters["findings"] = static_cast<double>(l1.lines + l2.lines + l3.lines) /
+                               static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ItemCheckLiteralScans)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReadAndSplitNpcFiles(benchmark::State& state) {
+  ReadAndSplit(state, kNpcFiles);
+}
+BENCHMARK(BM_ReadAndSplitNpcFiles)->Unit(benchmark::kMillisecond);
+
+void BM_NpcCheck(benchmark::State& state) {
+  CountingList l4, l5, l6;
+  for (auto _ : state) RunNpcCheck(l4, l5, l6, DataEnv());
+  state.counters["findings"] = static_cast<double>(l4.lines + l5.lines + l6.lines) /
+                               static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NpcCheck)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velkaro
+
+BENCHMARK_MAIN();
