@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "bench/bench_data.h"
@@ -17,6 +19,12 @@
 
 namespace velkaro {
 namespace {
+
+// The fastest repetition: on a shared machine the others measure the
+// neighbours as much as the code.
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
 
 Env& DataEnv() {
   static std::unique_ptr<Env> env = NewDiskEnv(bench::LimitDataFolder());
@@ -56,7 +64,7 @@ void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
 void BM_ReadAndSplitItemFiles(benchmark::State& state) {
   ReadAndSplit(state, kItemFiles);
 }
-BENCHMARK(BM_ReadAndSplitItemFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitItemFiles)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
 void BM_ItemCheck(benchmark::State& state) {
   CountingList l1, l2, l3;
@@ -64,7 +72,7 @@ void BM_ItemCheck(benchmark::State& state) {
   state.counters["findings"] = static_cast<double>(l1.lines + l2.lines + l3.lines) /
                                static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ItemCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemCheck)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
 // The three lists as plain scans: every slot visited, every query a scan of
 // all 10,000 slots. Loading is the same as in BM_ItemCheck.
@@ -86,12 +94,12 @@ void BM_ItemCheckLiteralScans(benchmark::State& state) {
   state.counters["findings"] = static_cast<double>(l1.lines + l2.lines + l3.lines) /
                                static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ItemCheckLiteralScans)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ItemCheckLiteralScans)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ReadAndSplitNpcFiles(benchmark::State& state) {
   ReadAndSplit(state, kNpcFiles);
 }
-BENCHMARK(BM_ReadAndSplitNpcFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitNpcFiles)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
 void BM_NpcCheck(benchmark::State& state) {
   CountingList l4, l5, l6;
@@ -99,7 +107,7 @@ void BM_NpcCheck(benchmark::State& state) {
   state.counters["findings"] = static_cast<double>(l4.lines + l5.lines + l6.lines) /
                                static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_NpcCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NpcCheck)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velkaro

@@ -1,26 +1,12 @@
 #include "checks/line_reader.h"
 
-#include <cstring>
+#include "checks/byte_search.h"
 
 namespace velkaro {
 
 namespace {
 constexpr size_t kBufferSize = 256 * 1024;
 constexpr char kEndOfFile = 26;
-
-const char* FindByte(const char* p, char c, size_t n) {
-  return static_cast<const char*>(std::memchr(p, c, n));
-}
-
-// Appends [p, p + n) to *out less its CR bytes.
-void AppendWithoutCr(std::string* out, const char* p, size_t n) {
-  while (const char* cr = FindByte(p, '\r', n)) {
-    out->append(p, static_cast<size_t>(cr - p));
-    n -= static_cast<size_t>(cr - p) + 1;
-    p = cr + 1;
-  }
-  out->append(p, n);
-}
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<SequentialFile> file)
@@ -37,13 +23,7 @@ bool LineReader::Fill() {
   if (!buf_) buf_.reset(new char[kBufferSize]);
   pos_ = 0;
   end_ = file_->Read(buf_.get(), kBufferSize);
-  if (end_ == 0) {
-    at_eof_ = true;
-  } else if (const char* sub = FindByte(buf_.get(), kEndOfFile, end_)) {
-    // Nothing from a byte 26 on is read.
-    end_ = static_cast<size_t>(sub - buf_.get());
-    at_eof_ = true;
-  }
+  if (end_ == 0) at_eof_ = true;
   return end_ > 0;
 }
 
@@ -57,24 +37,38 @@ bool LineReader::ReadLine(std::string_view* line) {
       *line = pieces_;
       return pieced;
     }
-    const char* p = buf_.get() + pos_;
-    size_t n = end_ - pos_;
-    const char* lf = FindByte(p, '\n', n);
-    size_t len = lf ? static_cast<size_t>(lf - p) : n;
-    const char* cr = FindByte(p, '\r', len);
-    if (lf && !pieced && (!cr || cr == lf - 1)) {
-      *line = std::string_view(p, cr ? len - 1 : len);
-      pos_ += len + 1;
-      return true;
+    const char* begin = buf_.get() + pos_;
+    const char* end = buf_.get() + end_;
+    const char* at = FindLineBreak(begin, end);
+    std::string_view text(begin, static_cast<size_t>(at - begin));
+    if (at == end) {  // the line goes on in the next read
+      pieces_.append(text);
+      pieced = pieced || !text.empty();
+      pos_ = end_;
+      continue;
     }
-    AppendWithoutCr(&pieces_, p, len);
-    if (lf) {
-      pos_ += len + 1;
+    if (*at == kEndOfFile) {  // nothing from here on is read
+      pieces_.append(text);
+      at_eof_ = true;
+      pos_ = end_ = 0;
       *line = pieces_;
-      return true;
+      return pieced || !text.empty();
     }
-    pieced = pieced || len > 0;  // the line goes on in the next read
-    pos_ = end_;
+    bool ends_line = *at == '\n' || (at + 1 < end && at[1] == '\n');
+    if (!ends_line) {  // a lone CR, or one at the end of the read: dropped
+      pieces_.append(text);
+      pieced = true;
+      pos_ = static_cast<size_t>(at + 1 - buf_.get());
+      continue;
+    }
+    pos_ = static_cast<size_t>(at - buf_.get()) + (*at == '\n' ? 1 : 2);
+    if (pieced) {
+      pieces_.append(text);
+      *line = pieces_;
+    } else {
+      *line = text;
+    }
+    return true;
   }
 }
 

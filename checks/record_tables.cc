@@ -1,6 +1,7 @@
 #include "checks/record_tables.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velkaro {
 
@@ -13,48 +14,50 @@ RecordTable npcgrp;
 namespace {
 constexpr size_t kIndexSize = 32768;  // a power of two, over 3 x capacity
 static_assert(kIndexSize >= 3 * TableCapacity);
+static_assert(TableCapacity <= INT16_MAX);
 
 // FNV-1a: ids are short, and this is much cheaper on them than the
 // library's general-purpose hash.
-size_t HashOf(std::string_view id) {
+uint64_t HashOf(std::string_view id) {
   uint64_t h = 14695981039346656037ull;
   for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
-  return static_cast<size_t>(h ^ (h >> 29));
+  return h ^ (h >> 29);
 }
 }  // namespace
 
 RecordTable::RecordTable()
     : slots_(TableCapacity),
+      id_start_(TableCapacity + 1, 0),
       hashes_(TableCapacity),
       index_(kIndexSize, IndexEntry{0, -1}) {}
 
 void RecordTable::Clear() {
-  if (size_ == 0) return;
   for (int i = 0; i < size_; ++i) {
     slots_[i].id.clear();
     slots_[i].sysname.clear();
   }
   if (indexed_ > 0) std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
+  ids_.clear();
   size_ = 0;
   indexed_ = 0;
 }
 
-size_t RecordTable::Probe(std::string_view id, size_t hash) const {
-  const uint32_t tag = static_cast<uint32_t>(hash);
-  size_t at = (hash >> 32 ^ hash) & (kIndexSize - 1);
+size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
+  const auto tag = static_cast<uint16_t>(hash >> 48);
+  size_t at = hash & (kIndexSize - 1);
   for (;;) {
     const IndexEntry& e = index_[at];
-    if (e.slot < 0 || (e.hash == tag && slots_[e.slot].id == id)) return at;
+    if (e.slot < 0 || (e.tag == tag && IdOf(e.slot) == id)) return at;
     at = (at + 1) & (kIndexSize - 1);
   }
 }
 
 void RecordTable::Index() const {
   for (; indexed_ < size_; ++indexed_) {
-    size_t hash = hashes_[indexed_];
+    uint64_t hash = hashes_[indexed_];
     // A later slot with the same id replaces the earlier one.
-    index_[Probe(slots_[indexed_].id, hash)] =
-        IndexEntry{static_cast<uint32_t>(hash), indexed_};
+    index_[Probe(IdOf(indexed_), hash)] = IndexEntry{
+        static_cast<uint16_t>(hash >> 48), static_cast<int16_t>(indexed_)};
   }
 }
 
@@ -63,6 +66,8 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname) {
   unirec& r = slots_[size_];
   r.id.assign(id);
   r.sysname.assign(sysname);
+  ids_.append(id);
+  id_start_[size_ + 1] = ids_.size();
   hashes_[size_] = HashOf(id);
   ++size_;
   return true;
@@ -78,7 +83,7 @@ std::string_view RecordTable::LookupSysname(std::string_view id) const {
   // Slot TableCapacity is unwritten and so the last slot with the empty id.
   if (id.empty() && !full()) return {};
   Index();
-  int32_t slot = index_[Probe(id, HashOf(id))].slot;
+  int slot = index_[Probe(id, HashOf(id))].slot;
   return slot < 0 ? std::string_view() : std::string_view(slots_[slot].sysname);
 }
 

@@ -54,18 +54,27 @@ class RecordTable {
  private:
   // Position in index_ of the entry for this id, or of the free entry where
   // it would go.
-  size_t Probe(std::string_view id, size_t hash) const;
+  size_t Probe(std::string_view id, uint64_t hash) const;
   // Brings the index up to date with the written slots.
   void Index() const;
+  std::string_view IdOf(int slot) const {
+    return std::string_view(ids_).substr(id_start_[slot],
+                                         id_start_[slot + 1] - id_start_[slot]);
+  }
 
   struct IndexEntry {
-    uint32_t hash;  // low bits of the id's hash, to skip most comparisons
-    int32_t slot;   // the last slot with the id, or -1 for a free entry
+    uint16_t tag;  // high bits of the id's hash, to skip most comparisons
+    int16_t slot;  // the last slot with the id, or -1 for a free entry
   };
 
   std::vector<unirec> slots_;
-  std::vector<size_t> hashes_;  // of each written slot's id
   int size_ = 0;
+  // The written ids once more, back to back, with their hashes: the
+  // queries touch only these and the index, which stay in the caches
+  // where the records would not.
+  std::string ids_;
+  std::vector<size_t> id_start_;  // slot i's id is ids_[start[i], start[i+1])
+  std::vector<uint64_t> hashes_;
   // Open addressing over the written slots, at most a third full, so
   // probes are short. It is brought up to date at the first query after a
   // load rather than slot by slot: while a file streams through the caches

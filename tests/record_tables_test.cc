@@ -26,7 +26,8 @@ TEST(RecordTableTest, UnwrittenSlotsHoldTheEmptyId) {
 TEST(RecordTableTest, FullTableHasNoUnwrittenSlot) {
   auto table = std::make_unique<RecordTable>();
   for (int i = 0; i < TableCapacity; ++i) {
-    ASSERT_TRUE(table->Append(std::to_string(i), "n" + std::to_string(i)));
+    std::string id = std::to_string(i);
+    ASSERT_TRUE(table->Append(id, id + "n"));
   }
   EXPECT_TRUE(table->full());
   EXPECT_FALSE(table->Append("extra", "x"));

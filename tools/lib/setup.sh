@@ -40,6 +40,6 @@ velkaro_ensure_packages() {
 
 velkaro_build() {
   velkaro_ensure_packages "${VELKARO_BUILD_PACKAGES[@]}"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja >/dev/null
   cmake --build build
 }
