@@ -16,11 +16,7 @@ using testing::Cp1251;
 using testing::TempFolder;
 using Lines = std::vector<std::string>;
 
-std::string File(const Lines& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
+std::string File(const Lines& lines) { return testing::JoinLines(lines, "\r\n"); }
 
 std::string Group(const std::string& id, const std::string& name) {
   return "armor_begin\ttag=1\tobject_id=" + id + "\tobject_name=[" + name +

@@ -16,11 +16,7 @@ using testing::Cp1251;
 using testing::TempFolder;
 using Lines = std::vector<std::string>;
 
-std::string File(const Lines& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
+std::string File(const Lines& lines) { return testing::JoinLines(lines, "\n"); }
 
 std::string Script(const std::string& id, const std::string& name) {
   return "npc_begin\twarrior\t" + id + "\t[" + name + "]\tlevel=3\tnpc_end";

@@ -91,6 +91,13 @@ std::unique_ptr<SequentialFile> FailingReadEnv::OpenForRead(
                                        code_);
 }
 
+std::string JoinLines(const std::vector<std::string>& lines,
+                      const std::string& line_end) {
+  std::string out;
+  for (const std::string& line : lines) out += line + line_end;
+  return out;
+}
+
 std::string Cp1251(const std::string& utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size(); ++i) {

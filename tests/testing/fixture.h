@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "checks/env.h"
 
@@ -47,6 +48,10 @@ class FailingReadEnv final : public Env {
   size_t good_bytes_;
   int code_;
 };
+
+// The lines as a file's bytes, each followed by `line_end`.
+std::string JoinLines(const std::vector<std::string>& lines,
+                      const std::string& line_end);
 
 // The bytes of a Windows-1251 line written with UTF-8 in the source:
 // test expectations stay readable ("отсутсвует" rather than hex escapes).
