@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,14 +69,40 @@ TEST(DiskEnvTest, MapsFailuresToTheirCodes) {
   EXPECT_EQ(OpenErrorCode(*env, "client\\armorgrp.txt"), 0);
 }
 
-TEST(DiskEnvTest, UnreadableFileIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// The code for opening `name` under `root` as a user whom permissions bind:
+// root itself is not bound by them, so as root the open runs in a child
+// process that has given up its rights.
+int OpenErrorCodeUnprivileged(const std::string& root, const std::string& name) {
+  if (geteuid() != 0) {
+    auto env = NewDiskEnv(root);
+    return OpenErrorCode(*env, name);
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    auto env = NewDiskEnv(root);
+    try {
+      env->OpenForRead(name);
+    } catch (const IoError& e) {
+      _exit(e.code());
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DiskEnvTest, UnreadableFileOrFolderIsAccessDenied) {
   TempFolder dir;
   dir.Write("client/npcgrp.txt", "x");
-  std::string path = dir.path() + "/client/npcgrp.txt";
-  ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  auto env = NewDiskEnv(dir.path());
-  EXPECT_EQ(OpenErrorCode(*env, "client\\npcgrp.txt"), 5);
+  dir.Write("Script/npcdata.txt", "x");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir.path() + "/client").c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir.path() + "/client/npcgrp.txt").c_str(), 0), 0);
+  ASSERT_EQ(chmod((dir.path() + "/Script").c_str(), 0), 0);
+  EXPECT_EQ(OpenErrorCodeUnprivileged(dir.path(), "client\\npcgrp.txt"), 5);
+  EXPECT_EQ(OpenErrorCodeUnprivileged(dir.path(), "Script\\npcdata.txt"), 5);
 }
 
 TEST(DiskEnvTest, NeverCreatesAFile) {
