@@ -36,7 +36,7 @@ void RecordTable::Clear() {
     slots_[i].id.clear();
     slots_[i].sysname.clear();
   }
-  if (indexed_ > 0) std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
+  index_stale_ = index_stale_ || indexed_ > 0;
   ids_.clear();
   size_ = 0;
   indexed_ = 0;
@@ -53,6 +53,12 @@ size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
 }
 
 void RecordTable::Index() const {
+  // Emptied here rather than when the load begins: filled now, the index is
+  // still in the caches when it is built and queried.
+  if (index_stale_) {
+    std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
+    index_stale_ = false;
+  }
   for (; indexed_ < size_; ++indexed_) {
     uint64_t hash = hashes_[indexed_];
     // A later slot with the same id replaces the earlier one.

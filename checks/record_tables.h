@@ -81,6 +81,7 @@ class RecordTable {
   // the index would be evicted at every record.
   mutable std::vector<IndexEntry> index_;
   mutable int indexed_ = 0;  // slots 1..indexed_ are in index_
+  mutable bool index_stale_ = false;  // index_ holds an earlier load's entries
 };
 
 // The five tables of the two checks; they live as long as the program.
