@@ -310,5 +310,37 @@ TEST_F(ItemCheckTest, ReadFailingPartWayKeepsTheRecordsBeforeIt) {
   EXPECT_EQ(itemgrp.slot(1).sysname, "a");
 }
 
+// A result list that takes `room` lines and refuses the next, as a full
+// list box does.
+class RefusingList final : public ResultList {
+ public:
+  explicit RefusingList(size_t room) : room_(room) {}
+  void append(const std::string& line) override {
+    if (lines.size() == room_) throw CheckError(kUnableToInsertLine);
+    lines.push_back(line);
+  }
+  Lines lines;
+
+ private:
+  size_t room_;
+};
+
+TEST_F(ItemCheckTest, RefusedLineEndsTheRunAndKeepsTheLinesBeforeIt) {
+  WriteFiles({Group("1", "a")}, {}, {},
+             {Script("1", "b"), Script("2", "c"), Script("3", "d")}, {Name("1")});
+  RefusingList list2(0), list3(1);
+  try {
+    RunItemCheck(list1_, list2, list3, *env_);
+    FAIL() << "no error";
+  } catch (const CheckError& e) {
+    EXPECT_STREQ(e.what(), "Unable to insert a line");
+  }
+  // List 1 came first and is whole; list 2 had no line to refuse; list 3
+  // holds the line before the refused one.
+  EXPECT_EQ(list1_.lines, (Lines{MissingInClient("2"), MissingInClient("3")}));
+  EXPECT_EQ(list2.lines, Lines{});
+  EXPECT_EQ(list3.lines, Lines{Mismatch("1", "b", "a")});
+}
+
 }  // namespace
 }  // namespace velkaro
