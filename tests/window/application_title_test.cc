@@ -17,7 +17,7 @@ class ApplicationTitleTest : public QObject {
     QTest::newRow("first character kept") << "vELKARO" << "velkaro";
     QTest::newRow("digits and dashes") << "Velkaro-2-TEST" << "Velkaro-2-test";
     QTest::newRow("non-ASCII letters") << "/usr/bin/ПРОВЕРКА" << "Проверка";
-    QTest::newRow("leading dot") << "/home/u/.Velkaro" << "";
+    QTest::newRow("leading dot") << "tools/.Velkaro" << "";
   }
 
   void madeFromTheFileName() {
