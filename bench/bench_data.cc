@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace velkaro::bench {
 
@@ -98,15 +99,6 @@ const std::string& LimitDataFolder() {
     return path;
   }();
   return *folder;
-}
-
-const std::vector<std::string>& DataFileNames() {
-  static const std::vector<std::string> names = {
-      "client\\armorgrp.txt",  "client\\weapongrp.txt",
-      "client\\etcitemgrp.txt", "Script\\Itemdata.txt",
-      "client\\Itemname-e.txt", "Script\\npcdata.txt",
-      "client\\npcgrp.txt"};
-  return names;
 }
 
 }  // namespace velkaro::bench

@@ -5,16 +5,12 @@
 #define VELKARO_BENCH_BENCH_DATA_H_
 
 #include <string>
-#include <vector>
 
 namespace velkaro::bench {
 
 // Makes (once per process) and returns the folder's path; it is removed
 // when the process ends.
 const std::string& LimitDataFolder();
-
-// The names of its seven files, as the checks give them.
-const std::vector<std::string>& DataFileNames();
 
 }  // namespace velkaro::bench
 

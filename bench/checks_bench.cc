@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "bench/bench_data.h"
 #include "checks/env.h"
@@ -47,6 +47,23 @@ class CountingList final : public ResultList {
   long lines = 0;
 };
 
+// Findings a run, for the report: a check that silently found nothing
+// would look fast.
+void CountFindings(benchmark::State& state, const CountingList& a,
+                   const CountingList& b, const CountingList& c) {
+  state.counters["findings"] = static_cast<double>(a.lines + b.lines + c.lines) /
+                               static_cast<double>(state.iterations());
+}
+
+using Check = void (*)(ResultList&, ResultList&, ResultList&, Env&);
+
+template <Check check>
+void WholeCheck(benchmark::State& state) {
+  CountingList a, b, c;
+  for (auto _ : state) check(a, b, c, DataEnv());
+  CountFindings(state, a, b, c);
+}
+
 template <size_t N>
 void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
   int64_t bytes = 0;
@@ -66,12 +83,7 @@ void BM_ReadAndSplitItemFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSplitItemFiles)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
-void BM_ItemCheck(benchmark::State& state) {
-  CountingList l1, l2, l3;
-  for (auto _ : state) RunItemCheck(l1, l2, l3, DataEnv());
-  state.counters["findings"] = static_cast<double>(l1.lines + l2.lines + l3.lines) /
-                               static_cast<double>(state.iterations());
-}
+void BM_ItemCheck(benchmark::State& state) { WholeCheck<RunItemCheck>(state); }
 BENCHMARK(BM_ItemCheck)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
 // The three lists as plain scans: every slot visited, every query a scan of
@@ -91,8 +103,7 @@ void BM_ItemCheckLiteralScans(benchmark::State& state) {
       if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.append(r.id);
     }
   }
-  state.counters["findings"] = static_cast<double>(l1.lines + l2.lines + l3.lines) /
-                               static_cast<double>(state.iterations());
+  CountFindings(state, l1, l2, l3);
 }
 BENCHMARK(BM_ItemCheckLiteralScans)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -101,12 +112,7 @@ void BM_ReadAndSplitNpcFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSplitNpcFiles)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
-void BM_NpcCheck(benchmark::State& state) {
-  CountingList l4, l5, l6;
-  for (auto _ : state) RunNpcCheck(l4, l5, l6, DataEnv());
-  state.counters["findings"] = static_cast<double>(l4.lines + l5.lines + l6.lines) /
-                               static_cast<double>(state.iterations());
-}
+void BM_NpcCheck(benchmark::State& state) { WholeCheck<RunNpcCheck>(state); }
 BENCHMARK(BM_NpcCheck)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,8 +64,10 @@ FindLineBreakFn FindLineBreakWide() {
 }
 
 const char* FindLineBreak(const char* p, const char* end) {
-  static const FindLineBreakFn chosen =
-      FindLineBreakWide() ? FindLineBreakWide() : FindLineBreakPortable;
+  static const FindLineBreakFn chosen = [] {
+    FindLineBreakFn wide = FindLineBreakWide();
+    return wide ? wide : FindLineBreakPortable;
+  }();
   return chosen(p, end);
 }
 

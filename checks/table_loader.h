@@ -1,8 +1,8 @@
 // Filling a record table from data files, shared by the item and NPC checks.
 //
 // A loading step opens all of its files before it reads any, so a failed
-// open leaves its tables as they were; reading then starts each table from
-// empty. More records than a table holds stop the run with a CheckError
+// open leaves its tables as they were; only then does the step empty its
+// tables and read. More records than a table holds stop the run with a CheckError
 // "More than 10000 records in <file>" before anything is written past it.
 #ifndef VELKARO_CHECKS_TABLE_LOADER_H_
 #define VELKARO_CHECKS_TABLE_LOADER_H_

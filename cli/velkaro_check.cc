@@ -24,17 +24,14 @@ namespace {
 
 using velkaro::ReportedList;
 
-void RunCheck(const std::string& which, velkaro::Env& env,
+using Check = void (*)(velkaro::ResultList&, velkaro::ResultList&,
+                       velkaro::ResultList&, velkaro::Env&);
+
+// Runs `check` and adds its three lists, numbered from `first`, to *out.
+void RunCheck(Check check, int first, velkaro::Env& env,
               std::vector<ReportedList>* out) {
   velkaro::LineList a, b, c;
-  int first = 0;
-  if (which == "items") {
-    velkaro::RunItemCheck(a, b, c, env);
-    first = 1;
-  } else {
-    velkaro::RunNpcCheck(a, b, c, env);
-    first = 4;
-  }
+  check(a, b, c, env);
   out->push_back({first, std::move(a.lines)});
   out->push_back({first + 1, std::move(b.lines)});
   out->push_back({first + 2, std::move(c.lines)});
@@ -91,8 +88,12 @@ int main(int argc, char** argv) {
   std::vector<ReportedList> lists;
   auto env = velkaro::NewDiskEnv(folder);
   try {
-    if (check == "items" || check == "all") RunCheck("items", *env, &lists);
-    if (check == "npcs" || check == "all") RunCheck("npcs", *env, &lists);
+    if (check == "items" || check == "all") {
+      RunCheck(velkaro::RunItemCheck, 1, *env, &lists);
+    }
+    if (check == "npcs" || check == "all") {
+      RunCheck(velkaro::RunNpcCheck, 4, *env, &lists);
+    }
   } catch (const velkaro::IoError& e) {
     return Fail(velkaro::Cp1251ToUtf8(e.file() + ": " +
                                       velkaro::WithFullStop(e.what())));
