@@ -3,8 +3,8 @@
 // folder the program is started in.
 #include <QApplication>
 
-#include "ui/application_title.h"
-#include "ui/main_window.h"
+#include "ui/qt/application_title.h"
+#include "ui/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
