@@ -4,8 +4,6 @@
 // check stopped with an error or the arguments are wrong. On an error only
 // standard error is written.
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
@@ -18,6 +16,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "cli/console.h"
 #include "cli/report.h"
 
 namespace {
@@ -39,19 +38,22 @@ void RunCheck(Check check, int first, velkaro::Env& env,
 
 int Fail(const std::string& message) {
   std::string text = "velkaro-check: " + message + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  velkaro::UseBinaryStreams();
+  velkaro::Utf8Arguments args(argc, argv);
   CLI::App app{
       "Compares item and NPC ids and system names between the Script and "
       "client folders of FOLDER and lists every id that one side lacks and "
       "every name that differs.\n\nExit status: 0 no findings, 1 findings, "
       "2 error.",
       "velkaro-check"};
+  app.allow_windows_style_options(false);  // "/data" is a folder
   std::string format = "text";
   bool raw = false;
   std::string check;
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("velkaro-check ") +
                                         VELKARO_VERSION);
   try {
-    app.parse(argc, argv);
+    app.parse(args.argc(), args.argv());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
@@ -80,8 +82,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!velkaro::IsFolder(folder)) {
     return Fail(folder + ": no such folder");
   }
 
@@ -104,8 +105,9 @@ int main(int argc, char** argv) {
   std::string output = format == "json"  ? velkaro::FormatJson(lists)
                        : format == "tsv" ? velkaro::FormatTsv(lists, raw)
                                          : velkaro::FormatText(lists, raw);
-  if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
-      std::fflush(stdout) != 0) {
+  if (!velkaro::WriteText(stdout, output,
+                          raw && format != "json" ? velkaro::TextBytes::kCp1251
+                                                  : velkaro::TextBytes::kUtf8)) {
     return Fail("cannot write the report");
   }
   for (const ReportedList& list : lists) {
