@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checks/env.h"
+#include "checks/env_posix.h"
 #include "checks/errors.h"
 
 namespace velkaro {

@@ -5,8 +5,6 @@
 // that fails writes only to standard error; `all` runs both checks and
 // prints the lists of the one that finished.
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -18,6 +16,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "cli/console.h"
 #include "cli/report.h"
 
 namespace {
@@ -29,7 +28,7 @@ using Check = void (*)(velkaro::ResultList&, velkaro::ResultList&,
 
 void WriteError(const std::string& message) {
   std::string text = "velkaro-check: " + message + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
 }
 
 // Runs `check` and adds its three lists, numbered from `first`, to *out.
@@ -60,12 +59,15 @@ bool RunCheck(Check check, int first, velkaro::Env& env, bool quiet,
 }  // namespace
 
 int main(int argc, char** argv) {
+  velkaro::UseBinaryStreams();
+  velkaro::Utf8Arguments args(argc, argv);
   CLI::App app{
       "Compares item and NPC ids and system names between the Script and "
       "client folders of FOLDER and lists every id that one side lacks and "
       "every name that differs.\n\nExit status: 0 no findings, 1 findings, "
       "2 error.",
       "velkaro-check"};
+  app.allow_windows_style_options(false);  // "/data" is a folder
   std::string format = "text";
   bool raw = false;
   bool quiet = false;
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("velkaro-check ") +
                                         VELKARO_VERSION);
   try {
-    app.parse(argc, argv);
+    app.parse(args.argc(), args.argv());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
@@ -99,8 +101,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!velkaro::IsFolder(folder)) {
     if (!quiet) WriteError(folder + ": no such folder");
     return 2;
   }
@@ -127,8 +128,9 @@ int main(int argc, char** argv) {
     } else {
       output = velkaro::FormatText(lists, raw);
     }
-    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
-        std::fflush(stdout) != 0) {
+    if (!velkaro::WriteText(stdout, output,
+                            raw && format != "json" ? velkaro::TextBytes::kCp1251
+                                                    : velkaro::TextBytes::kUtf8)) {
       WriteError("cannot write the report");
       return 2;
     }
