@@ -4,7 +4,8 @@
 #  - builds the .deb with tools/package and unpacks it into a temporary root
 #    with dpkg-deb -x; checks its files and its dependencies;
 #  - runs the unpacked velkaro-check on data/sample and compares its output
-#    and exit status with REFERENCE_BUILD/bin/velkaro-check's;
+#    and exit status with REFERENCE_BUILD/bin/velkaro-check's; starts the
+#    unpacked window;
 #  - opens both manual pages with man -l (text, no warnings), validates the
 #    desktop entry, completes --format with the unpacked bash completion, and
 #    runs lintian, which must report no error and no warning;
@@ -78,6 +79,13 @@ status=0
 version=$(dpkg-deb -f "$deb" Version)
 [[ $("$installed" --version) == *"$version"* ]] ||
   fail "velkaro-check --version does not say $version"
+
+# The unpacked window starts and keeps running (Qt draws into memory here);
+# a library it cannot load would end it at once.
+status=0
+(cd data/sample && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" \
+   timeout 3 "$root/usr/bin/velkaro" >/dev/null 2>&1) || status=$?
+[ "$status" -eq 124 ] || fail "the unpacked velkaro ended at once with exit $status"
 
 # Manual pages: text and no warnings from man or groff.
 for page in "$root"/usr/share/man/man1/*.1.gz; do
