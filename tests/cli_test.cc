@@ -1,41 +1,43 @@
 // velkaro-check as its users run it: the real program on real folders.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/testing/fixture.h"
+#include "tests/testing/run_program.h"
 
 namespace velkaro {
 namespace {
 
 using testing::TempFolder;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = testing::ProgramResult;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+// Runs velkaro-check with `args`, words split at spaces, a part in single
+// quotes taken as it is (as a shell would, for folder paths).
 Result RunCheck(const std::string& args) {
-  TempFolder io;
-  std::string cmd = std::string("'") + VELKARO_CHECK_BIN + "' " + args + " >'" +
-                    io.path() + "/out' 2>'" + io.path() + "/err' </dev/null";
-  int raw = std::system(cmd.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(io.path() + "/out"),
-          Slurp(io.path() + "/err")};
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (char c : args) {
+    if (c == '\'') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return testing::RunProgram(VELKARO_CHECK_BIN, words);
 }
 
 const std::string kSample = VELKARO_SAMPLE_DIR;
