@@ -1,5 +1,6 @@
-// Windows-1251, the 8-bit code page of the result lines' Russian words,
-// for showing byte strings to a person on a UTF-8 terminal.
+// Windows-1251, the 8-bit code page of the result lines' Russian words and
+// of the data files: for showing byte strings to a person on a UTF-8
+// terminal, and for reading data files saved as Unicode text.
 #ifndef VELKARO_CHECKS_CP1251_H_
 #define VELKARO_CHECKS_CP1251_H_
 
@@ -11,6 +12,10 @@ namespace velkaro {
 // Each byte as the character it stands for in Windows-1251, UTF-8 encoded;
 // bytes below 0x80 are kept, the one unassigned byte (0x98) becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view bytes);
+
+// The Windows-1251 byte of the character `code_point` (0 to 255), or -1
+// when the code page has none.
+int Cp1251Byte(char32_t code_point);
 
 }  // namespace velkaro
 

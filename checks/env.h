@@ -2,9 +2,12 @@
 //
 // An Env opens the program's data files by the names the checks give them,
 // relative paths with '\' between folder and file ("client\npcgrp.txt").
-// Files are opened for reading only and never created. Every failure is
-// thrown as IoError with a Windows-style code (see MapErrno). Tests supply
-// their own Env to inject failures.
+// Files are opened for reading only and never created. Only regular files are
+// data files: a pipe, device, socket or folder in a file's place is refused at
+// once (code 5) without waiting, and a file is read up to the size it had when
+// it was opened, so every read ends. Every failure is thrown as IoError with a
+// Windows-style code (see MapErrno); an open or read interrupted by a signal
+// is retried. Tests supply their own Env to inject failures.
 #ifndef VELKARO_CHECKS_ENV_H_
 #define VELKARO_CHECKS_ENV_H_
 
@@ -40,13 +43,14 @@ class Env {
 
 // Data files relative to `root`. Each part of a name is matched exactly
 // first, then ignoring ASCII letter case (the first such entry in byte order),
-// so a data folder made on Windows works unchanged.
+// so a data folder made on Windows works unchanged. A folder that cannot be
+// listed during that search fails with the code of the cause.
 std::unique_ptr<Env> NewDiskEnv(const std::string& root);
 
 // The Windows-style code for a failure the system reports as `err`.
 // `in_folder_part` tells that the failing part of the path is a folder.
 //   ENOENT: 2 for the file, 3 for a folder; ENOTDIR: 3;
-//   EMFILE, ENFILE: 4; EACCES, EPERM, EISDIR: 5; EIO: 30;
+//   EMFILE, ENFILE: 4; EACCES, EPERM, EISDIR, ENXIO, ENODEV: 5; EIO: 30;
 //   others: the Windows code of the same meaning, else 31.
 int MapErrno(int err, bool in_folder_part);
 
