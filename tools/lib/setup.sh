@@ -10,6 +10,9 @@ VELKARO_BUILD_PACKAGES=(
   fonts-dejavu-core
 )
 
+# Packages for the fuzzers and sanitizer builds of tools/lib/hardening.sh.
+VELKARO_HARDENING_PACKAGES=(clang libclang-rt-dev)
+
 velkaro_missing_packages() {
   local pkg missing=()
   for pkg in "$@"; do
