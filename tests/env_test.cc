@@ -214,6 +214,12 @@ TEST(DiskEnvTest, AFolderThatCannotBeListedGivesTheCause) {
   int code = testing::RunInChild([&] {
     auto env = NewDiskEnv(dir.path());
     rlimit limit{64, 64};
+    // A failing open first: sanitizer runtimes need descriptors of their
+    // own when they first check an exception's type.
+    try {
+      env->OpenForRead("client\\missing.txt");
+    } catch (const IoError&) {
+    }
     int fd = open("/dev/null", O_RDONLY);
     if (fd < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) return 250;
     while (dup(fd) >= 0) {

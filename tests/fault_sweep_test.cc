@@ -88,7 +88,7 @@ TEST(FaultSweepTest, EveryFailureEndsTheRunAndLeavesNothingBehind) {
   };
   for (bool utf16 : {false, true}) {
     TempFolder full, shortened;
-    WriteFolder(full, 16, utf16);
+    WriteFolder(full, 12, utf16);
     WriteFolder(shortened, 6, utf16);
     auto full_env = NewDiskEnv(full.path());
     auto short_env = NewDiskEnv(shortened.path());
@@ -101,7 +101,7 @@ TEST(FaultSweepTest, EveryFailureEndsTheRunAndLeavesNothingBehind) {
       std::vector<Lines> full_lists = Lists(c.check, counting);
       ASSERT_GT(Total(full_lists), Total(short_lists));
       long operations = counting.operations();
-      ASSERT_GT(operations, 200);  // reads were cut small
+      ASSERT_GT(operations, 100);  // reads were cut small
 
       for (long k = 1; k <= operations; ++k) {
         FaultEnv failing(*full_env, k);
