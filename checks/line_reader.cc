@@ -32,7 +32,7 @@ bool LineReader::Fill() {
 
 bool LineReader::ReadLine(std::string_view* line) {
   try {
-    return ReadLineOrThrow(line);
+    return GatherLine(line);
   } catch (const std::bad_alloc&) {
     // A line too long for memory: the error names the file, as others do.
     pieces_ = std::string();
@@ -40,7 +40,7 @@ bool LineReader::ReadLine(std::string_view* line) {
   }
 }
 
-bool LineReader::ReadLineOrThrow(std::string_view* line) {
+bool LineReader::GatherLine(std::string_view* line) {
   // Most lines lie wholly in the buffer and end in LF or CR LF: those are
   // handed out in place. Others are gathered in pieces_.
   pieces_.clear();

@@ -39,7 +39,7 @@ class LineReader {
 
  private:
   bool Fill();
-  bool ReadLineOrThrow(std::string_view* line);
+  bool GatherLine(std::string_view* line);
 
   std::unique_ptr<SequentialFile> file_;
   std::string name_;
