@@ -1,5 +1,6 @@
 #include "checks/cp1251.h"
 
+#include <array>
 #include <cstdint>
 
 namespace velkaro {
@@ -24,6 +25,7 @@ constexpr uint16_t kHighHalf[128] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+constexpr uint16_t kUnassigned = 0xFFFD;
 }  // namespace
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
@@ -34,7 +36,7 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
       out += static_cast<char>(b);
       continue;
     }
-    uint16_t cp = kHighHalf[b - 0x80];
+    uint16_t cp = kHighHalf[b - 0x80];  // kUnassigned for 0x98
     if (cp < 0x800) {
       out += static_cast<char>(0xC0 | (cp >> 6));
     } else {
@@ -53,6 +55,23 @@ std::u16string Cp1251ToUtf16(std::string_view bytes) {
     *to++ = b < 0x80 ? char16_t(b) : char16_t(kHighHalf[b - 0x80]);
   }
   return out;
+}
+
+int Cp1251Byte(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  // The byte of each character of the Basic Multilingual Plane, 0 for none
+  // (no character above U+007F has byte 0): 64 KB, made once.
+  static const std::array<uint8_t, 0x10000> bytes = [] {
+    std::array<uint8_t, 0x10000> table{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      uint16_t cp = kHighHalf[b - 0x80];
+      if (cp != kUnassigned) table[cp] = static_cast<uint8_t>(b);
+    }
+    return table;
+  }();
+  if (code_point > 0xFFFF) return -1;
+  uint8_t b = bytes[code_point];
+  return b == 0 ? -1 : b;
 }
 
 }  // namespace velkaro

@@ -1,5 +1,6 @@
-// Windows-1251, the 8-bit code page of the result lines' Russian words,
-// for showing byte strings to a person: on a UTF-8 terminal, in a window.
+// Windows-1251, the 8-bit code page of the result lines' Russian words and
+// of the data files: for showing byte strings to a person (on a UTF-8
+// terminal, in a window) and for reading data files saved as Unicode text.
 // Every front end decodes with these, so a line reads the same everywhere.
 #ifndef VELKARO_CHECKS_CP1251_H_
 #define VELKARO_CHECKS_CP1251_H_
@@ -15,6 +16,10 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 
 // The same characters as UTF-16 (each byte one code unit).
 std::u16string Cp1251ToUtf16(std::string_view bytes);
+
+// The Windows-1251 byte of the character `code_point` (0 to 255), or -1
+// when the code page has none.
+int Cp1251Byte(char32_t code_point);
 
 }  // namespace velkaro
 

@@ -3,10 +3,13 @@
 // An Env opens the program's data files by the names the checks give them,
 // relative paths with '\' between folder and file ("client\npcgrp.txt").
 // Files are opened for reading only and never created; others may read them
-// meanwhile but not write them (where the system can refuse writers). Every
-// failure is thrown as IoError with a Windows code: on Windows the one the
-// system reports, elsewhere the one of the same meaning. Tests supply their
-// own Env to inject failures.
+// meanwhile but not write them (where the system can refuse writers). Only
+// regular files are data files: a pipe, device, socket or folder in a file's
+// place is refused at once (code 5) without waiting, and a file is read up to
+// the size it had when it was opened, so every read ends. Every failure is
+// thrown as IoError with a Windows code: on Windows the one the system
+// reports, elsewhere the one of the same meaning; an open or read interrupted
+// by a signal is retried. Tests supply their own Env to inject failures.
 #ifndef VELKARO_CHECKS_ENV_H_
 #define VELKARO_CHECKS_ENV_H_
 
@@ -48,7 +51,8 @@ class Env {
 // Data files relative to `root` (UTF-8 on Windows). Letter case is ignored:
 // on Windows by the file system; elsewhere each part of a name is matched
 // exactly first, then ignoring ASCII letter case (the first such entry in
-// byte order), so a data folder made on Windows works unchanged.
+// byte order), so a data folder made on Windows works unchanged. A folder
+// that cannot be listed during that search fails with the code of the cause.
 std::unique_ptr<Env> NewDiskEnv(const std::string& root);
 
 }  // namespace velkaro

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ int MapErrno(int err, bool in_folder_part) {
     case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
+    case EISDIR:
+    case ENXIO:                    // a socket, a device without its driver
+    case ENODEV: return 5;
     case EBADF: return 6;          // ERROR_INVALID_HANDLE
     case ENOMEM: return 8;         // ERROR_NOT_ENOUGH_MEMORY
     case EROFS: return 19;         // ERROR_WRITE_PROTECT
@@ -53,33 +56,53 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 }
 
 // The entry of `dir` that equals `part` ignoring letter case, first in byte
-// order; nothing when the folder has none or cannot be listed.
+// order; nothing when the folder has none. A folder that cannot be listed
+// throws IoError for `name` with the code of the cause (too many open files,
+// no permission, ...).
 std::optional<std::string> FindIgnoringCase(const std::string& dir,
-                                            const std::string& part) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return std::nullopt;
+                                            const std::string& part,
+                                            const std::string& name) {
+  DIR* d;
+  do {
+    d = opendir(dir.c_str());
+  } while (d == nullptr && errno == EINTR);
+  if (d == nullptr) throw IoError(MapErrno(errno, true), name);
   std::optional<std::string> best;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (EqualIgnoringAsciiCase(name, part) && (!best || name < *best)) {
-      best = name;
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(d);
+    if (e == nullptr) {
+      int err = errno;
+      closedir(d);
+      if (err != 0) throw IoError(MapErrno(err, true), name);
+      return best;
+    }
+    std::string entry = e->d_name;
+    if (EqualIgnoringAsciiCase(entry, part) && (!best || entry < *best)) {
+      best = entry;
     }
   }
-  closedir(d);
-  return best;
 }
 
+// A regular file, read up to the size it had when it was opened: a file that
+// grows while it is read (a log, a copy in progress) still ends.
 class PosixFile final : public SequentialFile {
  public:
-  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  PosixFile(int fd, std::string name, uint64_t size)
+      : fd_(fd), name_(std::move(name)), left_(size) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
   size_t Read(char* buf, size_t n) override {
+    if (left_ < n) n = static_cast<size_t>(left_);
+    if (n == 0) return 0;
     for (;;) {
       ssize_t got = ::read(fd_, buf, n);
-      if (got >= 0) return static_cast<size_t>(got);
+      if (got >= 0) {
+        left_ -= static_cast<uint64_t>(got);
+        return static_cast<size_t>(got);
+      }
       if (errno != EINTR) throw IoError(MapErrno(errno, false), name_);
     }
   }
@@ -87,6 +110,8 @@ class PosixFile final : public SequentialFile {
   void Close() override {
     int fd = fd_;
     fd_ = -1;
+    // On Linux the descriptor is released even when close reports EINTR, so
+    // that counts as closed; closing again could close another file's.
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
       throw IoError(MapErrno(errno, false), name_);
     }
@@ -95,6 +120,7 @@ class PosixFile final : public SequentialFile {
  private:
   int fd_;
   std::string name_;
+  uint64_t left_;  // bytes still to read of those there were at the open
 };
 
 class DiskEnv final : public Env {
@@ -103,36 +129,54 @@ class DiskEnv final : public Env {
 
   std::unique_ptr<SequentialFile> OpenForRead(
       const std::string& name) override {
-    const std::string path = Resolve(name, nullptr);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw IoError(MapErrno(errno, false), name);
     struct stat st;
+    const std::string path = Resolve(name, &st);
+    // Only a regular file is a data file. A pipe or a device could block the
+    // open or never end; they are refused before they are opened, and again
+    // after (the name may have been replaced in between), and the open itself
+    // does not wait.
+    if (!S_ISREG(st.st_mode)) throw IoError(5, name);
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw IoError(MapErrno(errno, false), name);
     int code = 0;
+    int flags;
     if (::fstat(fd, &st) != 0) {
       code = MapErrno(errno, false);
-    } else if (S_ISDIR(st.st_mode)) {
-      code = 5;  // a folder where the file should be
+    } else if (!S_ISREG(st.st_mode)) {
+      code = 5;
+    } else if ((flags = ::fcntl(fd, F_GETFL)) == -1 ||
+               ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+      code = MapErrno(errno, false);
     }
     if (code != 0) {
       ::close(fd);
       throw IoError(code, name);
     }
-    return std::make_unique<PosixFile>(fd, name);
+    return std::make_unique<PosixFile>(fd, name,
+                                       static_cast<uint64_t>(st.st_size));
   }
 
   std::string DiskPath(const std::string& name) override {
     std::string path;
-    Resolve(name, &path);
+    try {
+      path = Resolve(name, nullptr);
+    } catch (const IoError&) {
+      // Not there (any more): the name as given, below the folder.
+      path = root_;
+      for (char c : "/" + name) path += c == '\\' ? '/' : c;
+    }
     // Paths below the current folder read best without "./".
     return path.rfind("./", 0) == 0 && root_ == "." ? path.substr(2) : path;
   }
 
  private:
   // The path of `name` below root_, each part matched exactly or else
-  // ignoring letter case. Throws IoError for a part that is not there,
-  // unless `partial` is given: then it gets the path with the parts not
-  // found as given.
-  std::string Resolve(const std::string& name, std::string* partial) const {
+  // ignoring letter case, with what stat says of it in *st (when given).
+  // Throws IoError for a part that is not there or cannot be looked at.
+  std::string Resolve(const std::string& name, struct stat* st_out) const {
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
@@ -143,30 +187,23 @@ class DiskEnv final : public Env {
     }
 
     std::string path = root_;
+    struct stat st;
     for (size_t i = 0; i < parts.size(); ++i) {
       bool is_folder = i + 1 < parts.size();
       std::string exact = path + "/" + parts[i];
-      struct stat st;
-      int code = 0;
       if (::stat(exact.c_str(), &st) == 0) {
         path = exact;
         continue;
-      } else if (errno == ENOENT) {
-        std::optional<std::string> found = FindIgnoringCase(path, parts[i]);
-        if (found) {
-          path += "/" + *found;
-          continue;
-        }
-        code = is_folder ? 3 : 2;
-      } else {
-        code = MapErrno(errno, is_folder);
       }
-      if (partial == nullptr) throw IoError(code, name);
-      for (; i < parts.size(); ++i) path += "/" + parts[i];
-      *partial = path;
-      return path;
+      if (errno != ENOENT) throw IoError(MapErrno(errno, is_folder), name);
+      std::optional<std::string> found = FindIgnoringCase(path, parts[i], name);
+      if (!found) throw IoError(is_folder ? 3 : 2, name);
+      path += "/" + *found;
+      if (::stat(path.c_str(), &st) != 0) {
+        throw IoError(MapErrno(errno, is_folder), name);
+      }
     }
-    if (partial != nullptr) *partial = path;
+    if (st_out != nullptr) *st_out = st;
     return path;
   }
 

@@ -3,23 +3,28 @@
 // Lines are tab-separated byte strings. Positions count from 1; position 0
 // means "not found". Every function is pure. The field rules give an empty
 // value whenever the mark they look for (the key, the third tab, the "[") is
-// not in the line.
+// not in the line. Positions are as wide as memory, so a line of any length
+// that memory holds is searched to its end.
 #ifndef VELKARO_CHECKS_LINE_FIELDS_H_
 #define VELKARO_CHECKS_LINE_FIELDS_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace velkaro {
 
+// A position in a line, or a count of bytes (negative counts take nothing).
+using Position = std::ptrdiff_t;
+
 // Position of the first occurrence of x in line; 0 if none or x is empty.
-int Find(std::string_view x, std::string_view line);
+Position Find(std::string_view x, std::string_view line);
 
 // As Find, for occurrences that start at position k or later (k < 1 is 1).
-int FindFrom(std::string_view x, std::string_view line, int k);
+Position FindFrom(std::string_view x, std::string_view line, Position k);
 
 // The count bytes from position start, cut at the end of the line; empty
 // when count <= 0 or start is past the end. A start below 1 counts as 1.
-std::string_view Sub(std::string_view line, int start, int count);
+std::string_view Sub(std::string_view line, Position start, Position count);
 
 // The bytes between the first occurrence of key (also inside a longer word)
 // and the next tab; empty when the key is absent or no tab follows it.

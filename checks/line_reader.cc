@@ -1,6 +1,9 @@
 #include "checks/line_reader.h"
 
+#include <new>
+
 #include "checks/byte_search.h"
+#include "checks/errors.h"
 
 namespace velkaro {
 
@@ -9,8 +12,8 @@ constexpr size_t kBufferSize = 256 * 1024;
 constexpr char kEndOfFile = 26;
 }  // namespace
 
-LineReader::LineReader(std::unique_ptr<SequentialFile> file)
-    : file_(std::move(file)) {}
+LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)) {}
 
 bool LineReader::Fill() {
   if (at_eof_) {
@@ -28,6 +31,16 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::ReadLine(std::string_view* line) {
+  try {
+    return GatherLine(line);
+  } catch (const std::bad_alloc&) {
+    // A line too long for memory: the error names the file, as others do.
+    pieces_ = std::string();
+    throw IoError(8, name_);  // ERROR_NOT_ENOUGH_MEMORY
+  }
+}
+
+bool LineReader::GatherLine(std::string_view* line) {
   // Most lines lie wholly in the buffer and end in LF or CR LF: those are
   // handed out in place. Others are gathered in pieces_.
   pieces_.clear();
@@ -75,7 +88,11 @@ bool LineReader::ReadLine(std::string_view* line) {
 bool LineReader::ReadLine(std::string* line) {
   std::string_view view;
   bool got = ReadLine(&view);
-  line->assign(view);
+  try {
+    line->assign(view);
+  } catch (const std::bad_alloc&) {
+    throw IoError(8, name_);
+  }
   return got;
 }
 

@@ -4,7 +4,9 @@
 // the file: at the start of a line nothing more is read, inside a line the
 // line ends before it and is the file's last. The last line needs no line
 // end; a line end at the very end of the file starts no further line. Lines
-// have no length limit and keep every other byte, NUL included.
+// have no length limit and keep every other byte, NUL included. Memory that
+// runs out while a line is gathered is an IoError with code 8 (not enough
+// memory) for the file.
 #ifndef VELKARO_CHECKS_LINE_READER_H_
 #define VELKARO_CHECKS_LINE_READER_H_
 
@@ -18,7 +20,9 @@ namespace velkaro {
 
 class LineReader {
  public:
-  explicit LineReader(std::unique_ptr<SequentialFile> file);
+  // `name` is the file's name as the checks give it, for errors.
+  explicit LineReader(std::unique_ptr<SequentialFile> file,
+                      std::string name = {});
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -35,8 +39,10 @@ class LineReader {
 
  private:
   bool Fill();
+  bool GatherLine(std::string_view* line);
 
   std::unique_ptr<SequentialFile> file_;
+  std::string name_;
   std::unique_ptr<char[]> buf_;
   size_t pos_ = 0;
   size_t end_ = 0;

@@ -1,11 +1,12 @@
 #include "checks/table_loader.h"
 
 #include "checks/errors.h"
+#include "checks/text_encoding.h"
 
 namespace velkaro {
 
 DataFile::DataFile(Env& env, std::string file_name)
-    : name(std::move(file_name)), reader(env.OpenForRead(name)) {}
+    : name(std::move(file_name)), reader(OpenTextFile(env, name), name) {}
 
 void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule,
                  std::string_view table_files) {

@@ -1,7 +1,9 @@
 #include "checks/line_fields.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstring>
 #include <string>
 
 namespace velkaro {
@@ -99,6 +101,46 @@ TEST(PrimitivesTest, FindAndSubCountFromOne) {
   EXPECT_EQ(Sub("abcdef", 7, 1), "");
   EXPECT_EQ(Sub("abcdef", 2, 0), "");
   EXPECT_EQ(Sub("abcdef", 2, -1), "");
+}
+
+// A line of `size` NUL bytes ending in `tail`, in memory that is mapped but,
+// apart from the tail's page, never written: those pages are all the
+// system's one zero page, so even a line of gigabytes costs little memory.
+class ZeroLine {
+ public:
+  ZeroLine(size_t size, const std::string& tail) : size_(size + tail.size()) {
+    void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // Huge pages, where the system has them, spare a fault per 4 KB.
+    madvise(p, size_, MADV_HUGEPAGE);
+    data_ = static_cast<char*>(p);
+    std::memcpy(data_ + size, tail.data(), tail.size());
+  }
+  ~ZeroLine() { munmap(data_, size_); }
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  size_t size_;
+  char* data_;
+};
+
+TEST(LongLineTest, FieldRulesSeeBeyondTwoGigabytes) {
+  constexpr size_t kLead = (size_t{1} << 31) + 16;  // past any 32-bit position
+  ZeroLine zeros(kLead, "a\tb\tobject_id=77\t[name]\tend");
+  std::string_view line = zeros.view();
+  constexpr Position kTail = static_cast<Position>(kLead) + 1;  // the "a"
+
+  EXPECT_EQ(ExtractKeyValue(line, "object_id="), "77");
+  EXPECT_EQ(ThirdField(line), "object_id=77");
+  EXPECT_EQ(BracketName(line), "name");
+  EXPECT_EQ(FindFrom("\t", line, kTail + 2), kTail + 3);
+  EXPECT_EQ(FindFrom("end", line, kTail), static_cast<Position>(line.size()) - 2);
+  EXPECT_EQ(FindFrom("a", line, static_cast<Position>(line.size())), 0);
+  EXPECT_EQ(Sub(line, kTail, 3), "a\tb");
+  EXPECT_EQ(Sub(line, static_cast<Position>(line.size()) + 1, 1), "");
+  EXPECT_EQ(StripEnds(line).size(), line.size() - 2);
+  EXPECT_EQ(StripEnds(line).back(), 'n');
 }
 
 }  // namespace

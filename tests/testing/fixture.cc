@@ -1,6 +1,13 @@
 #include "tests/testing/fixture.h"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -127,6 +134,66 @@ int OpenErrorCode(Env& env, const std::string& name) {
   return 0;
 }
 
+namespace {
+class FaultFile final : public SequentialFile {
+ public:
+  FaultFile(std::unique_ptr<SequentialFile> base, std::string name,
+            FaultEnv& env)
+      : base_(std::move(base)), name_(std::move(name)), env_(env) {}
+  size_t Read(char* buf, size_t n) override {
+    env_.Count(name_);
+    chunk_ = chunk_ % 7 + 1;
+    return base_->Read(buf, std::min<size_t>(n, chunk_));
+  }
+  void Close() override {
+    env_.Count(name_);
+    base_->Close();
+  }
+
+ private:
+  std::unique_ptr<SequentialFile> base_;
+  std::string name_;
+  FaultEnv& env_;
+  size_t chunk_ = 0;
+};
+}  // namespace
+
+FaultEnv::FaultEnv(Env& base, long fail_at) : base_(base), fail_at_(fail_at) {}
+
+void FaultEnv::Count(const std::string& file) {
+  if (++operations_ == fail_at_) {
+    failed_file_ = file;
+    throw IoError(CodeOf(operations_), file);
+  }
+}
+
+std::unique_ptr<SequentialFile> FaultEnv::OpenForRead(const std::string& name) {
+  Count(name);
+  return std::make_unique<FaultFile>(base_.OpenForRead(name), name, *this);
+}
+
+#ifndef _WIN32
+int RunInChild(const std::function<int()>& body, unsigned seconds) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot start a child process");
+  if (child == 0) {
+    alarm(seconds);
+    int result = 255;
+    try {
+      result = body();
+    } catch (...) {
+    }
+    _exit(result);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot wait for the child");
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end) {
   std::string out;
@@ -152,6 +219,32 @@ std::string Cp1251(const std::string& utf8) {
       out += '\xB8';
     } else {
       throw std::invalid_argument("no Windows-1251 byte for this text");
+    }
+  }
+  return out;
+}
+
+std::string Utf16(const std::string& utf8, bool little_endian) {
+  std::string out;
+  auto unit = [&](unsigned u) {
+    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += little_endian ? lo : hi;
+    out += little_endian ? hi : lo;
+  };
+  unit(0xFEFF);
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    unsigned cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      cp = cp << 6 | (static_cast<unsigned char>(utf8.at(i + k)) & 0x3F);
+    }
+    i += 1 + extra;
+    if (cp >= 0x10000) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp);
     }
   }
   return out;

@@ -4,6 +4,7 @@
 #define VELKARO_TESTS_TESTING_FIXTURE_H_
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,36 @@ std::string ReadAll(Env& env, const std::string& name);
 // Also checks that the error names the file and has the code's text.
 int OpenErrorCode(Env& env, const std::string& name);
 
+// Files of another Env with every open, read and close counted from 1 in the
+// order they are made. Reads hand out 1 to 7 bytes at a time (the sizes take
+// turns), and operation `fail_at` (0 for none) fails instead with an IoError
+// of code CodeOf(fail_at) for its file.
+class FaultEnv final : public Env {
+ public:
+  FaultEnv(Env& base, long fail_at);
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override;
+
+  static int CodeOf(long operation) { return 1000 + static_cast<int>(operation); }
+
+  // Counts an operation on `file`; throws when it is the one to fail.
+  void Count(const std::string& file);
+  long operations() const { return operations_; }
+  const std::string& failed_file() const { return failed_file_; }
+
+ private:
+  Env& base_;
+  long fail_at_;
+  long operations_ = 0;
+  std::string failed_file_;
+};
+
+// Runs `body` in a child process and returns what it returns (0 to 255). A
+// child that is still running after `seconds` is ended by an alarm, so a
+// test of something that might hang fails instead; that, and any other end
+// by a signal, gives -1 and an uncaught exception gives 255.
+// POSIX systems only.
+int RunInChild(const std::function<int()>& body, unsigned seconds = 20);
+
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end);
@@ -70,6 +101,10 @@ std::string JoinLines(const std::vector<std::string>& lines,
 // The bytes of a Windows-1251 line written with UTF-8 in the source:
 // test expectations stay readable ("отсутсвует" rather than hex escapes).
 std::string Cp1251(const std::string& utf8);
+
+// The UTF-16 bytes of UTF-8 text (any character), with the byte order mark
+// first: little endian, or big endian when `little_endian` is false.
+std::string Utf16(const std::string& utf8, bool little_endian = true);
 
 }  // namespace velkaro::testing
 

@@ -28,6 +28,8 @@ VELKARO_PACKAGE_TEST_PACKAGES=(
 VELKARO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64
 )
+# Packages for the fuzzers and sanitizer builds of tools/lib/hardening.sh.
+VELKARO_HARDENING_PACKAGES=(clang libclang-rt-dev)
 
 velkaro_missing_packages() {
   local pkg missing=()
