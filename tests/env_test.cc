@@ -1,4 +1,5 @@
 #include "checks/env.h"
+#include "checks/env_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "ui/application_title.h"
-#include "ui/main_window.h"
+#include "ui/qt/application_title.h"
+#include "ui/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -1,0 +1,124 @@
+// The Env on Windows.
+//
+// Names go to the system as they are: Windows ignores letter case and takes
+// '\' itself, so there is no name search. Paths are UTF-8 in the program and
+// UTF-16 at the system, never the ANSI code page, so folders with any letters
+// work. The codes are those GetLastError reports.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "checks/env.h"
+#include "checks/errors.h"
+
+namespace velkaro {
+
+namespace {
+
+// The code of the failure just reported; 31 (ERROR_GEN_FAILURE) should the
+// system report none.
+int LastErrorCode() {
+  DWORD err = GetLastError();
+  return err == ERROR_SUCCESS ? 31 : static_cast<int>(err);
+}
+
+// `utf8` in UTF-16; false with the system's code when it is no UTF-8.
+bool Utf8ToWide(const std::string& utf8, std::wstring* wide, int* code) {
+  wide->clear();
+  if (utf8.empty()) return true;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                              static_cast<int>(utf8.size()), nullptr, 0);
+  if (n > 0) {
+    wide->resize(static_cast<size_t>(n));
+    n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                            static_cast<int>(utf8.size()), wide->data(), n);
+  }
+  if (n <= 0) {
+    *code = LastErrorCode();
+    return false;
+  }
+  return true;
+}
+
+class WindowsFile final : public SequentialFile {
+ public:
+  WindowsFile(HANDLE handle, std::string name)
+      : handle_(handle), name_(std::move(name)) {}
+  ~WindowsFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  size_t Read(char* buf, size_t n) override {
+    DWORD want = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(handle_, buf, want, &got, nullptr)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+      throw IoError(LastErrorCode(), name_);
+    }
+    return got;
+  }
+
+  void Close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (handle != INVALID_HANDLE_VALUE && !CloseHandle(handle)) {
+      throw IoError(LastErrorCode(), name_);
+    }
+  }
+
+ private:
+  HANDLE handle_;
+  std::string name_;
+};
+
+class DiskEnv final : public Env {
+ public:
+  explicit DiskEnv(std::string root) : root_(std::move(root)) {
+    char last = root_.back();
+    if (last != '\\' && last != '/' && last != ':') root_ += '\\';
+  }
+
+  std::unique_ptr<SequentialFile> OpenForRead(
+      const std::string& name) override {
+    std::wstring path;
+    int code = 0;
+    if (!Utf8ToWide(root_ + name, &path, &code)) throw IoError(code, name);
+    // Others may read the file while it is open but not write it.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw IoError(LastErrorCode(), name);
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open; should a
+    // file system open one all the same, it is refused as Windows does.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+      code = LastErrorCode();
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      code = ERROR_ACCESS_DENIED;
+    }
+    if (code != 0) {
+      CloseHandle(handle);
+      throw IoError(code, name);
+    }
+    return std::make_unique<WindowsFile>(handle, name);
+  }
+
+ private:
+  std::string root_;  // with a separator at its end
+};
+
+}  // namespace
+
+Env* Env::Default() {
+  static DiskEnv* env = new DiskEnv(".");
+  return env;
+}
+
+std::unique_ptr<Env> NewDiskEnv(const std::string& root) {
+  return std::make_unique<DiskEnv>(root.empty() ? "." : root);
+}
+
+}  // namespace velkaro

@@ -1,0 +1,47 @@
+// What velkaro-check needs from the system around it: its arguments, a test
+// for a folder, and standard output and error.
+//
+// Text inside the program is bytes: UTF-8, or the check's Windows-1251 lines
+// with --raw. Files and pipes get exactly those bytes (no LF to CR LF
+// translation); a Windows console is given the characters they stand for,
+// whatever its code page.
+#ifndef VELKARO_CLI_CONSOLE_H_
+#define VELKARO_CLI_CONSOLE_H_
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velkaro {
+
+// The program's arguments as UTF-8, in argc/argv form. On Windows they are
+// taken from the wide-character command line, so any letters survive.
+class Utf8Arguments {
+ public:
+  Utf8Arguments(int argc, char** argv);
+  Utf8Arguments(const Utf8Arguments&) = delete;
+  Utf8Arguments& operator=(const Utf8Arguments&) = delete;
+
+  int argc() const { return static_cast<int>(pointers_.size()) - 1; }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> pointers_;  // into args_, ending with a null pointer
+};
+
+// Standard output and error pass bytes unchanged from here on.
+void UseBinaryStreams();
+
+// Whether `path` (UTF-8) names an existing folder.
+bool IsFolder(const std::string& path);
+
+enum class TextBytes { kUtf8, kCp1251 };
+
+// Writes `text` to `stream` (stdout or stderr) and flushes it; false when
+// that fails. `bytes` tells how a console is to read the text.
+bool WriteText(std::FILE* stream, const std::string& text, TextBytes bytes);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_CLI_CONSOLE_H_

@@ -1,0 +1,27 @@
+// velkaro-check's system side on POSIX: arguments, folders and the
+// terminal are bytes already.
+
+#include <sys/stat.h>
+
+#include "cli/console.h"
+
+namespace velkaro {
+
+Utf8Arguments::Utf8Arguments(int argc, char** argv) : args_(argv, argv + argc) {
+  for (std::string& arg : args_) pointers_.push_back(arg.data());
+  pointers_.push_back(nullptr);
+}
+
+void UseBinaryStreams() {}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool WriteText(std::FILE* stream, const std::string& text, TextBytes) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+         std::fflush(stream) == 0;
+}
+
+}  // namespace velkaro
