@@ -23,6 +23,12 @@ VELKARO_PACKAGE_TEST_PACKAGES=(
   lintian man-db desktop-file-utils bash
 )
 
+# Packages for the Windows programs: cross-building them and testing them
+# under Wine (tools/lib/windows.sh).
+VELKARO_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine wine64
+)
+
 velkaro_missing_packages() {
   local pkg missing=()
   for pkg in "$@"; do
