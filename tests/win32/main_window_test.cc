@@ -327,7 +327,8 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
     EXPECT_EQ(place.top, spec.top);
     EXPECT_EQ(TextOf(control), Widen(spec.caption));
 
-    // The window's font: "MS Sans Serif", 8 pt at 96 dpi, regular.
+    // The window's font: "MS Sans Serif", 8 pt at 96 dpi, regular; the
+    // list boxes take its Cyrillic form for their Windows-1251 lines.
     auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW face = {};
@@ -336,7 +337,9 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
     EXPECT_EQ(face.lfHeight, -11);
     EXPECT_EQ(face.lfWeight, FW_NORMAL);
     EXPECT_FALSE(face.lfItalic);
-    EXPECT_EQ(face.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(face.lfCharSet, spec.kind == ControlKind::kListBox
+                                  ? RUSSIAN_CHARSET
+                                  : DEFAULT_CHARSET);
 
     const LONG style = GetWindowLongW(control, GWL_STYLE);
     const LONG ex_style = GetWindowLongW(control, GWL_EXSTYLE);

@@ -79,6 +79,13 @@ std::wstring JoinLines(const std::vector<std::wstring>& lines) {
   return text;
 }
 
+// "MS Sans Serif" at 8 points (96 dpi), regular.
+HFONT WindowFont(BYTE char_set) {
+  return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, char_set,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+}
+
 void RegisterClasses(HINSTANCE instance) {
   static bool registered = false;
   if (registered) return;
@@ -112,10 +119,11 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
                   const std::wstring& caption) {
     MessageBoxW(box_owner, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
   };
-  font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                      L"MS Sans Serif");
+  font_ = WindowFont(DEFAULT_CHARSET);
+  // The lines are Windows-1251 text: their boxes take the same font in its
+  // Cyrillic form, so that the Russian words read as Russian whatever the
+  // system's code page.
+  list_font_ = WindowFont(RUSSIAN_CHARSET);
 
   // The window procedure finds this object through the window's user data,
   // which is set before the first message that needs it.
@@ -148,6 +156,7 @@ TForm1::~TForm1() {
     DestroyWindow(hwnd_);
   }
   DeleteObject(font_);
+  DeleteObject(list_font_);
 }
 
 void TForm1::CreateControls() {
@@ -198,7 +207,8 @@ void TForm1::CreateControls() {
         *boxes[spec.list - 1] = control;
         break;
     }
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    HFONT font = spec.kind == ControlKind::kListBox ? list_font_ : font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // After the font, which sets a height of its own.
     if (spec.kind == ControlKind::kListBox) {
       SendMessageW(control, LB_SETITEMHEIGHT, 0, kListLineHeight);

@@ -103,6 +103,7 @@ class TForm1 {
   HWND hwnd_ = nullptr;
   HWND canvas_ = nullptr;
   HFONT font_ = nullptr;
+  HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
   HWND last_focus_ = nullptr;
   int scroll_x_ = 0, scroll_y_ = 0;
