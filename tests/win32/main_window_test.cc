@@ -188,6 +188,42 @@ struct ShownError {
   std::wstring caption;
 };
 
+// Where the system lacks "MS Sans Serif" (a Wine prefix without Wine's own
+// fonts), the tests lend it to themselves from Wine's font folder, so that
+// labels measure their captions in the window's very font.
+class WineFontEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (HasFace(L"MS Sans Serif")) return;
+    const char* folder = "Z:\\usr\\share\\wine\\fonts\\";
+    for (const char* file : {"sserife.fon", "sserifer.fon"}) {
+      AddFontResourceExW((Widen(folder) + Widen(file)).c_str(), FR_PRIVATE,
+                         nullptr);
+    }
+  }
+
+ private:
+  // By enumeration: a font made to ask would stay mapped to its stand-in.
+  static bool HasFace(const wchar_t* name) {
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+          *reinterpret_cast<bool*>(found) = true;
+          return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+  }
+};
+const auto* const kWineFonts =
+    ::testing::AddGlobalTestEnvironment(new WineFontEnvironment);
+
 // One window serves every test: Wine takes seconds to take a window down
 // where no window manager answers. Each test starts it as new: placed and
 // sized as at start, lists empty, the focus on Button1, the data folder a
