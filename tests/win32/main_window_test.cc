@@ -691,6 +691,19 @@ TEST_F(Win32WindowTest, SmallClientAreaScrollsAllControlsTogether) {
   SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(PlaceOf(form_->ListBox6).right, client.right);
 
+  // Tab scrolls the control it reaches into view.
+  SendMessageW(window, WM_HSCROLL, SB_TOP, 0);
+  SendMessageW(window, WM_VSCROLL, SB_TOP, 0);
+  SetFocus(form_->Button2);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox6);
+  const RECT shown = PlaceOf(form_->ListBox6);
+  EXPECT_EQ(shown.bottom, client.bottom);
+  EXPECT_GE(shown.left, 0);
+  expect_places(GetScrollPos(window, SB_HORZ), GetScrollPos(window, SB_VERT));
+
   // Wide enough but too low: only the vertical bar.
   RECT frame;
   GetWindowRect(window, &frame);
@@ -782,6 +795,7 @@ TEST(Win32ApplicationWindowTest, CarriesTheTitleAndOwnsTheMainWindow) {
   EXPECT_EQ(r.right - r.left, 0);
   EXPECT_EQ(r.bottom - r.top, 0);
   EXPECT_TRUE(IsWindowVisible(application.hwnd()));
+  EXPECT_LT(r.right, GetSystemMetrics(SM_XVIRTUALSCREEN));
 }
 
 }  // namespace

@@ -20,10 +20,9 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance,
   window_class.lpszClassName = kApplicationClass;
   RegisterClassExW(&window_class);
 
-  // Visible, so that it has the task bar button, but of no size, so that
-  // nothing of it shows on the screen.
-  const int left = GetSystemMetrics(SM_CXSCREEN) / 2;
-  const int top = GetSystemMetrics(SM_CYSCREEN) / 2;
+  // Visible, so that it has the task bar button, but of no size and off
+  // every screen, so that nothing of it shows (Wine maps no X window for it).
+  const int left = -32000, top = -32000;
   hwnd_ = CreateWindowExW(0, kApplicationClass, title.c_str(),
                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS |
                               WS_SYSMENU | WS_MINIMIZEBOX,

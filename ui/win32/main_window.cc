@@ -292,7 +292,33 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       return true;
     }
   }
-  return IsDialogMessageW(canvas_, msg) != FALSE;
+  if (!IsDialogMessageW(canvas_, msg)) return false;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
+    ScrollIntoView(GetFocus());
+  }
+  return true;
+}
+
+void TForm1::ScrollIntoView(HWND control) {
+  if (control == nullptr || !IsChild(canvas_, control)) return;
+  RECT place, client;
+  GetWindowRect(control, &place);
+  MapWindowPoints(HWND_DESKTOP, canvas_, reinterpret_cast<POINT*>(&place), 2);
+  GetClientRect(hwnd_, &client);
+  // Canvas coordinates of the part of the canvas that shows.
+  auto fit = [](int pos, int page, int low, int high) {
+    if (high > pos + page) pos = high - page;
+    if (low < pos) pos = low;
+    return pos;
+  };
+  const int x = fit(scroll_x_, client.right, place.left, place.right);
+  const int y = fit(scroll_y_, client.bottom, place.top, place.bottom);
+  if (x == scroll_x_ && y == scroll_y_) return;
+  scroll_x_ = std::max(0, x);
+  scroll_y_ = std::max(0, y);
+  SetScrollPos(hwnd_, SB_HORZ, scroll_x_, TRUE);
+  SetScrollPos(hwnd_, SB_VERT, scroll_y_, TRUE);
+  PlaceCanvas();
 }
 
 bool TForm1::IsListBox(HWND window) const {

@@ -13,7 +13,8 @@
 // A test replaces the box (SetErrorBox) to see what it would show.
 //
 // The message loop hands every message to PreTranslateMessage first: Tab and
-// Shift+Tab move the focus in the table's tab order, Enter or Space clicks
+// Shift+Tab move the focus in the table's tab order (scrolling the control
+// into view), Enter or Space clicks
 // the focused button, Ctrl+C copies the selected line of a list box.
 #ifndef VELKARO_UI_WIN32_MAIN_WINDOW_H_
 #define VELKARO_UI_WIN32_MAIN_WINDOW_H_
@@ -92,6 +93,8 @@ class TForm1 {
   void UpdateScrollBars();
   void Scroll(int bar, WORD request);
   void PlaceCanvas();
+  // Scrolls so that the control shows, as far as the client area allows.
+  void ScrollIntoView(HWND control);
 
   void ShowListMenu(HWND box, LPARAM where);
   void SaveLinesAs(HWND box);
