@@ -186,6 +186,7 @@ struct ShownError {
   HWND owner;
   std::wstring text;
   std::wstring caption;
+  UINT style;
 };
 
 // Where the system lacks "MS Sans Serif" (a Wine prefix without Wine's own
@@ -240,9 +241,10 @@ class Win32WindowTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    form_->SetErrorBox([this](HWND owner, const std::wstring& text,
-                              const std::wstring& caption) {
-      errors_.push_back({owner, text, caption});
+    form_->SetErrorBox([this](HWND owner, const wchar_t* text,
+                              const wchar_t* caption, UINT style) {
+      errors_.push_back({owner, text, caption, style});
+      return IDOK;
     });
     WriteDataFiles(data_);
     form_->SetFolder(data_.path().wstring());
@@ -590,6 +592,7 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].owner, form_->hwnd());
     EXPECT_EQ(errors_[0].caption, kTitle);
+    EXPECT_EQ(errors_[0].style, UINT(MB_ICONERROR | MB_OK));
     EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n\nFile: " +
                                    Widen(c.file) + L"\nFolder: " +
                                    folder.path().wstring());

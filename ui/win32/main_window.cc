@@ -115,10 +115,7 @@ void RegisterClasses(HINSTANCE instance) {
 TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
     : instance_(instance), title_(std::move(title)) {
   RegisterClasses(instance_);
-  error_box_ = [](HWND box_owner, const std::wstring& text,
-                  const std::wstring& caption) {
-    MessageBoxW(box_owner, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
-  };
+  error_box_ = MessageBoxW;
   font_ = WindowFont(DEFAULT_CHARSET);
   // The lines are Windows-1251 text: their boxes take the same font in its
   // Cyrillic form, so that the Russian words read as Russian whatever the
@@ -273,7 +270,7 @@ void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
 
 void TForm1::ShowError(const std::wstring& text) {
   HWND focus = GetFocus();
-  error_box_(hwnd_, text, title_);
+  error_box_(hwnd_, text.c_str(), title_.c_str(), MB_ICONERROR | MB_OK);
   // Back where it was, also where the box handed the focus elsewhere.
   if (focus != nullptr && IsChild(hwnd_, focus)) SetFocus(focus);
 }

@@ -34,9 +34,11 @@ namespace velkaro {
 
 class TForm1 {
  public:
-  // Shows an error: the box's owner, its text and its caption.
-  using ErrorBox = std::function<void(HWND owner, const std::wstring& text,
-                                      const std::wstring& caption)>;
+  // Shows an error as MessageBoxW does, which it is but in tests: the box's
+  // owner, its text, its caption and its style.
+  using ErrorBox =
+      std::function<int(HWND owner, const wchar_t* text,
+                        const wchar_t* caption, UINT style)>;
 
   // `owner` is the application window that carries the title and the task
   // bar button (none in some tests); `title` captions the error box.
