@@ -86,7 +86,8 @@ HFONT WindowFont(BYTE char_set) {
                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
-void RegisterClasses(HINSTANCE instance) {
+void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
+                     WNDPROC canvas_proc) {
   static bool registered = false;
   if (registered) return;
   registered = true;
@@ -95,7 +96,7 @@ void RegisterClasses(HINSTANCE instance) {
 
   WNDCLASSEXW form = {};
   form.cbSize = sizeof form;
-  form.lpfnWndProc = DefWindowProcW;  // replaced per window below
+  form.lpfnWndProc = form_proc;
   form.hInstance = instance;
   form.hIcon = icon;
   form.hIconSm = icon;
@@ -105,6 +106,7 @@ void RegisterClasses(HINSTANCE instance) {
   RegisterClassExW(&form);
 
   WNDCLASSEXW canvas = form;
+  canvas.lpfnWndProc = canvas_proc;
   canvas.hIcon = canvas.hIconSm = nullptr;
   canvas.lpszClassName = kCanvasClass;
   RegisterClassExW(&canvas);
@@ -114,7 +116,7 @@ void RegisterClasses(HINSTANCE instance) {
 
 TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
     : instance_(instance), title_(std::move(title)) {
-  RegisterClasses(instance_);
+  RegisterClasses(instance_, FormProc, CanvasProc);
   error_box_ = MessageBoxW;
   font_ = WindowFont(DEFAULT_CHARSET);
   // The lines are Windows-1251 text: their boxes take the same font in its
@@ -122,23 +124,15 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
   // system's code page.
   list_font_ = WindowFont(RUSSIAN_CHARSET);
 
-  // The window procedure finds this object through the window's user data,
-  // which is set before the first message that needs it.
-  hwnd_ = CreateWindowExW(0, kFormClass, Widen(kWindowCaption).c_str(),
-                          WS_OVERLAPPEDWINDOW, kWindowLeft, kWindowTop,
-                          kFrameWidth, kFrameHeight, owner, nullptr, instance_,
-                          nullptr);
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormProc));
-
+  // Both window procedures find this object through their window's user
+  // data, set from the creation parameter at WM_NCCREATE.
+  CreateWindowExW(0, kFormClass, Widen(kWindowCaption).c_str(),
+                  WS_OVERLAPPEDWINDOW, kWindowLeft, kWindowTop, kFrameWidth,
+                  kFrameHeight, owner, nullptr, instance_, this);
   // The canvas takes part in the dialog keys of its controls.
-  canvas_ = CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                            kCanvasWidth, kCanvasHeight, hwnd_, nullptr,
-                            instance_, nullptr);
-  SetWindowLongPtrW(canvas_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(canvas_, GWLP_WNDPROC,
-                    reinterpret_cast<LONG_PTR>(CanvasProc));
+  CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kCanvasWidth,
+                  kCanvasHeight, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   CreateControls();
@@ -327,7 +321,8 @@ bool TForm1::IsListBox(HWND window) const {
 // Scrolling ------------------------------------------------------------
 
 void TForm1::UpdateScrollBars() {
-  if (updating_scroll_bars_ || IsIconic(hwnd_)) return;
+  // Not before the canvas is there, nor while minimised.
+  if (updating_scroll_bars_ || canvas_ == nullptr || IsIconic(hwnd_)) return;
   updating_scroll_bars_ = true;
   // The client area without either scroll bar.
   RECT client;
@@ -505,6 +500,12 @@ void TForm1::DropFolder(HDROP drop) {
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT message, WPARAM wparam,
                                   LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<TForm1*>(
+        reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    created->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
   auto* form =
       reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -513,6 +514,12 @@ LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT message, WPARAM wparam,
 
 LRESULT CALLBACK TForm1::CanvasProc(HWND hwnd, UINT message, WPARAM wparam,
                                     LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<TForm1*>(
+        reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    created->canvas_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
   auto* form =
       reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
