@@ -274,8 +274,11 @@ class Win32WindowTest : public ::testing::Test {
     SetKeyboardState(state);
     HWND focus = GetFocus();
     for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-      MSG msg = {focus, message, key,
-                 message == WM_KEYUP ? LPARAM(0xC0000001) : LPARAM(1)};
+      MSG msg = {};
+      msg.hwnd = focus;
+      msg.message = message;
+      msg.wParam = key;
+      msg.lParam = message == WM_KEYUP ? LPARAM(0xC0000001) : LPARAM(1);
       if (!form_->PreTranslateMessage(&msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -408,7 +411,9 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
                "to the prefix's windows\\Fonts)";
         // Label2's caption measures 157 pixels in the font, 12 fewer than
         // its place in the table gives it.
-        if (spec.name != "Label2") EXPECT_EQ(size.cx, spec.width);
+        if (spec.name != "Label2") {
+          EXPECT_EQ(size.cx, spec.width);
+        }
         EXPECT_EQ(size.cy, spec.height);
         break;
       }
