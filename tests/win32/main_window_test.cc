@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,12 +23,17 @@
 #include "checks/result_list.h"
 #include "ui/win32/application_window.h"
 #include "ui/win32/list_box_lines.h"
+#include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::Cp1251;
+using testing::PathFromUtf8;
+using testing::TempFolder;
 
 constexpr wchar_t kTitle[] = L"Checker";
 
@@ -45,6 +49,11 @@ std::wstring FromUtf8(std::string_view utf8) {
   return text;
 }
 
+// A UTF-8 path as the window takes it, in full as Windows writes it.
+std::wstring Wide(const std::string& utf8) {
+  return PathFromUtf8(utf8).lexically_normal().make_preferred().wstring();
+}
+
 std::string ToUtf8(const std::wstring& text) {
   std::string bytes(text.size() * 3, '\0');
   bytes.resize(static_cast<size_t>(WideCharToMultiByte(
@@ -52,49 +61,6 @@ std::string ToUtf8(const std::wstring& text) {
       static_cast<int>(bytes.size()), nullptr, nullptr)));
   return bytes;
 }
-
-// The Windows-1251 bytes of a text written in UTF-8 in the source.
-std::string Cp1251(std::string_view utf8) {
-  const std::wstring text = FromUtf8(utf8);
-  std::string bytes(text.size(), '\0');
-  bytes.resize(static_cast<size_t>(WideCharToMultiByte(
-      1251, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-      static_cast<int>(bytes.size()), nullptr, nullptr)));
-  return bytes;
-}
-
-// A fresh folder under the temporary folder, removed when it goes.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> serial{0};
-    path_ = fs::temp_directory_path() /
-            (L"velkaro-win32-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-             std::to_wstring(serial++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
-  // `name` has '\' between folder and file, as the checks write it.
-  void Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / fs::path(Widen(name));
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  void MakeFolder(const std::string& name) const {
-    fs::create_directories(path_ / fs::path(Widen(name)));
-  }
-  void Remove(const std::string& name) const {
-    fs::remove_all(path_ / fs::path(Widen(name)));
-  }
-
- private:
-  fs::path path_;
-};
 
 // A data folder with findings in every one of the six lists; one script
 // name is Russian, to be read back in Cyrillic.
@@ -126,8 +92,8 @@ const std::array<Lines, 6> kNoLines;
 
 // The lines the checks themselves give for a folder, as a list box shows
 // them: what velkaro-check reports for it.
-std::array<Lines, 6> CheckLines(const fs::path& folder) {
-  std::unique_ptr<Env> env = NewDiskEnv(ToUtf8(folder.wstring()));
+std::array<Lines, 6> CheckLines(const std::string& folder) {
+  std::unique_ptr<Env> env = NewDiskEnv(folder);
   std::array<LineList, 6> lists;
   RunItemCheck(lists[0], lists[1], lists[2], *env);
   RunNpcCheck(lists[3], lists[4], lists[5], *env);
@@ -247,7 +213,7 @@ class Win32WindowTest : public ::testing::Test {
       return IDOK;
     });
     WriteDataFiles(data_);
-    form_->SetFolder(data_.path().wstring());
+    form_->SetFolder(Wide(data_.path()));
     SetWindowPos(form_->hwnd(), nullptr, kWindowLeft, kWindowTop, kFrameWidth,
                  kFrameHeight, SWP_NOZORDER);
     for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
@@ -557,7 +523,7 @@ TEST_F(Win32WindowTest, SampleFolderGivesTheLinesOfTheChecks) {
   form_->SetFolder(FromUtf8(VELKARO_SAMPLE_DIR));
   Click(form_->Button1);
   Click(form_->Button2);
-  EXPECT_EQ(AllLines(), CheckLines(fs::path(FromUtf8(VELKARO_SAMPLE_DIR))));
+  EXPECT_EQ(AllLines(), CheckLines(VELKARO_SAMPLE_DIR));
   EXPECT_EQ(LinesOf(4), Lines{FromUtf8("Npc id= 20006 отсутсвует в client\\npcgrp.txt")});
 }
 
@@ -589,7 +555,7 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     TempFolder folder;
     WriteDataFiles(folder);
     folder.Remove(c.removed);
-    form_->SetFolder(folder.path().wstring());
+    form_->SetFolder(Wide(folder.path()));
     errors_.clear();
     HWND button = form_->Control(c.button);
     SetFocus(button);
@@ -600,13 +566,13 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(errors_[0].style, UINT(MB_ICONERROR | MB_OK));
     EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n\nFile: " +
                                    Widen(c.file) + L"\nFolder: " +
-                                   folder.path().wstring());
+                                   Wide(folder.path()));
     EXPECT_EQ(AllLines(), kNoLines);
     EXPECT_TRUE(IsWindowEnabled(form_->hwnd()));
     EXPECT_EQ(GetFocus(), button);
 
     // And the window goes on: the same click on whole data works.
-    form_->SetFolder(data_.path().wstring());
+    form_->SetFolder(Wide(data_.path()));
     Click(button);
     EXPECT_EQ(errors_.size(), 1u);
     EXPECT_FALSE(LinesOf(c.button == std::string("Button1") ? 1 : 4).empty());
@@ -744,14 +710,14 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   EXPECT_EQ(ClipboardText(), all);
 
   TempFolder out;
-  const fs::path file = out.path() / L"lines.txt";
+  const fs::path file = PathFromUtf8(out.path()) / L"lines.txt";
   ASSERT_TRUE(form_->SaveLines(form_->ListBox3, file.wstring()));
   std::ifstream in(file, std::ios::binary);
   std::stringstream saved;
   saved << in.rdbuf();
   EXPECT_EQ(saved.str(), ToUtf8(all) + "\r\n");
   EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
-  EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (out.path() / L"none" / L"x.txt").wstring()));
+  EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
 
   form_->ClearList(form_->ListBox3);
   EXPECT_EQ(LinesOf(3), Lines{});
@@ -779,12 +745,12 @@ TEST_F(Win32WindowTest, DroppedFolderIsTheDataFolder) {
 
   // A file is no data folder: the folder stays.
   SendMessageW(form_->hwnd(), WM_DROPFILES,
-               reinterpret_cast<WPARAM>(DropOf((other.path() / L"Script" / L"npcdata.txt").wstring())), 0);
-  EXPECT_EQ(form_->FolderPath(), data_.path().wstring());
+               reinterpret_cast<WPARAM>(DropOf((PathFromUtf8(other.path()) / L"Script" / L"npcdata.txt").wstring())), 0);
+  EXPECT_EQ(form_->FolderPath(), Wide(data_.path()));
 
   SendMessageW(form_->hwnd(), WM_DROPFILES,
-               reinterpret_cast<WPARAM>(DropOf(other.path().wstring())), 0);
-  EXPECT_EQ(form_->FolderPath(), other.path().wstring());
+               reinterpret_cast<WPARAM>(DropOf(Wide(other.path()))), 0);
+  EXPECT_EQ(form_->FolderPath(), Wide(other.path()));
   Click(form_->Button2);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].text.substr(0, 15), L"File not found.");

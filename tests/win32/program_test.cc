@@ -7,7 +7,6 @@
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/window_layout.h"
@@ -23,7 +23,6 @@
 namespace velkaro {
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::wstring>;
 
 std::wstring FromUtf8(std::string_view utf8) {
@@ -179,11 +178,10 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
 }
 
 TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
-  const fs::path folder = fs::temp_directory_path() /
-      (L"velkaro-program-" + std::to_wstring(GetCurrentProcessId()));
-  fs::create_directories(folder / L"Script");
+  testing::TempFolder folder;
+  folder.MakeFolder("Script");
   {
-    Program program(folder.wstring());
+    Program program(testing::PathFromUtf8(folder.path()).wstring());
     ASSERT_TRUE(program.started());
     HWND main = program.MainWindow();
     ASSERT_NE(main, nullptr);
@@ -205,8 +203,6 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(SendMessageW(program.Controls(L"ListBox")[0], LB_GETCOUNT, 0, 0), 0);
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 }
 
 }  // namespace
