@@ -24,9 +24,12 @@ VELKARO_PACKAGE_TEST_PACKAGES=(
 )
 
 # Packages for the Windows programs: cross-building them and testing them
-# under Wine (tools/lib/windows.sh).
+# under Wine (tools/lib/windows.sh). The window's tests need an X display
+# (Xvfb, through xvfb-run and xauth) and Wine's own fonts, MS Sans Serif
+# among them.
 VELKARO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64
+  xvfb xauth fonts-wine
 )
 # Packages for the fuzzers and sanitizer builds of tools/lib/hardening.sh.
 VELKARO_HARDENING_PACKAGES=(clang libclang-rt-dev)

@@ -23,12 +23,15 @@ velkaro_test_windows() {
     export WINEDLLOVERRIDES="mscoree=;mshtml="
     mkdir -p "$WINEPREFIX"
     cmake -S . -B build-windows -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELKARO_WINDOW=ON >/dev/null
     wineserver -p
     trap 'wineserver -k 2>/dev/null || true' EXIT
     wineboot -i </dev/null >/dev/null 2>&1
     cmake --build build-windows
-    ctest --test-dir build-windows --output-on-failure -j2
+    # The window tests open real windows: Wine needs a display for them.
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+      ctest --test-dir build-windows --output-on-failure -j2
+    cmake --build build-windows --target windows-zip
     velkaro_compare_windows_output
     echo "tools/test: Windows side took $((SECONDS - started)) s" >&2
   )

@@ -1,0 +1,776 @@
+// Drives the real Win32 window (under Wine on Linux): its controls against
+// the shared table, the two checks into the list boxes, the keyboard, the
+// scroll bars, errors and the lists' commands. The error box is replaced by
+// a seam that keeps what it would show, so no modal box ever opens.
+#include "ui/win32/main_window.h"
+
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "checks/env.h"
+#include "checks/item_check.h"
+#include "checks/npc_check.h"
+#include "checks/result_list.h"
+#include "ui/win32/application_window.h"
+#include "ui/win32/list_box_lines.h"
+#include "tests/testing/fixture.h"
+#include "ui/window_layout.h"
+
+namespace velkaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::Cp1251;
+using testing::PathFromUtf8;
+using testing::TempFolder;
+
+constexpr wchar_t kTitle[] = L"Checker";
+
+std::wstring Widen(std::string_view ascii) {
+  return std::wstring(ascii.begin(), ascii.end());
+}
+
+std::wstring FromUtf8(std::string_view utf8) {
+  std::wstring text(utf8.size(), L'\0');
+  text.resize(static_cast<size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+      static_cast<int>(text.size()))));
+  return text;
+}
+
+// A UTF-8 path as the window takes it, in full as Windows writes it.
+std::wstring Wide(const std::string& utf8) {
+  return PathFromUtf8(utf8).lexically_normal().make_preferred().wstring();
+}
+
+std::string ToUtf8(const std::wstring& text) {
+  std::string bytes(text.size() * 3, '\0');
+  bytes.resize(static_cast<size_t>(WideCharToMultiByte(
+      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+      static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+// A data folder with findings in every one of the six lists; one script
+// name is Russian, to be read back in Cyrillic.
+void WriteDataFiles(const TempFolder& folder) {
+  folder.Write("client\\armorgrp.txt",
+               "armor_begin\tobject_id=2\tobject_name=[shield]\tarmor_end\n");
+  folder.Write("client\\weapongrp.txt",
+               "weapon_begin\tobject_id=1\tobject_name=[blade]\tweapon_end\n");
+  folder.Write("client\\etcitemgrp.txt",
+               "etc_begin\tobject_id=4\tobject_name=[potion]\tetc_end\n");
+  folder.Write("Script\\Itemdata.txt",
+               "item_begin\tweapon\t1\t[sword]\titem_end\n"
+               "item_begin\tarmor\t2\t[shield]\titem_end\n" +
+                   Cp1251("item_begin\tarmor\t3\t[шлем]\titem_end\n"));
+  folder.Write("client\\Itemname-e.txt",
+               "id=1\tname=[Sword]\n"
+               "id=2\tname=[Shield]\n"
+               "id=4\tname=[Potion]\n");
+  folder.Write("Script\\npcdata.txt",
+               "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\n"
+               "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n");
+  folder.Write("client\\npcgrp.txt",
+               "npcgrp_begin\tnpc_id=1001\tnpc_name=[goblin]\tnpcgrp_end\n"
+               "npcgrp_begin\tnpc_id=1003\tnpc_name=[troll]\tnpcgrp_end\n");
+}
+
+using Lines = std::vector<std::wstring>;
+const std::array<Lines, 6> kNoLines;
+
+// The lines the checks themselves give for a folder, as a list box shows
+// them: what velkaro-check reports for it.
+std::array<Lines, 6> CheckLines(const std::string& folder) {
+  std::unique_ptr<Env> env = NewDiskEnv(folder);
+  std::array<LineList, 6> lists;
+  RunItemCheck(lists[0], lists[1], lists[2], *env);
+  RunNpcCheck(lists[3], lists[4], lists[5], *env);
+  std::array<Lines, 6> lines;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    for (const std::string& line : lists[i].lines) {
+      lines[i].push_back(LineText(line));
+    }
+  }
+  return lines;
+}
+
+Lines Repeated(const Lines& lines, int times) {
+  Lines all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), lines.begin(), lines.end());
+  return all;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return L"(no clipboard)";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void SetClipboardText(const std::wstring& text) {
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+struct ShownError {
+  HWND owner;
+  std::wstring text;
+  std::wstring caption;
+  UINT style;
+};
+
+// Where the system lacks "MS Sans Serif" (a Wine prefix without Wine's own
+// fonts), the tests lend it to themselves from Wine's font folder, so that
+// labels measure their captions in the window's very font.
+class WineFontEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (HasFace(L"MS Sans Serif")) return;
+    const char* folder = "Z:\\usr\\share\\wine\\fonts\\";
+    for (const char* file : {"sserife.fon", "sserifer.fon"}) {
+      AddFontResourceExW((Widen(folder) + Widen(file)).c_str(), FR_PRIVATE,
+                         nullptr);
+    }
+  }
+
+ private:
+  // By enumeration: a font made to ask would stay mapped to its stand-in.
+  static bool HasFace(const wchar_t* name) {
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+          *reinterpret_cast<bool*>(found) = true;
+          return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+  }
+};
+const auto* const kWineFonts =
+    ::testing::AddGlobalTestEnvironment(new WineFontEnvironment);
+
+// One window serves every test: Wine takes seconds to take a window down
+// where no window manager answers. Each test starts it as new: placed and
+// sized as at start, lists empty, the focus on Button1, the data folder a
+// fresh copy of the fixture.
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    form_ = new TForm1(GetModuleHandleW(nullptr), nullptr, kTitle);
+    form_->Show(SW_SHOWNORMAL);
+  }
+  static void TearDownTestSuite() {
+    delete form_;
+    form_ = nullptr;
+  }
+
+  void SetUp() override {
+    form_->SetErrorBox([this](HWND owner, const wchar_t* text,
+                              const wchar_t* caption, UINT style) {
+      errors_.push_back({owner, text, caption, style});
+      return IDOK;
+    });
+    WriteDataFiles(data_);
+    form_->SetFolder(Wide(data_.path()));
+    SetWindowPos(form_->hwnd(), nullptr, kWindowLeft, kWindowTop, kFrameWidth,
+                 kFrameHeight, SWP_NOZORDER);
+    for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
+    SetFocus(form_->Button1);
+    Pump();
+  }
+
+  // Hands the waiting messages to the window as its message loop does.
+  void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (form_->PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  // A key pressed and let go on the focused control, with Shift or Ctrl
+  // held as the keyboard state says.
+  void Press(WORD key, WORD modifier = 0) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    if (modifier != 0) state[modifier] = 0x80;
+    SetKeyboardState(state);
+    HWND focus = GetFocus();
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+      MSG msg = {};
+      msg.hwnd = focus;
+      msg.message = message;
+      msg.wParam = key;
+      msg.lParam = message == WM_KEYUP ? LPARAM(0xC0000001) : LPARAM(1);
+      if (!form_->PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      Pump();
+    }
+    if (modifier != 0) state[modifier] = 0;
+    SetKeyboardState(state);
+  }
+
+  HWND Box(int list) const {
+    return form_->Control("ListBox" + std::to_string(list));
+  }
+  Lines LinesOf(int list) const { return BoxLines(Box(list)); }
+  std::array<Lines, 6> AllLines() const {
+    std::array<Lines, 6> all;
+    for (int list = 1; list <= 6; ++list) all[list - 1] = LinesOf(list);
+    return all;
+  }
+
+  void Click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    Pump();
+  }
+
+  // A control's rectangle in the window's client area.
+  RECT PlaceOf(HWND control) const {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, form_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+
+  static inline TForm1* form_ = nullptr;
+  TempFolder data_;
+  std::vector<ShownError> errors_;
+};
+
+TEST_F(Win32WindowTest, WindowHasItsCaptionPlaceFrameAndBackground) {
+  HWND window = form_->hwnd();
+  EXPECT_EQ(TextOf(window), L"Velkaro");
+  EXPECT_EQ(ClassOf(window), L"TForm1");
+  RECT frame;
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, kWindowLeft);
+  EXPECT_EQ(frame.top, kWindowTop);
+  EXPECT_EQ(frame.right - frame.left, kFrameWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  for (LONG part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX,
+                    WS_MAXIMIZEBOX}) {
+    EXPECT_EQ(style & part, part) << std::hex << part;
+  }
+  EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND),
+            static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+
+  // Scroll bars only where the client area is smaller than the controls
+  // need; Wine's frame leaves room for all of them.
+  RECT client;
+  GetClientRect(window, &client);
+  const int cx = client.right + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  const int cy = client.bottom + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+  EXPECT_EQ((style & WS_HSCROLL) != 0, cx < kCanvasWidth ||
+            (cy < kCanvasHeight && cx - GetSystemMetrics(SM_CXVSCROLL) < kCanvasWidth));
+  EXPECT_GE(client.right, kCanvasWidth);
+  EXPECT_GE(client.bottom, kCanvasHeight);
+  EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL), 0);
+}
+
+TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
+  const HWND members[] = {form_->Label1, form_->Label2, form_->Label3,
+                          form_->Label4, form_->Label5, form_->Label6,
+                          form_->Button1, form_->ListBox1, form_->ListBox2,
+                          form_->ListBox3, form_->Button2, form_->ListBox4,
+                          form_->ListBox5, form_->ListBox6};
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    const ControlSpec& spec = kControls[i];
+    SCOPED_TRACE(std::string(spec.name));
+    HWND control = form_->Control(spec.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control, members[i]);
+    EXPECT_TRUE(IsWindowVisible(control));
+
+    const RECT place = PlaceOf(control);
+    EXPECT_EQ(place.left, spec.left);
+    EXPECT_EQ(place.top, spec.top);
+    EXPECT_EQ(TextOf(control), Widen(spec.caption));
+
+    // The window's font: "MS Sans Serif", 8 pt at 96 dpi, regular; the
+    // list boxes take its Cyrillic form for their Windows-1251 lines.
+    auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW face = {};
+    GetObjectW(font, sizeof face, &face);
+    EXPECT_STREQ(face.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(face.lfHeight, -11);
+    EXPECT_EQ(face.lfWeight, FW_NORMAL);
+    EXPECT_FALSE(face.lfItalic);
+    EXPECT_EQ(face.lfCharSet, spec.kind == ControlKind::kListBox
+                                  ? RUSSIAN_CHARSET
+                                  : DEFAULT_CHARSET);
+
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    const LONG ex_style = GetWindowLongW(control, GWL_EXSTYLE);
+    switch (spec.kind) {
+      case ControlKind::kLabel: {
+        EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), L"Static"), 0);
+        EXPECT_EQ(style & WS_TABSTOP, 0);
+        // As large as its caption in that font.
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring caption = Widen(spec.caption);
+        SIZE size;
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_EQ(place.right - place.left, size.cx);
+        EXPECT_EQ(place.bottom - place.top, size.cy);
+        // The table's sizes are those of MS Sans Serif itself; under Wine
+        // its fonts must be in the prefix's Fonts folder.
+        wchar_t face_used[LF_FACESIZE] = {};
+        dc = GetDC(control);
+        old = SelectObject(dc, font);
+        GetTextFaceW(dc, LF_FACESIZE, face_used);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_STREQ(face_used, L"MS Sans Serif")
+            << "the system lacks the font (Wine: copy its fonts, sserife.fon, "
+               "to the prefix's windows\\Fonts)";
+        // Label2's caption measures 157 pixels in the font, 12 fewer than
+        // its place in the table gives it.
+        if (spec.name != "Label2") {
+          EXPECT_EQ(size.cx, spec.width);
+        }
+        EXPECT_EQ(size.cy, spec.height);
+        break;
+      }
+      case ControlKind::kButton:
+        EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), L"Button"), 0);
+        EXPECT_EQ(place.right - place.left, spec.width);
+        EXPECT_EQ(place.bottom - place.top, spec.height);
+        // A plain push button: never the default one.
+        EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
+        EXPECT_NE(style & WS_TABSTOP, 0);
+        break;
+      case ControlKind::kListBox:
+        EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), L"ListBox"), 0);
+        EXPECT_EQ(place.right - place.left, spec.width);
+        EXPECT_EQ(place.bottom - place.top, spec.height);
+        EXPECT_NE(style & WS_TABSTOP, 0);
+        EXPECT_NE(style & LBS_NOINTEGRALHEIGHT, 0);
+        EXPECT_EQ(style & (WS_HSCROLL | LBS_SORT | LBS_MULTIPLESEL |
+                           LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED |
+                           LBS_OWNERDRAWVARIABLE),
+                  0);
+        EXPECT_NE(ex_style & WS_EX_CLIENTEDGE, 0);
+        EXPECT_EQ(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0), kListLineHeight);
+        EXPECT_EQ(SendMessageW(control, LB_GETCOUNT, 0, 0), 0);
+        break;
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
+  HWND box = form_->ListBox1;
+  ListBoxLines lines(box);
+  Finding finding;
+  finding.text = std::string(400, 'W');
+  lines.append(finding);
+  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0)
+      << "a scroll bar only where the lines do not fit";
+  for (int i = 0; i < 20; ++i) {
+    finding.text = std::to_string(i);
+    lines.append(finding);
+  }
+  EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
+  EXPECT_EQ(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+  RECT first, second;
+  SendMessageW(box, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessageW(box, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  EXPECT_EQ(first.bottom - first.top, kListLineHeight);
+  EXPECT_EQ(second.top, first.bottom);
+  EXPECT_EQ(BoxLine(box, 0), std::wstring(400, L'W'));
+  // The box keeps its full height, though 97 is no whole number of lines.
+  RECT frame;
+  GetWindowRect(box, &frame);
+  EXPECT_EQ(frame.bottom - frame.top, ControlNamed("ListBox1").height);
+
+  // One selected line.
+  SendMessageW(box, LB_SETCURSEL, 2, 0);
+  SendMessageW(box, LB_SETCURSEL, 3, 0);
+  EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), 3);
+}
+
+TEST(Win32WindowStartTest, FocusIsOnButton1WhenTheWindowFirstShows) {
+  TForm1 form(GetModuleHandleW(nullptr), nullptr, kTitle);
+  form.Show(SW_SHOWNORMAL);
+  EXPECT_EQ(GetFocus(), form.Button1);
+  EXPECT_EQ(GetActiveWindow(), form.hwnd());
+}
+
+TEST_F(Win32WindowTest, TabAndShiftTabFollowTheTabOrder) {
+  std::vector<HWND> order(8);
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    if (kControls[i].tab_order >= 0) {
+      order[static_cast<size_t>(kControls[i].tab_order)] =
+          form_->Control(kControls[i].name);
+    }
+  }
+  ASSERT_EQ(GetFocus(), form_->Button1);
+  for (size_t step = 1; step <= order.size(); ++step) {
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), order[step % order.size()]) << "Tab " << step;
+  }
+  for (size_t step = 1; step <= order.size(); ++step) {
+    Press(VK_TAB, VK_SHIFT);
+    EXPECT_EQ(GetFocus(), order[(order.size() - step) % order.size()])
+        << "Shift+Tab " << step;
+  }
+  // Arrow keys leave the focus on a button.
+  Press(VK_RIGHT);
+  EXPECT_EQ(GetFocus(), form_->Button1);
+}
+
+TEST_F(Win32WindowTest, EnterOrSpaceClicksTheFocusedButtonOnly) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  // Enter on a list box clicks nothing: neither button is the default.
+  SetFocus(form_->ListBox1);
+  Press(VK_RETURN);
+  EXPECT_EQ(AllLines(), kNoLines);
+
+  SetFocus(form_->Button2);
+  Press(VK_RETURN);
+  std::array<Lines, 6> npcs_only = expected;
+  for (int list = 0; list < 3; ++list) npcs_only[list].clear();
+  EXPECT_EQ(AllLines(), npcs_only);
+  SetFocus(form_->Button1);
+  Press(VK_SPACE);
+  EXPECT_EQ(AllLines(), expected);
+}
+
+TEST_F(Win32WindowTest, ButtonsFillTheirListsAndASecondClickAppends) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  for (const Lines& lines : expected) ASSERT_FALSE(lines.empty());
+  for (int clicks = 1; clicks <= 2; ++clicks) {
+    Click(form_->Button1);
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(LinesOf(list), list <= 3 ? Repeated(expected[list - 1], clicks)
+                                         : Lines{})
+          << "list " << list << " after click " << clicks;
+    }
+  }
+  Click(form_->Button2);
+  Click(form_->Button2);
+  for (int list = 4; list <= 6; ++list) {
+    EXPECT_EQ(LinesOf(list), Repeated(expected[list - 1], 2)) << list;
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32WindowTest, LinesReadInCyrillicWhateverTheCodePage) {
+  Click(form_->Button1);
+  Click(form_->Button2);
+  EXPECT_EQ(LinesOf(1), Lines{FromUtf8("Item id= 3 отсутсвует в client\\Itemname-e.txt")});
+  EXPECT_EQ(LinesOf(2), Lines{FromUtf8("Item id= 4 отсутсвует в \\Script\\Itemdata.txt")});
+  ASSERT_FALSE(LinesOf(3).empty());
+  EXPECT_EQ(LinesOf(3).back(),
+            FromUtf8("Sysname Mithmatch!!!itemdata.id= 3, "
+                     "itemdata.sysname=шлем, client Sysname="));
+  EXPECT_EQ(LinesOf(5), Lines{FromUtf8("Npc id= 1003 отсутсвует в Script\\npcdata.txt")});
+}
+
+TEST_F(Win32WindowTest, SampleFolderGivesTheLinesOfTheChecks) {
+  form_->SetFolder(FromUtf8(VELKARO_SAMPLE_DIR));
+  Click(form_->Button1);
+  Click(form_->Button2);
+  EXPECT_EQ(AllLines(), CheckLines(VELKARO_SAMPLE_DIR));
+  EXPECT_EQ(LinesOf(4), Lines{FromUtf8("Npc id= 20006 отсутсвует в client\\npcgrp.txt")});
+}
+
+TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
+  ListBoxLines box(form_->ListBox1);
+  Finding finding;
+  finding.text = Cp1251("строка") + std::string("\0hidden", 7);
+  box.append(finding);
+  finding.text = std::string("\0", 1) + "gone";
+  box.append(finding);
+  EXPECT_EQ(LinesOf(1), (Lines{FromUtf8("строка"), L""}));
+}
+
+struct ErrorCase {
+  const char* removed;   // what the data folder lacks
+  const char* button;
+  const wchar_t* text;   // the error box's first paragraph
+  const char* file;      // the file it names
+};
+
+TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
+  const ErrorCase cases[] = {
+      {"client", "Button1", L"Invalid filename.", "client\\armorgrp.txt"},
+      {"client\\armorgrp.txt", "Button1", L"File not found.", "client\\armorgrp.txt"},
+      {"Script", "Button2", L"Invalid filename.", "Script\\npcdata.txt"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.removed);
+    TempFolder folder;
+    WriteDataFiles(folder);
+    folder.Remove(c.removed);
+    form_->SetFolder(Wide(folder.path()));
+    errors_.clear();
+    HWND button = form_->Control(c.button);
+    SetFocus(button);
+    Click(button);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].owner, form_->hwnd());
+    EXPECT_EQ(errors_[0].caption, kTitle);
+    EXPECT_EQ(errors_[0].style, UINT(MB_ICONERROR | MB_OK));
+    EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n\nFile: " +
+                                   Widen(c.file) + L"\nFolder: " +
+                                   Wide(folder.path()));
+    EXPECT_EQ(AllLines(), kNoLines);
+    EXPECT_TRUE(IsWindowEnabled(form_->hwnd()));
+    EXPECT_EQ(GetFocus(), button);
+
+    // And the window goes on: the same click on whole data works.
+    form_->SetFolder(Wide(data_.path()));
+    Click(button);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_FALSE(LinesOf(c.button == std::string("Button1") ? 1 : 4).empty());
+    for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
+  }
+}
+
+// A list box that refuses LB_ADDSTRING once it holds `limit` lines.
+struct RefusingBox {
+  static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == LB_ADDSTRING &&
+        CallWindowProcW(original, box, LB_GETCOUNT, 0, 0) >= limit) {
+      return refusal;
+    }
+    return CallWindowProcW(original, box, message, wparam, lparam);
+  }
+  static inline WNDPROC original = nullptr;
+  static inline LRESULT limit = 0;
+  static inline LRESULT refusal = LB_ERRSPACE;
+};
+
+TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  ASSERT_GE(expected[1].size() + expected[2].size(), 1u);
+  for (LRESULT refusal : {LB_ERRSPACE, LB_ERR}) {
+    SCOPED_TRACE(refusal);
+    for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
+    errors_.clear();
+    RefusingBox::limit = 0;
+    RefusingBox::refusal = refusal;
+    RefusingBox::original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        form_->ListBox2, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingBox::Proc)));
+    Click(form_->Button1);
+    SetWindowLongPtrW(form_->ListBox2, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(RefusingBox::original));
+
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.");
+    EXPECT_EQ(errors_[0].caption, kTitle);
+    // List 1 was whole before list 2 refused its first line; list 3 never began.
+    EXPECT_EQ(LinesOf(1), expected[0]);
+    EXPECT_EQ(LinesOf(2), Lines{});
+    EXPECT_EQ(LinesOf(3), Lines{});
+
+    Click(form_->Button1);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
+    EXPECT_EQ(LinesOf(2), expected[1]);
+    EXPECT_EQ(LinesOf(3), expected[2]);
+  }
+}
+
+TEST_F(Win32WindowTest, SmallClientAreaScrollsAllControlsTogether) {
+  HWND window = form_->hwnd();
+  auto resize = [&](int width, int height) {
+    SetWindowPos(window, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+  };
+  auto bars = [&] {
+    return GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
+  };
+  auto expect_places = [&](int dx, int dy) {
+    for (const ControlSpec& spec : kControls) {
+      const RECT place = PlaceOf(form_->Control(spec.name));
+      EXPECT_EQ(place.left, spec.left - dx) << spec.name;
+      EXPECT_EQ(place.top, spec.top - dy) << spec.name;
+      if (spec.kind != ControlKind::kLabel) {
+        EXPECT_EQ(place.right - place.left, spec.width) << spec.name;
+        EXPECT_EQ(place.bottom - place.top, spec.height) << spec.name;
+      }
+    }
+  };
+
+  resize(600, 400);
+  EXPECT_EQ(bars(), WS_HSCROLL | WS_VSCROLL);
+  expect_places(0, 0);
+  SendMessageW(window, WM_HSCROLL, SB_LINEDOWN, 0);
+  SendMessageW(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  const int dx = GetScrollPos(window, SB_HORZ), dy = GetScrollPos(window, SB_VERT);
+  EXPECT_GT(dx, 0);
+  EXPECT_GT(dy, 0);
+  expect_places(dx, dy);
+
+  // At the end the last list box's bottom edge meets the client area's.
+  SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(PlaceOf(form_->ListBox6).bottom, client.bottom);
+  SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(PlaceOf(form_->ListBox6).right, client.right);
+
+  // Tab scrolls the control it reaches into view.
+  SendMessageW(window, WM_HSCROLL, SB_TOP, 0);
+  SendMessageW(window, WM_VSCROLL, SB_TOP, 0);
+  SetFocus(form_->Button2);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox6);
+  const RECT shown = PlaceOf(form_->ListBox6);
+  EXPECT_EQ(shown.bottom, client.bottom);
+  EXPECT_GE(shown.left, 0);
+  expect_places(GetScrollPos(window, SB_HORZ), GetScrollPos(window, SB_VERT));
+
+  // Wide enough but too low: only the vertical bar.
+  RECT frame;
+  GetWindowRect(window, &frame);
+  resize(kFrameWidth + GetSystemMetrics(SM_CXVSCROLL), 400);
+  EXPECT_EQ(bars(), WS_VSCROLL);
+
+  resize(kFrameWidth, kFrameHeight);
+  EXPECT_EQ(bars(), 0);
+  expect_places(0, 0);
+}
+
+TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
+  Click(form_->Button1);
+  const Lines lines = LinesOf(3);
+  ASSERT_GE(lines.size(), 2u);
+
+  SendMessageW(form_->ListBox3, LB_SETCURSEL, 1, 0);
+  form_->CopyLine(form_->ListBox3);
+  EXPECT_EQ(ClipboardText(), lines[1]);
+
+  SetClipboardText(L"before");
+  SetFocus(form_->ListBox3);
+  SendMessageW(form_->ListBox3, LB_SETCURSEL, 0, 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), lines[0]);
+
+  form_->CopyAllLines(form_->ListBox3);
+  std::wstring all;
+  for (const std::wstring& line : lines) all += (all.empty() ? L"" : L"\r\n") + line;
+  EXPECT_EQ(ClipboardText(), all);
+
+  TempFolder out;
+  const fs::path file = PathFromUtf8(out.path()) / L"lines.txt";
+  ASSERT_TRUE(form_->SaveLines(form_->ListBox3, file.wstring()));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream saved;
+  saved << in.rdbuf();
+  EXPECT_EQ(saved.str(), ToUtf8(all) + "\r\n");
+  EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
+  EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
+
+  form_->ClearList(form_->ListBox3);
+  EXPECT_EQ(LinesOf(3), Lines{});
+  EXPECT_EQ(LinesOf(1), CheckLines(data_.path())[0]);
+}
+
+// An HDROP as the shell makes one for a single dropped path.
+HGLOBAL DropOf(const std::wstring& path) {
+  const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(),
+         path.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST_F(Win32WindowTest, DroppedFolderIsTheDataFolder) {
+  EXPECT_NE(GetWindowLongW(form_->hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+  TempFolder other;
+  WriteDataFiles(other);
+  other.Remove("client\\npcgrp.txt");
+
+  // A file is no data folder: the folder stays.
+  SendMessageW(form_->hwnd(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(DropOf((PathFromUtf8(other.path()) / L"Script" / L"npcdata.txt").wstring())), 0);
+  EXPECT_EQ(form_->FolderPath(), Wide(data_.path()));
+
+  SendMessageW(form_->hwnd(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(DropOf(Wide(other.path()))), 0);
+  EXPECT_EQ(form_->FolderPath(), Wide(other.path()));
+  Click(form_->Button2);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text.substr(0, 15), L"File not found.");
+}
+
+TEST(Win32ApplicationWindowTest, CarriesTheTitleAndOwnsTheMainWindow) {
+  ApplicationWindow application(GetModuleHandleW(nullptr), kTitle);
+  TForm1 form(GetModuleHandleW(nullptr), application.hwnd(), kTitle);
+  application.SetMainWindow(form.hwnd());
+  EXPECT_EQ(TextOf(application.hwnd()), kTitle);
+  EXPECT_EQ(TextOf(form.hwnd()), L"Velkaro");
+  EXPECT_EQ(GetWindow(form.hwnd(), GW_OWNER), application.hwnd());
+  // Nothing of it is seen but its task bar button.
+  RECT r;
+  GetWindowRect(application.hwnd(), &r);
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_EQ(r.bottom - r.top, 0);
+  EXPECT_TRUE(IsWindowVisible(application.hwnd()));
+  EXPECT_LT(r.right, GetSystemMetrics(SM_XVIRTUALSCREEN));
+}
+
+}  // namespace
+}  // namespace velkaro

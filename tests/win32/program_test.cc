@@ -1,0 +1,209 @@
+// Starts velkaro.exe itself, as a user does, and works it from outside
+// through the window system: the window's place and size, the lists after
+// both clicks against the checks' own lines, and the error box with the
+// title made from the program's file name.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "checks/env.h"
+#include "checks/item_check.h"
+#include "checks/npc_check.h"
+#include "checks/result_list.h"
+#include "tests/testing/fixture.h"
+#include "ui/win32/application_title.h"
+#include "ui/win32/list_box_lines.h"
+#include "ui/window_layout.h"
+
+namespace velkaro {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+std::wstring FromUtf8(std::string_view utf8) {
+  std::wstring text(utf8.size(), L'\0');
+  text.resize(static_cast<size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+      static_cast<int>(text.size()))));
+  return text;
+}
+
+// A path the build gives as a Unix one names the same file on Wine's Z:.
+std::wstring WindowsPath(std::string_view path) {
+  std::wstring wide = FromUtf8(path);
+  if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  return wide;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);  // also across processes
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// The program, started in `folder`; ended when the test is done with it.
+class Program {
+ public:
+  explicit Program(const std::wstring& folder) {
+    const std::wstring exe = WindowsPath(VELKARO_EXE);
+    std::wstring command_line = L"\"" + exe + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(exe.c_str(), command_line.data(), nullptr,
+                              nullptr, FALSE, 0, nullptr, folder.c_str(),
+                              &startup, &process_);
+    if (started_) WaitForInputIdle(process_.hProcess, 30000);
+  }
+  ~Program() {
+    if (!started_) return;
+    if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) {
+      TerminateProcess(process_.hProcess, 1);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  bool started() const { return started_; }
+
+  // The program's visible top-level window of this class, waiting for it.
+  HWND Window(const wchar_t* window_class) const {
+    for (int i = 0; i < 300; ++i) {
+      struct Search {
+        DWORD pid;
+        const wchar_t* window_class;
+        HWND found;
+      } search = {process_.dwProcessId, window_class, nullptr};
+      EnumWindows(
+          [](HWND window, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == s->pid && IsWindowVisible(window) &&
+                ClassOf(window) == s->window_class) {
+              s->found = window;
+              return FALSE;
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&search));
+      if (search.found != nullptr) return search.found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+  }
+  HWND MainWindow() const { return Window(L"TForm1"); }
+
+  // The window's controls of one class, in the order they were made.
+  std::vector<HWND> Controls(const wchar_t* control_class) const {
+    std::vector<HWND> found;
+    HWND canvas = FindWindowExW(MainWindow(), nullptr, nullptr, nullptr);
+    for (HWND c = GetWindow(canvas, GW_CHILD); c != nullptr;
+         c = GetWindow(c, GW_HWNDNEXT)) {
+      if (_wcsicmp(ClassOf(c).c_str(), control_class) == 0) found.push_back(c);
+    }
+    return found;
+  }
+
+  DWORD ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION process_ = {};
+};
+
+Lines BoxLinesAcross(HWND box) {
+  Lines lines;
+  const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t line[2048] = {};
+    SendMessageW(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
+  const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
+  Program program(sample);
+  ASSERT_TRUE(program.started());
+  HWND main = program.MainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(TextOf(main), L"Velkaro");
+  RECT frame;
+  GetWindowRect(main, &frame);
+  EXPECT_EQ(frame.left, kWindowLeft);
+  EXPECT_EQ(frame.top, kWindowTop);
+  EXPECT_EQ(frame.right - frame.left, kFrameWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+
+  // The task bar button's window, the main window's owner, has the title.
+  EXPECT_EQ(TextOf(GetWindow(main, GW_OWNER)),
+            ApplicationTitle(WindowsPath(VELKARO_EXE)));
+
+  const std::vector<HWND> buttons = program.Controls(L"Button");
+  const std::vector<HWND> boxes = program.Controls(L"ListBox");
+  ASSERT_EQ(buttons.size(), 2u);
+  ASSERT_EQ(boxes.size(), 6u);
+  SendMessageW(buttons[0], BM_CLICK, 0, 0);
+  SendMessageW(buttons[1], BM_CLICK, 0, 0);
+
+  std::unique_ptr<Env> env = NewDiskEnv(VELKARO_SAMPLE_DIR);
+  std::array<LineList, 6> lists;
+  RunItemCheck(lists[0], lists[1], lists[2], *env);
+  RunNpcCheck(lists[3], lists[4], lists[5], *env);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    Lines expected;
+    for (const std::string& line : lists[i].lines) expected.push_back(LineText(line));
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(BoxLinesAcross(boxes[i]), expected) << "ListBox" << i + 1;
+  }
+}
+
+TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
+  testing::TempFolder folder;
+  folder.MakeFolder("Script");
+  {
+    Program program(testing::PathFromUtf8(folder.path()).wstring());
+    ASSERT_TRUE(program.started());
+    HWND main = program.MainWindow();
+    ASSERT_NE(main, nullptr);
+    const std::vector<HWND> buttons = program.Controls(L"Button");
+    ASSERT_EQ(buttons.size(), 2u);
+    // Posted: the click returns only when its box is closed.
+    PostMessageW(buttons[0], BM_CLICK, 0, 0);
+    HWND box = program.Window(L"#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
+    const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
+    EXPECT_FALSE(IsWindowEnabled(main));
+    EXPECT_EQ(GetWindow(box, GW_OWNER), main);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && !IsWindowEnabled(main); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(SendMessageW(program.Controls(L"ListBox")[0], LB_GETCOUNT, 0, 0), 0);
+  }
+}
+
+}  // namespace
+}  // namespace velkaro

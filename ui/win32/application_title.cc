@@ -1,0 +1,52 @@
+#include "ui/win32/application_title.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+
+#include "ui/title_rule.h"
+
+namespace velkaro {
+
+std::wstring ApplicationTitle(std::wstring_view program_path) {
+  const size_t slash = program_path.find_last_of(L"\\/");
+  const std::wstring_view name =
+      slash == std::wstring_view::npos ? program_path
+                                       : program_path.substr(slash + 1);
+  const std::u16string title = TitleFromFileName(
+      std::u16string_view(reinterpret_cast<const char16_t*>(name.data()),
+                          name.size()),
+      [](char16_t c) {
+        // CharLowerW takes a single character in the low word of its
+        // argument and gives it back lower-cased the same way.
+        auto lowered = reinterpret_cast<uintptr_t>(
+            CharLowerW(reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(c))));
+        return static_cast<char16_t>(lowered & 0xFFFF);
+      });
+  return std::wstring(title.begin(), title.end());
+}
+
+std::wstring ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(),
+                                       static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::wstring FolderArgument(const wchar_t* command_line) {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(command_line, &count);
+  if (words == nullptr) return {};
+  std::wstring folder = count >= 2 ? words[1] : L"";
+  LocalFree(words);
+  return folder;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,42 @@
+// A LISTBOX control as a result list: each finding's line is added at the
+// end of the box, shown as Windows-1251 text through the wide-character API
+// whatever the system's code page. The line goes to the box as a
+// zero-terminated text, so a byte 0 ends what is shown.
+//
+// An append that the box refuses (LB_ERR, LB_ERRSPACE) throws CheckError
+// with kUnableToInsertLine; the lines added before stay in the box.
+#ifndef VELKARO_UI_WIN32_LIST_BOX_LINES_H_
+#define VELKARO_UI_WIN32_LIST_BOX_LINES_H_
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/result_list.h"
+
+namespace velkaro {
+
+class ListBoxLines final : public ResultList {
+ public:
+  explicit ListBoxLines(HWND box) : box_(box) {}
+  void append(const Finding& finding) override;
+
+ private:
+  HWND box_;
+};
+
+// The text a box shows for a line's bytes: up to the first byte 0, each
+// byte decoded as Windows-1251.
+std::wstring LineText(std::string_view bytes);
+
+// The lines a box holds, in order.
+std::vector<std::wstring> BoxLines(HWND box);
+
+// One line of a box, or empty when there is none at `index`.
+std::wstring BoxLine(HWND box, int index);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WIN32_LIST_BOX_LINES_H_
