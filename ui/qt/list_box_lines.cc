@@ -1,8 +1,11 @@
 #include "ui/qt/list_box_lines.h"
 
-#include <QByteArrayView>
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVariant>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
 
@@ -12,7 +15,6 @@
 namespace velkaro {
 namespace {
 
-
 qsizetype CapacityOf(const QListWidget* box) {
   bool limited = false;
   const qlonglong limit = box->property(kMaxLinesProperty).toLongLong(&limited);
@@ -20,14 +22,81 @@ qsizetype CapacityOf(const QListWidget* box) {
   return std::numeric_limits<int>::max();
 }
 
+// The files the checks have read, numbered in the order first seen. A few
+// per data folder: lines keep a number, not a copy of the name.
+QList<SourceFile>& SourceFiles() {
+  static QList<SourceFile> files;
+  return files;
+}
+
+QString Where(const SourceFile& file, int64_t line) {
+  return QStringLiteral("%1, line %2").arg(DecodeLine(file.name)).arg(line);
+}
+
+// The characters of the bytes 0x80 to 0xFF, as the core decodes them.
+const std::array<char16_t, 128>& HighHalf() {
+  static const std::array<char16_t, 128> table = [] {
+    std::string bytes;
+    for (int b = 0x80; b <= 0xFF; ++b) bytes += char(b);
+    const std::u16string text = Cp1251ToUtf16(bytes);
+    std::array<char16_t, 128> t{};
+    std::copy(text.begin(), text.end(), t.begin());
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
-ListBoxLines::ListBoxLines(QListWidget* box)
-    : box_(box), capacity_(CapacityOf(box)) {}
+const SourceFile& SourceFileAt(int32_t number) {
+  return SourceFiles().at(number);
+}
+
+LineSource SourceOfLine(const QModelIndex& index) {
+  return index.data(kLineSourceRole).value<LineSource>();
+}
+
+QString LineToolTip(const QModelIndex& index) {
+  QString tip = index.data(Qt::DisplayRole).toString();
+  const LineSource source = SourceOfLine(index);
+  if (source.exists()) {
+    tip += u'\n' + Where(SourceFileAt(source.file), source.line);
+    if (source.client_file >= 0) {
+      tip += u'\n' + Where(SourceFileAt(source.client_file), source.client_line);
+    } else if (source.client_file == LineSource::kNoFile) {
+      tip += QStringLiteral("\nNo client record has this id.");
+    }
+  }
+  // A tool tip that looks like markup would be shown as markup; the line's
+  // bytes are the data's, so they are always shown as they are.
+  if (Qt::mightBeRichText(tip)) tip = Qt::convertFromPlainText(tip);
+  return tip;
+}
+
+QString AllLinesText(const QListWidget& box) {
+  QString text;
+  for (int row = 0; row < box.count(); ++row) {
+    text += box.item(row)->text();
+    text += u'\n';
+  }
+  return text;
+}
+
+ListBoxLines::ListBoxLines(QListWidget* box, QString folder)
+    : box_(box), folder_(std::move(folder)), capacity_(CapacityOf(box)) {}
 
 ListBoxLines::~ListBoxLines() {
   try {
+    const int first = box_->count();
     box_->addItems(pending_);
+    // The lines are new and not yet laid out, so the view needs no word of
+    // each source; telling it line by line would cost more than the lines.
+    const QSignalBlocker quiet(box_->model());
+    for (qsizetype i = 0; i < sources_.size(); ++i) {
+      if (!sources_[i].exists()) continue;
+      box_->item(first + int(i))
+          ->setData(kLineSourceRole, QVariant::fromValue(sources_[i]));
+    }
   } catch (...) {
     // Nothing may escape a destructor that runs while an error unwinds; the
     // lines are lost only when memory has run out altogether.
@@ -37,17 +106,54 @@ ListBoxLines::~ListBoxLines() {
 void ListBoxLines::append(const Finding& finding) {
   try {
     if (box_->count() + pending_.size() >= capacity_) throw std::bad_alloc();
+    LineSource source;
+    if (finding.source.exists()) {
+      source.file = FileNumber(finding.source.file);
+      source.line = finding.source.line;
+      if (finding.list == 3 || finding.list == 6) {
+        source.client_file = finding.client.exists()
+                                 ? FileNumber(finding.client.file)
+                                 : LineSource::kNoFile;
+        source.client_line = finding.client.line;
+      }
+    }
     pending_.append(DecodeLine(finding.text));
+    sources_.append(source);
   } catch (const std::bad_alloc&) {
     throw CheckError(kUnableToInsertLine);
   }
 }
 
+int32_t ListBoxLines::FileNumber(std::string_view name) {
+  if (lastNumber_ >= 0 && name == lastName_) return lastNumber_;
+  QList<SourceFile>& files = SourceFiles();
+  const auto found =
+      std::find_if(files.cbegin(), files.cend(), [&](const SourceFile& f) {
+        return f.name == name && f.folder == folder_;
+      });
+  lastNumber_ = int32_t(found - files.cbegin());
+  if (found == files.cend()) files.append({folder_, std::string(name)});
+  lastName_ = name;
+  return lastNumber_;
+}
+
 QString DecodeLine(std::string_view bytes) {
   // The window system shows a line as a zero-terminated text.
   bytes = bytes.substr(0, bytes.find('\0'));
-  const std::u16string text = Cp1251ToUtf16(bytes);
-  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+  // Below 0x80 Windows-1251 is ASCII, as Latin-1 is, so Qt's fast Latin-1
+  // conversion does most of the work; only the bytes above need the table.
+  QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+  const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  auto high = std::find_if(bytes.begin(), bytes.end(), isHigh);
+  if (high != bytes.end()) {
+    const std::array<char16_t, 128>& table = HighHalf();
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    for (size_t i = size_t(high - bytes.begin()); i < bytes.size(); ++i) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      if (b >= 0x80) to[i] = table[b - 0x80];
+    }
+  }
+  return text;
 }
 
 }  // namespace velkaro
