@@ -1,7 +1,6 @@
 #include "ui/qt/list_box_lines.h"
 
 #include <QListWidget>
-#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QVariant>
 #include <algorithm>
@@ -48,17 +47,66 @@ const std::array<char16_t, 128>& HighHalf() {
 
 }  // namespace
 
+// The sources of a box's lines, one per row, kept in step with the rows.
+class LineSources final : public QObject {
+ public:
+  static LineSources* Of(const QListWidget& box) {
+    // Found by name: the class has no meta-object of its own to cast by.
+    return static_cast<LineSources*>(
+        box.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+  }
+
+  static LineSources* MadeFor(QListWidget* box) {
+    LineSources* sources = Of(*box);
+    return sources != nullptr ? sources : new LineSources(box);
+  }
+
+  LineSource At(int row) const {
+    return row >= 0 && row < sources_.size() ? sources_[row] : LineSource();
+  }
+
+  // The sources of the rows from `first` on, which were just added.
+  void Set(int first, const QList<LineSource>& sources) {
+    if (first < 0 || first + sources.size() > sources_.size()) return;
+    std::copy(sources.begin(), sources.end(), sources_.begin() + first);
+  }
+
+ private:
+  static constexpr QLatin1StringView kName{"velkaroLineSources"};
+
+  explicit LineSources(QListWidget* box)
+      : QObject(box), sources_(box->count()) {
+    setObjectName(kName);
+    const QAbstractItemModel* model = box->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+              sources_.insert(first, last - first + 1, LineSource());
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+              sources_.remove(first, last - first + 1);
+            });
+    connect(model, &QAbstractItemModel::modelReset, this,
+            [this, box] { sources_ = QList<LineSource>(box->count()); });
+  }
+
+  QList<LineSource> sources_;
+};
+
 const SourceFile& SourceFileAt(int32_t number) {
   return SourceFiles().at(number);
 }
 
-LineSource SourceOfLine(const QModelIndex& index) {
-  return index.data(kLineSourceRole).value<LineSource>();
+LineSource SourceOfLine(const QListWidget& box, int row) {
+  const LineSources* sources = LineSources::Of(box);
+  return sources != nullptr ? sources->At(row) : LineSource();
 }
 
-QString LineToolTip(const QModelIndex& index) {
-  QString tip = index.data(Qt::DisplayRole).toString();
-  const LineSource source = SourceOfLine(index);
+QString LineToolTip(const QListWidget& box, int row) {
+  const QListWidgetItem* item = box.item(row);
+  if (item == nullptr) return {};
+  QString tip = item->text();
+  const LineSource source = SourceOfLine(box, row);
   if (source.exists()) {
     tip += u'\n' + Where(SourceFileAt(source.file), source.line);
     if (source.client_file >= 0) {
@@ -83,20 +131,16 @@ QString AllLinesText(const QListWidget& box) {
 }
 
 ListBoxLines::ListBoxLines(QListWidget* box, QString folder)
-    : box_(box), folder_(std::move(folder)), capacity_(CapacityOf(box)) {}
+    : box_(box),
+      boxSources_(LineSources::MadeFor(box)),
+      folder_(std::move(folder)),
+      capacity_(CapacityOf(box)) {}
 
 ListBoxLines::~ListBoxLines() {
   try {
     const int first = box_->count();
     box_->addItems(pending_);
-    // The lines are new and not yet laid out, so the view needs no word of
-    // each source; telling it line by line would cost more than the lines.
-    const QSignalBlocker quiet(box_->model());
-    for (qsizetype i = 0; i < sources_.size(); ++i) {
-      if (!sources_[i].exists()) continue;
-      box_->item(first + int(i))
-          ->setData(kLineSourceRole, QVariant::fromValue(sources_[i]));
-    }
+    boxSources_->Set(first, sources_);
   } catch (...) {
     // Nothing may escape a destructor that runs while an error unwinds; the
     // lines are lost only when memory has run out altogether.

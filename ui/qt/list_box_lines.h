@@ -4,7 +4,6 @@
 #define VELKARO_UI_QT_LIST_BOX_LINES_H_
 
 #include <QList>
-#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -15,9 +14,10 @@
 
 class QListWidget;
 class QListWidgetItem;
-class QModelIndex;
 
 namespace velkaro {
+
+class LineSources;
 
 // The dynamic property that limits how many lines a list box takes. Without
 // it a box takes as many as its model can count (an int's range). Setting it
@@ -30,10 +30,8 @@ struct SourceFile {
   std::string name;  // "Script\Itemdata.txt"
 };
 
-// Where a line of a list box comes from, kept with the line under
-// kLineSourceRole. Small and plain, so that Qt keeps it inside the item's
-// QVariant without an allocation: the files are numbers into a table of the
-// few files the checks have read (SourceFileAt).
+// Where a line of a list box comes from. The files are numbers into a table
+// of the few files the checks have read (SourceFileAt).
 struct LineSource {
   static constexpr int32_t kNoFile = -1;
   static constexpr int32_t kNotAMismatch = -2;
@@ -48,17 +46,20 @@ struct LineSource {
   bool exists() const { return file >= 0; }
 };
 
-inline constexpr int kLineSourceRole = Qt::UserRole;
-
 // The file that a LineSource's number stands for.
 const SourceFile& SourceFileAt(int32_t number);
 
-// The source kept with a line; none for a line that no check added.
-LineSource SourceOfLine(const QModelIndex& index);
+// The source of the line in `row`; none for a line that no check added.
+//
+// A box keeps its lines' sources in one array beside its rows, in step with
+// them as lines are added, removed or cleared, rather than in each line's
+// item: an item takes a further value only with a model notification and
+// allocations of its own, which would cost more than the line itself.
+LineSource SourceOfLine(const QListWidget& box, int row);
 
 // The tool tip of a line: the whole line, then where it comes from
 // ("Script\Itemdata.txt, line 12"), for a mismatch also the client's record.
-QString LineToolTip(const QModelIndex& index);
+QString LineToolTip(const QListWidget& box, int row);
 
 // Every line of `box`, each followed by LF: what "Copy all lines" puts on
 // the clipboard and "Save lines as…" writes (as UTF-8).
@@ -84,6 +85,7 @@ class ListBoxLines final : public ResultList {
   int32_t FileNumber(std::string_view name);
 
   QListWidget* box_;
+  LineSources* boxSources_;
   QString folder_;
   qsizetype capacity_;
   QStringList pending_;
@@ -97,7 +99,5 @@ class ListBoxLines final : public ResultList {
 QString DecodeLine(std::string_view bytes);
 
 }  // namespace velkaro
-
-Q_DECLARE_METATYPE(velkaro::LineSource)
 
 #endif  // VELKARO_UI_QT_LIST_BOX_LINES_H_

@@ -63,8 +63,9 @@ class LineDelegate final : public QStyledItemDelegate {
     if (event->type() != QEvent::ToolTip || !index.isValid()) {
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    QToolTip::showText(event->globalPos(), LineToolTip(index), view->viewport(),
-                       option.rect);
+    const auto* box = static_cast<const QListWidget*>(view);
+    QToolTip::showText(event->globalPos(), LineToolTip(*box, index.row()),
+                       view->viewport(), option.rect);
     return true;
   }
 };
@@ -318,7 +319,8 @@ void TForm1::SaveLines(QListWidget* box) {
 }
 
 void TForm1::OpenSourceFile(QListWidgetItem* item) {
-  const LineSource source = item->data(kLineSourceRole).value<LineSource>();
+  const QListWidget* box = item->listWidget();
+  const LineSource source = SourceOfLine(*box, box->row(item));
   if (!source.exists()) return;
   const SourceFile& file = SourceFileAt(source.file);
   const std::string path =
