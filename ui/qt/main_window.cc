@@ -352,6 +352,11 @@ void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
                     DecodeLine(WithFullStop(error.what())), QMessageBox::Ok,
                     this);
     box.setInformativeText(WhereTheErrorIs(error, dataFolder_));
+    // A folder is read best whole: the box grows to it rather than breaking
+    // the path at its slashes.
+    if (auto* where = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
+      where->setWordWrap(false);
+    }
     box.exec();
     // The window is active again with the focus where it was, also where no
     // window manager hands the activation back.
