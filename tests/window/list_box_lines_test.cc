@@ -61,6 +61,12 @@ class ListBoxLinesTest : public QObject {
         << QString::fromUtf8(" отсутсвует в ");
     QTest::newRow("yo and the euro sign")
         << QByteArray("\xA8\xB8\x88") << QString::fromUtf8("Ёё€");
+    // The search for the first byte from 0x80 goes eight bytes at a time.
+    QTest::newRow("eighth byte") << QByteArray("abcdefg\xB8") << QString::fromUtf8("abcdefgё");
+    QTest::newRow("ninth byte") << QByteArray("abcdefgh\xB8") << QString::fromUtf8("abcdefghё");
+    QTest::newRow("after a long ASCII run")
+        << QByteArray::fromStdString(Cp1251("Npc id= 1002 отсутсвует в client\\npcgrp.txt"))
+        << QString::fromUtf8("Npc id= 1002 отсутсвует в client\\npcgrp.txt");
     QTest::newRow("ends at byte 0") << QByteArray("abc\0def", 7) << "abc";
     QTest::newRow("byte 0 first") << QByteArray("\0abc", 4) << "";
     QTest::newRow("empty line") << QByteArray() << "";

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -43,6 +44,20 @@ const std::array<char16_t, 128>& HighHalf() {
     return t;
   }();
   return table;
+}
+
+// The first byte from 0x80, eight at a time; bytes.size() when none.
+size_t FirstHighByte(std::string_view bytes) {
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+  }
+  return i;
 }
 
 }  // namespace
@@ -187,15 +202,13 @@ QString DecodeLine(std::string_view bytes) {
   // Below 0x80 Windows-1251 is ASCII, as Latin-1 is, so Qt's fast Latin-1
   // conversion does most of the work; only the bytes above need the table.
   QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-  const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-  auto high = std::find_if(bytes.begin(), bytes.end(), isHigh);
-  if (high != bytes.end()) {
-    const std::array<char16_t, 128>& table = HighHalf();
-    char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    for (size_t i = size_t(high - bytes.begin()); i < bytes.size(); ++i) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      if (b >= 0x80) to[i] = table[b - 0x80];
-    }
+  const size_t high = FirstHighByte(bytes);
+  if (high == bytes.size()) return text;
+  const std::array<char16_t, 128>& table = HighHalf();
+  char16_t* to = reinterpret_cast<char16_t*>(text.data());
+  for (size_t i = high; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x80) to[i] = table[b - 0x80];
   }
   return text;
 }
