@@ -2,7 +2,6 @@
 
 #include <QListWidget>
 #include <QTextDocument>
-#include <QVariant>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "checks/cp1251.h"
 #include "checks/errors.h"
+#include "checks/result_lists.h"
 
 namespace velkaro {
 namespace {
@@ -125,7 +125,8 @@ QString LineToolTip(const QListWidget& box, int row) {
   if (source.exists()) {
     tip += u'\n' + Where(SourceFileAt(source.file), source.line);
     if (source.client_file >= 0) {
-      tip += u'\n' + Where(SourceFileAt(source.client_file), source.client_line);
+      tip += u'\n' +
+             Where(SourceFileAt(source.client_file), source.client_line);
     } else if (source.client_file == LineSource::kNoFile) {
       tip += QStringLiteral("\nNo client record has this id.");
     }
@@ -169,7 +170,7 @@ void ListBoxLines::append(const Finding& finding) {
     if (finding.source.exists()) {
       source.file = FileNumber(finding.source.file);
       source.line = finding.source.line;
-      if (finding.list == 3 || finding.list == 6) {
+      if (IsMismatchList(finding.list)) {
         source.client_file = finding.client.exists()
                                  ? FileNumber(finding.client.file)
                                  : LineSource::kNoFile;

@@ -13,7 +13,6 @@
 #include "checks/result_list.h"
 
 class QListWidget;
-class QListWidgetItem;
 
 namespace velkaro {
 

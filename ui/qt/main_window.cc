@@ -217,7 +217,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), desktop_(SystemDesktop()) {
   // The window's background and each list offer another data folder; a
   // folder dropped anywhere on the window becomes the data folder too.
   openDataFolder_ = new QAction(QStringLiteral("Open data folder\u2026"), this);
-  connect(openDataFolder_, &QAction::triggered, this, &TForm1::ChooseDataFolder);
+  connect(openDataFolder_, &QAction::triggered, this,
+          &TForm1::ChooseDataFolder);
   addAction(openDataFolder_);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);
@@ -310,7 +311,8 @@ void TForm1::SaveLines(QListWidget* box) {
       file.write(AllLinesText(*box).toUtf8()) >= 0 && file.commit()) {
     return;
   }
-  QMessageBox message(QMessageBox::Critical, QCoreApplication::applicationName(),
+  QMessageBox message(QMessageBox::Critical,
+                      QCoreApplication::applicationName(),
                       QStringLiteral("The lines could not be saved."),
                       QMessageBox::Ok, this);
   message.setInformativeText(QStringLiteral("%1: %2").arg(
@@ -330,11 +332,15 @@ void TForm1::OpenSourceFile(QListWidgetItem* item) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedFolder(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-  if (!DroppedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedFolder(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
