@@ -168,11 +168,12 @@ void ListBoxLines::append(const Finding& finding) {
     if (box_->count() + pending_.size() >= capacity_) throw std::bad_alloc();
     LineSource source;
     if (finding.source.exists()) {
-      source.file = FileNumber(finding.source.file);
+      source.file = FileNumber(finding.source.file, lastFile_);
       source.line = finding.source.line;
       if (IsMismatchList(finding.list)) {
         source.client_file = finding.client.exists()
-                                 ? FileNumber(finding.client.file)
+                                 ? FileNumber(finding.client.file,
+                                              lastClientFile_)
                                  : LineSource::kNoFile;
         source.client_line = finding.client.line;
       }
@@ -184,17 +185,16 @@ void ListBoxLines::append(const Finding& finding) {
   }
 }
 
-int32_t ListBoxLines::FileNumber(std::string_view name) {
-  if (lastNumber_ >= 0 && name == lastName_) return lastNumber_;
+int32_t ListBoxLines::FileNumber(std::string_view name, LastFile& last) {
+  if (last.number >= 0 && name == last.name) return last.number;
   QList<SourceFile>& files = SourceFiles();
   const auto found =
       std::find_if(files.cbegin(), files.cend(), [&](const SourceFile& f) {
         return f.name == name && f.folder == folder_;
       });
-  lastNumber_ = int32_t(found - files.cbegin());
+  last = {std::string(name), int32_t(found - files.cbegin())};
   if (found == files.cend()) files.append({folder_, std::string(name)});
-  lastName_ = name;
-  return lastNumber_;
+  return last.number;
 }
 
 QString DecodeLine(std::string_view bytes) {

@@ -81,7 +81,15 @@ class ListBoxLines final : public ResultList {
   void append(const Finding& finding) override;
 
  private:
-  int32_t FileNumber(std::string_view name);
+  // The last file looked up, kept apart for the script's and the client's
+  // side: lines come in runs from one file on each side, and a mismatch
+  // names one of each.
+  struct LastFile {
+    std::string name;
+    int32_t number = LineSource::kNoFile;
+  };
+
+  int32_t FileNumber(std::string_view name, LastFile& last);
 
   QListWidget* box_;
   LineSources* boxSources_;
@@ -89,9 +97,7 @@ class ListBoxLines final : public ResultList {
   qsizetype capacity_;
   QStringList pending_;
   QList<LineSource> sources_;
-  // The file of the previous line: lines come in runs from one file.
-  std::string lastName_;
-  int32_t lastNumber_ = LineSource::kNoFile;
+  LastFile lastFile_, lastClientFile_;
 };
 
 // `bytes` as Windows-1251 text, up to the first byte 0.
