@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <string>
 
 #include "checks/errors.h"
@@ -17,6 +18,26 @@ velkaro::Finding Line(std::string text) {
   velkaro::Finding finding;
   finding.text = std::move(text);
   return finding;
+}
+
+// A finding of `list` from line `line` of `file`; for lists 3 and 6 also
+// from `clientLine` of `clientFile` (none when that is empty).
+velkaro::Finding Sourced(int list, std::string text, std::string_view file,
+                         int64_t line, std::string_view clientFile = {},
+                         int64_t clientLine = 0) {
+  velkaro::Finding finding = Line(std::move(text));
+  finding.list = list;
+  finding.source = {file, line};
+  finding.client = {clientFile, clientLine};
+  return finding;
+}
+
+QString Where(const QListWidget& box, int row) {
+  const velkaro::LineSource source = velkaro::SourceOfLine(box, row);
+  if (!source.exists()) return "none";
+  return QString::fromStdString(velkaro::SourceFileAt(source.file).name) + ":" +
+         QString::number(source.line) + " in " +
+         velkaro::SourceFileAt(source.file).folder;
 }
 
 QStringList LinesOf(const QListWidget& box) {
@@ -40,6 +61,12 @@ class ListBoxLinesTest : public QObject {
         << QString::fromUtf8(" отсутсвует в ");
     QTest::newRow("yo and the euro sign")
         << QByteArray("\xA8\xB8\x88") << QString::fromUtf8("Ёё€");
+    // The search for the first byte from 0x80 goes eight bytes at a time.
+    QTest::newRow("eighth byte") << QByteArray("abcdefg\xB8") << QString::fromUtf8("abcdefgё");
+    QTest::newRow("ninth byte") << QByteArray("abcdefgh\xB8") << QString::fromUtf8("abcdefghё");
+    QTest::newRow("after a long ASCII run")
+        << QByteArray::fromStdString(Cp1251("Npc id= 1002 отсутсвует в client\\npcgrp.txt"))
+        << QString::fromUtf8("Npc id= 1002 отсутсвует в client\\npcgrp.txt");
     QTest::newRow("ends at byte 0") << QByteArray("abc\0def", 7) << "abc";
     QTest::newRow("byte 0 first") << QByteArray("\0abc", 4) << "";
     QTest::newRow("empty line") << QByteArray() << "";
@@ -96,6 +123,85 @@ class ListBoxLinesTest : public QObject {
       lines.append(Line("fourth"));
     });
     QCOMPARE(box.count(), 3);
+  }
+
+  void toolTipShowsTheLineAndWhereItComesFrom_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("clientFile");
+    QTest::addColumn<QString>("tip");
+    const QString line = "Sysname Mithmatch!!!itemdata.id= 7, itemdata.sysname=a, client Sysname=b";
+    QTest::newRow("missing id") << 1 << "" << line + "\nScript\\Itemdata.txt, line 12";
+    QTest::newRow("mismatch") << 3 << "client\\weapongrp.txt"
+                              << line + "\nScript\\Itemdata.txt, line 12\nclient\\weapongrp.txt, line 40";
+    QTest::newRow("mismatch, no client record")
+        << 6 << "" << line + "\nScript\\Itemdata.txt, line 12\nNo client record has this id.";
+  }
+
+  void toolTipShowsTheLineAndWhereItComesFrom() {
+    QFETCH(int, list);
+    QFETCH(QString, clientFile);
+    QFETCH(QString, tip);
+    const std::string client = clientFile.toStdString();
+    QListWidget box;
+    {
+      ListBoxLines lines(&box, "/data");
+      lines.append(Sourced(list,
+                           "Sysname Mithmatch!!!itemdata.id= 7, "
+                           "itemdata.sysname=a, client Sysname=b",
+                           "Script\\Itemdata.txt", 12, client, 40));
+    }
+    QCOMPARE(velkaro::LineToolTip(box, 0), tip);
+  }
+
+  void toolTipOfMarkupShowsTheMarkup() {
+    QListWidget box;
+    box.addItem("<b>bold</b> & more");
+    const QString tip = velkaro::LineToolTip(box, 0);
+    // What the tool tip shows, once its markup is read, is the line.
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument shown;
+    shown.setHtml(tip);
+    QCOMPARE(shown.toPlainText().replace(QChar::Nbsp, u' '),
+             QStringLiteral("<b>bold</b> & more"));
+    QCOMPARE(velkaro::LineToolTip(box, 1), QString());
+  }
+
+  void sourcesStayInStepWithTheRows() {
+    QListWidget box;
+    box.addItem("added by hand");
+    {
+      ListBoxLines lines(&box, "/one");
+      lines.append(Sourced(1, "a", "Script\\Itemdata.txt", 1));
+      lines.append(Sourced(2, "b", "client\\Itemname-e.txt", 2));
+    }
+    {
+      ListBoxLines lines(&box, "/two");
+      lines.append(Sourced(1, "c", "Script\\Itemdata.txt", 3));
+    }
+    const QStringList all = {"none", "Script\\Itemdata.txt:1 in /one",
+                             "client\\Itemname-e.txt:2 in /one",
+                             "Script\\Itemdata.txt:3 in /two"};
+    QStringList seen;
+    for (int row = 0; row < box.count(); ++row) seen << Where(box, row);
+    QCOMPARE(seen, all);
+
+    delete box.takeItem(1);
+    box.addItem("by hand again");
+    seen.clear();
+    for (int row = 0; row < box.count(); ++row) seen << Where(box, row);
+    QCOMPARE(seen, (QStringList{all[0], all[2], all[3], "none"}));
+
+    box.clear();
+    box.addItem("after clearing");
+    QCOMPARE(Where(box, 0), QStringLiteral("none"));
+    QCOMPARE(Where(box, 1), QStringLiteral("none"));
+  }
+
+  void allLinesTextEndsEachLineWithLF() {
+    QListWidget box;
+    QCOMPARE(velkaro::AllLinesText(box), QString());
+    box.addItems({"one", QString::fromUtf8("два"), ""});
+    QCOMPARE(velkaro::AllLinesText(box), QString::fromUtf8("one\nдва\n\n"));
   }
 };
 

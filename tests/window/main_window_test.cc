@@ -1,20 +1,31 @@
 #include "ui/qt/main_window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
@@ -81,6 +92,7 @@ class MessageBoxAnswerer {
   bool seen = false;
   QString title;
   QString text;
+  QString informativeText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   qsizetype buttonCount = 0;
@@ -93,6 +105,7 @@ class MessageBoxAnswerer {
     seen = true;
     title = box->windowTitle();
     text = box->text();
+    informativeText = box->informativeText();
     icon = box->icon();
     buttons = box->standardButtons();
     buttonCount = box->buttons().size();
@@ -113,6 +126,67 @@ QStringList LinesOf(const QListWidget* box) {
   for (int row = 0; row < box->count(); ++row) lines << box->item(row)->text();
   return lines;
 }
+
+QString FolderName(const TempFolder& folder) {
+  return QDir::cleanPath(QString::fromStdString(folder.path()));
+}
+
+// The six lists the checks give on `folder` when run on their own, decoded.
+std::vector<QStringList> LinesIn(const std::string& folder) {
+  const std::unique_ptr<velkaro::Env> env = velkaro::NewDiskEnv(folder);
+  LineList list[6];
+  velkaro::RunItemCheck(list[0], list[1], list[2], *env);
+  velkaro::RunNpcCheck(list[3], list[4], list[5], *env);
+  std::vector<QStringList> lines;
+  for (const LineList& l : list) lines.push_back(Decoded(l));
+  return lines;
+}
+
+QStringList Joined(const std::vector<QStringList>& lists) {
+  QStringList all;
+  for (const QStringList& lines : lists) all << lines;
+  return all;
+}
+
+// A second data folder, its files named in other letter cases, that gives
+// other lines than WriteDataFiles.
+void WriteOtherDataFiles(const TempFolder& folder) {
+  WriteDataFiles(folder);
+  folder.Remove("Script");
+  folder.Write("script\\ITEMDATA.TXT",
+               "item_begin\tweapon\t9\t[axe]\titem_end\n");
+  folder.Write("script\\NpcData.txt",
+               "npc_begin\twarrior\t2001\t[imp]\tnpc_end\n");
+}
+
+QAction* ActionOf(const QWidget* widget, const QString& text) {
+  for (QAction* action : widget->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+// Stands in for the dialogs and the desktop, and keeps what was asked.
+struct FakeDesktop {
+  QString folderToChoose;
+  QString fileToSaveTo;
+  QString folderOffered;
+  QList<QUrl> opened;
+
+  velkaro::Desktop Seam() {
+    return {
+        [this](QWidget*, const QString& start) {
+          folderOffered = start;
+          return folderToChoose;
+        },
+        [this](QWidget*) { return fileToSaveTo; },
+        [this](const QUrl& url) {
+          opened << url;
+          return true;
+        },
+    };
+  }
+};
 
 }  // namespace
 
@@ -136,13 +210,9 @@ class MainWindowTest : public QObject {
     return all;
   }
   // The six lists the checks give when run on their own, decoded.
-  std::vector<QStringList> ExpectedLines() {
-    LineList list[6];
-    velkaro::RunItemCheck(list[0], list[1], list[2]);
-    velkaro::RunNpcCheck(list[3], list[4], list[5]);
-    std::vector<QStringList> lines;
-    for (const LineList& l : list) lines.push_back(Decoded(l));
-    return lines;
+  std::vector<QStringList> ExpectedLines() { return LinesIn("."); }
+  QListWidget* BoxOf(int list) {
+    return Box(QStringLiteral("ListBox%1").arg(list));
   }
   void ShowForm() {
     form_->show();
@@ -419,17 +489,22 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no armorgrp.txt") << "client\\armorgrp.txt" << "Button1" << "File not found.";
-    QTest::newRow("no Itemname-e.txt") << "client\\Itemname-e.txt" << "Button1" << "File not found.";
-    QTest::newRow("no client folder") << "client" << "Button1" << "Invalid filename.";
-    QTest::newRow("no npcgrp.txt") << "client\\npcgrp.txt" << "Button2" << "File not found.";
-    QTest::newRow("no Script folder") << "Script" << "Button2" << "Invalid filename.";
+    QTest::addColumn<QString>("file");
+    // clang-format off
+    QTest::newRow("no armorgrp.txt") << "client\\armorgrp.txt" << "Button1" << "File not found." << "client\\armorgrp.txt";
+    QTest::newRow("no weapongrp.txt") << "client\\weapongrp.txt" << "Button1" << "File not found." << "client\\weapongrp.txt";
+    QTest::newRow("no Itemname-e.txt") << "client\\Itemname-e.txt" << "Button1" << "File not found." << "client\\Itemname-e.txt";
+    QTest::newRow("no client folder") << "client" << "Button1" << "Invalid filename." << "client\\armorgrp.txt";
+    QTest::newRow("no npcgrp.txt") << "client\\npcgrp.txt" << "Button2" << "File not found." << "client\\npcgrp.txt";
+    QTest::newRow("no Script folder") << "Script" << "Button2" << "Invalid filename." << "Script\\npcdata.txt";
+    // clang-format on
   }
 
   void errorIsShownAndTheWindowCarriesOn() {
     QFETCH(QString, removed);
     QFETCH(QString, button);
     QFETCH(QString, text);
+    QFETCH(QString, file);
     ShowForm();
     data_->Remove(removed.toStdString());
     {
@@ -437,6 +512,8 @@ class MainWindowTest : public QObject {
       Button(button)->click();
       QVERIFY(answerer.seen);
       QCOMPARE(answerer.text, text);
+      // What to mend, and where.
+      QCOMPARE(answerer.informativeText, file + " in " + FolderName(*data_));
       QCOMPARE(answerer.title, QString::fromLatin1(kTitle));
       QCOMPARE(answerer.icon, QMessageBox::Critical);
       QCOMPARE(answerer.buttons, QMessageBox::Ok);
@@ -478,6 +555,288 @@ class MainWindowTest : public QObject {
     form_->Button1->click();
     QVERIFY(!answerer.seen);
     QCOMPARE(LinesOf(form_->ListBox3), expected[2].mid(0, 1) + expected[2]);
+  }
+
+  // velkaro FOLDER: the first argument that Qt leaves, made absolute.
+  void folderArgumentNamesTheDataFolder_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("folder");  // relative to the current one
+    QTest::newRow("none") << QStringList{"velkaro"} << ".";
+    QTest::newRow("relative") << QStringList{"velkaro", "client"} << "client";
+    QTest::newRow("trailing slash") << QStringList{"velkaro", "Script/"} << "Script";
+    QTest::newRow("first of two") << QStringList{"velkaro", "client", "Script"} << "client";
+  }
+
+  void folderArgumentNamesTheDataFolder() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    QCOMPARE(velkaro::DataFolderFromArguments(arguments),
+             QDir::cleanPath(FolderName(*data_) + "/" + folder));
+    const QString absolute = FolderName(*data_) + "/client";
+    QCOMPARE(velkaro::DataFolderFromArguments({"velkaro", absolute}), absolute);
+  }
+
+  // cd / && velkaro DATA, then both buttons.
+  void startedElsewhereTheWindowChecksTheNamedFolder() {
+    const std::vector<QStringList> expected = ExpectedLines();
+    form_.reset();
+    CurrentFolder root("/");
+    form_ = std::make_unique<TForm1>();
+    QCOMPARE(form_->DataFolder(), QStringLiteral("/"));
+    form_->SetDataFolder(velkaro::DataFolderFromArguments(
+        {"velkaro", QString::fromStdString(data_->path())}));
+    QCOMPARE(form_->DataFolder(), FolderName(*data_));
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    form_->Button2->click();
+    QVERIFY(!answerer.seen);
+    QCOMPARE(AllLines(), Joined(expected));
+  }
+
+  void clickAfterAFolderChangeReadsTheNewFolder() {
+    TempFolder other;
+    WriteOtherDataFiles(other);
+    const std::vector<QStringList> here = ExpectedLines();
+    const std::vector<QStringList> there = LinesIn(other.path());
+    QVERIFY(here[0] != there[0] && here[3] != there[3]);
+    form_->Button1->click();
+    form_->Button2->click();
+    form_->SetDataFolder(QString::fromStdString(other.path()));
+    form_->Button1->click();
+    form_->Button2->click();
+    for (int list = 0; list < 6; ++list) {
+      QCOMPARE(LinesOf(BoxOf(list + 1)), here[list] + there[list]);
+    }
+  }
+
+  void droppedFolderBecomesTheDataFolder() {
+    TempFolder other;
+    WriteOtherDataFiles(other);
+    const auto drag = [](QWidget* target, const QString& path) {
+      QMimeData mime;
+      mime.setUrls({QUrl::fromLocalFile(path)});
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime,
+                            Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                      Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      return drop.isAccepted();
+    };
+    const QString before = form_->DataFolder();
+    // A file is no data folder.
+    QVERIFY(!drag(form_->ListBox3->viewport(),
+                  QString::fromStdString(other.path()) + "/client/npcgrp.txt"));
+    QCOMPARE(form_->DataFolder(), before);
+
+    // Dropped on a list box, it reaches the window.
+    QVERIFY(drag(form_->ListBox3->viewport(), QString::fromStdString(other.path())));
+    QCOMPARE(form_->DataFolder(), FolderName(other));
+    QVERIFY(form_->Button1->toolTip().endsWith(" in " + FolderName(other)));
+    form_->Button2->click();
+    QCOMPARE(LinesOf(form_->ListBox4), LinesIn(other.path())[3]);
+
+    QVERIFY(drag(form_.get(), before));
+    QCOMPARE(form_->DataFolder(), before);
+  }
+
+  void buttonToolTipsNameTheFolder() {
+    const QString folder = FolderName(*data_);
+    QCOMPARE(form_->Button1->toolTip(),
+             "Compares the item ids and names of Script\\Itemdata.txt with "
+             "client\\Itemname-e.txt and the item group files in " + folder);
+    QCOMPARE(form_->Button2->toolTip(),
+             "Compares the NPC ids and names of Script\\npcdata.txt with "
+             "client\\npcgrp.txt in " + folder);
+  }
+
+  void lineToolTipsShowTheLineAndItsSource_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("where");
+    // clang-format off
+    QTest::newRow("item id the client lacks") << 1 << 0 << "Script\\Itemdata.txt, line 3";
+    QTest::newRow("item id the script lacks") << 2 << 0 << "client\\Itemname-e.txt, line 3";
+    QTest::newRow("item name mismatch") << 3 << 0 << "Script\\Itemdata.txt, line 1\nclient\\weapongrp.txt, line 1";
+    QTest::newRow("item without a group record") << 3 << 1 << "Script\\Itemdata.txt, line 3\nNo client record has this id.";
+    QTest::newRow("NPC id the client lacks") << 4 << 0 << "Script\\npcdata.txt, line 2";
+    QTest::newRow("NPC id the script lacks") << 5 << 0 << "client\\npcgrp.txt, line 2";
+    QTest::newRow("NPC without a client record") << 6 << 0 << "Script\\npcdata.txt, line 2\nNo client record has this id.";
+    // clang-format on
+  }
+
+  void lineToolTipsShowTheLineAndItsSource() {
+    QFETCH(int, list);
+    QFETCH(int, row);
+    QFETCH(QString, where);
+    form_->ListBox3->addItem("a line of an earlier run");  // row numbers shift
+    form_->ListBox6->addItem("a line of an earlier run");
+    form_->Button1->click();
+    form_->Button2->click();
+    QListWidget* box = BoxOf(list);
+    if (list == 3 || list == 6) ++row;
+    const QString tip = box->item(row)->text() + "\n" + where;
+    QCOMPARE(velkaro::LineToolTip(*box, row), tip);
+
+    // As the list box shows it, hovering over the line.
+    ShowForm();
+    const QRect rect = box->visualItemRect(box->item(row));
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
+  }
+
+  void everyMenuHasItsActions() {
+    const QStringList listActions = {"Copy line", "Copy all lines",
+                                     "Save lines as\u2026", "Clear list", "",
+                                     "Open data folder\u2026"};
+    QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
+    QVERIFY(open != nullptr);
+    QCOMPARE(form_->actions().size(), 1);
+    QCOMPARE(form_->contextMenuPolicy(), Qt::ActionsContextMenu);
+    for (int list = 1; list <= 6; ++list) {
+      QListWidget* box = BoxOf(list);
+      QStringList texts;
+      for (QAction* action : box->actions()) texts << action->text();
+      QCOMPARE(texts, listActions);
+      QCOMPARE(box->contextMenuPolicy(), Qt::ActionsContextMenu);
+      QCOMPARE(ActionOf(box, "Copy line")->shortcut(), QKeySequence("Ctrl+C"));
+      QCOMPARE(ActionOf(box, "Copy all lines")->shortcut(),
+               QKeySequence("Ctrl+Shift+C"));
+      QCOMPARE(ActionOf(box, "Open data folder\u2026"), open);
+    }
+  }
+
+  void copyPutsLinesOnTheClipboard() {
+    form_->Button1->click();
+    form_->Button2->click();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QListWidget* box = form_->ListBox3;
+    QCOMPARE(box->count(), 2);
+    const QString all = box->item(0)->text() + "\n" + box->item(1)->text() + "\n";
+
+    box->setCurrentRow(1);
+    ActionOf(box, "Copy line")->trigger();
+    QCOMPARE(clipboard->text(), QString::fromUtf8(
+        "Sysname Mithmatch!!!itemdata.id= 3, itemdata.sysname=шлем, client Sysname="));
+    ActionOf(box, "Copy all lines")->trigger();
+    QCOMPARE(clipboard->text(), all);
+    QCOMPARE(clipboard->mimeData()->data("text/plain"), all.toUtf8());
+
+    // The keys, in the list that has the focus.
+    ShowForm();
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    clipboard->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard->text(), all);
+    box->setCurrentRow(0);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), box->item(0)->text());
+
+    form_->ListBox5->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form_->ListBox5);
+    QTest::keyClick(form_->ListBox5, Qt::Key_C,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard->text(), form_->ListBox5->item(0)->text() + "\n");
+  }
+
+  void saveWritesTheLinesAsUtf8() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    const QString path = FolderName(*data_) + "/saved.txt";
+    desktop.fileToSaveTo = path;
+    ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(),
+             QByteArray("Sysname Mithmatch!!!itemdata.id= 1, itemdata.sysname=sword, "
+                        "client Sysname=blade\n"
+                        "Sysname Mithmatch!!!itemdata.id= 3, itemdata.sysname="
+                        "\xD1\x88\xD0\xBB\xD0\xB5\xD0\xBC, client Sysname=\n"));
+    saved.close();
+
+    // A dialog that is cancelled writes nothing.
+    desktop.fileToSaveTo.clear();
+    ActionOf(form_->ListBox1, "Save lines as\u2026")->trigger();
+    QCOMPARE(QFileInfo(path).size(), saved.size());
+
+    // A file that cannot be written is reported.
+    desktop.fileToSaveTo = FolderName(*data_) + "/no such folder/saved.txt";
+    MessageBoxAnswerer answerer;
+    ActionOf(form_->ListBox1, "Save lines as\u2026")->trigger();
+    QVERIFY(answerer.seen);
+    QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
+    QVERIFY(answerer.informativeText.startsWith(desktop.fileToSaveTo + ": "));
+  }
+
+  void clearEmptiesItsListOnly() {
+    form_->Button1->click();
+    form_->Button2->click();
+    const std::vector<QStringList> expected = ExpectedLines();
+    ActionOf(form_->ListBox3, "Clear list")->trigger();
+    QCOMPARE(form_->ListBox3->count(), 0);
+    for (int list : {1, 2, 4, 5, 6}) {
+      QCOMPARE(LinesOf(BoxOf(list)), expected[list - 1]);
+    }
+    form_->Button1->click();
+    QCOMPARE(LinesOf(form_->ListBox3), expected[2]);
+    QCOMPARE(LinesOf(form_->ListBox1), expected[0] + expected[0]);
+    QVERIFY(velkaro::LineToolTip(*form_->ListBox3, 0)
+                .endsWith("\nScript\\Itemdata.txt, line 1\nclient\\weapongrp.txt, line 1"));
+  }
+
+  void openDataFolderAsksForAFolder() {
+    TempFolder other;
+    WriteOtherDataFiles(other);
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    const QString before = form_->DataFolder();
+    QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
+
+    open->trigger();  // cancelled
+    QCOMPARE(desktop.folderOffered, before);
+    QCOMPARE(form_->DataFolder(), before);
+
+    desktop.folderToChoose = QString::fromStdString(other.path());
+    open->trigger();
+    QCOMPARE(form_->DataFolder(), FolderName(other));
+    form_->Button1->click();
+    QCOMPARE(LinesOf(form_->ListBox1), LinesIn(other.path())[0]);
+  }
+
+  void doubleClickOpensTheLinesFile() {
+    TempFolder other;
+    WriteOtherDataFiles(other);
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->ListBox1->addItem("a line of no check");
+    form_->Button1->click();  // from data_
+    form_->SetDataFolder(QString::fromStdString(other.path()));
+    form_->Button1->click();
+    ShowForm();
+    const auto doubleClick = [&](QListWidget* box, int row) {
+      const QPoint at = box->visualItemRect(box->item(row)).center();
+      // A double-click follows a press on the same line.
+      QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+    };
+    QListWidget* box = form_->ListBox1;
+    doubleClick(box, 0);
+    QCOMPARE(desktop.opened, QList<QUrl>{});
+    doubleClick(box, 1);
+    doubleClick(box, 2);
+    doubleClick(form_->ListBox2, 0);
+    // Each in the folder its line was read from, as the names are on disk.
+    QCOMPARE(desktop.opened,
+             (QList<QUrl>{
+                 QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt"),
+                 QUrl::fromLocalFile(FolderName(other) + "/script/ITEMDATA.TXT"),
+                 QUrl::fromLocalFile(FolderName(*data_) + "/client/Itemname-e.txt")}));
   }
 };
 

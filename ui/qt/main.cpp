@@ -1,6 +1,7 @@
 // Velkaro: compares the item and NPC ids and system names of a game's
 // script data ("Script") with its client data ("client"), both read from the
-// folder the program is started in.
+// folder named on the command line (`velkaro [FOLDER]`), by default the one
+// the program is started in.
 #include <QApplication>
 #include <QIcon>
 
@@ -15,6 +16,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(
       velkaro::ApplicationTitle(QApplication::applicationFilePath()));
   velkaro::TForm1 Form1;
+  // QApplication has taken out Qt's own options.
+  Form1.SetDataFolder(
+      velkaro::DataFolderFromArguments(QApplication::arguments()));
   Form1.show();
   return application.exec();
 }

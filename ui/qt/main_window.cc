@@ -1,19 +1,35 @@
 #include "ui/qt/main_window.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "checks/env.h"
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
@@ -38,7 +54,46 @@ class LineDelegate final : public QStyledItemDelegate {
                  const QModelIndex&) const override {
     return QSize(1, kListLineHeight);
   }
+
+  // A line's tool tip is made when it is asked for, from the source kept
+  // with the line.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                 const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip || !index.isValid()) {
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const auto* box = static_cast<const QListWidget*>(view);
+    QToolTip::showText(event->globalPos(), LineToolTip(*box, index.row()),
+                       view->viewport(), option.rect);
+    return true;
+  }
 };
+
+// The first local folder among the dropped URLs, or empty.
+QString DroppedFolder(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()) {
+      return url.toLocalFile();
+    }
+  }
+  return {};
+}
+
+QString AbsoluteFolder(const QString& folder) {
+  return QDir::toNativeSeparators(
+      QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+}
+
+// Below the error's own text: what the user has to mend, and where.
+QString WhereTheErrorIs(const std::exception& error, const QString& folder) {
+  const auto* io = dynamic_cast<const IoError*>(&error);
+  if (io != nullptr && !io->file().empty()) {
+    return QStringLiteral("%1 in %2").arg(DecodeLine(io->file()), folder);
+  }
+  return QStringLiteral("Data folder: %1").arg(folder);
+}
 
 QFont WindowFont() {
   QFont font(QStringLiteral("MS Sans Serif"), 8);
@@ -86,7 +141,27 @@ QListWidget* AddListBox(QWidget* canvas, const ControlSpec& spec) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+Desktop SystemDesktop() {
+  return {
+      [](QWidget* parent, const QString& folder) {
+        return QFileDialog::getExistingDirectory(
+            parent, QStringLiteral("Open data folder"), folder);
+      },
+      [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(
+            parent, QStringLiteral("Save lines as"), QString(),
+            QStringLiteral("Text files (*.txt);;All files (*)"));
+      },
+      [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+  };
+}
+
+QString DataFolderFromArguments(const QStringList& arguments) {
+  return AbsoluteFolder(arguments.size() > 1 ? arguments.at(1)
+                                             : QDir::currentPath());
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), desktop_(SystemDesktop()) {
   setWindowTitle(Latin1(kWindowCaption));
   setFont(WindowFont());
   QPalette buttonFace = palette();
@@ -139,6 +214,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollArea);
 
+  // The window's background and each list offer another data folder; a
+  // folder dropped anywhere on the window becomes the data folder too.
+  openDataFolder_ = new QAction(QStringLiteral("Open data folder\u2026"), this);
+  connect(openDataFolder_, &QAction::triggered, this,
+          &TForm1::ChooseDataFolder);
+  addAction(openDataFolder_);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  setAcceptDrops(true);
+  for (QListWidget* box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5,
+                           ListBox6}) {
+    AddListActions(box);
+  }
+  SetDataFolder(QDir::currentPath());
+
   connect(Button1, &QPushButton::clicked, this,
           [this] { RunShowingErrors(&TForm1::Button1Click); });
   connect(Button2, &QPushButton::clicked, this,
@@ -151,14 +240,114 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Button1->setFocus();
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::Button1Click() {
-  ListBoxLines list1(ListBox1), list2(ListBox2), list3(ListBox3);
-  RunItemCheck(list1, list2, list3);
+  ListBoxLines list1(ListBox1, dataFolder_), list2(ListBox2, dataFolder_),
+      list3(ListBox3, dataFolder_);
+  RunItemCheck(list1, list2, list3, *env_);
 }
 
 void TForm1::Button2Click() {
-  ListBoxLines list4(ListBox4), list5(ListBox5), list6(ListBox6);
-  RunNpcCheck(list4, list5, list6);
+  ListBoxLines list4(ListBox4, dataFolder_), list5(ListBox5, dataFolder_),
+      list6(ListBox6, dataFolder_);
+  RunNpcCheck(list4, list5, list6, *env_);
+}
+
+void TForm1::SetDataFolder(const QString& folder) {
+  dataFolder_ = AbsoluteFolder(folder);
+  env_ = NewDiskEnv(QFile::encodeName(dataFolder_).toStdString());
+  Button1->setToolTip(
+      QStringLiteral("Compares the item ids and names of Script\\Itemdata.txt "
+                     "with client\\Itemname-e.txt and the item group files "
+                     "in %1")
+          .arg(dataFolder_));
+  Button2->setToolTip(
+      QStringLiteral("Compares the NPC ids and names of Script\\npcdata.txt "
+                     "with client\\npcgrp.txt in %1")
+          .arg(dataFolder_));
+}
+
+void TForm1::AddListActions(QListWidget* box) {
+  const auto add = [box](const QString& text, const QKeySequence& keys,
+                         auto done) {
+    auto* action = new QAction(text, box);
+    action->setShortcut(keys);
+    // The keys work while the list has the focus, in that list only.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    QObject::connect(action, &QAction::triggered, box, done);
+    box->addAction(action);
+  };
+  add(QStringLiteral("Copy line"), QKeySequence(Qt::CTRL | Qt::Key_C), [box] {
+    if (QListWidgetItem* item = box->currentItem()) {
+      QGuiApplication::clipboard()->setText(item->text());
+    }
+  });
+  add(QStringLiteral("Copy all lines"),
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+      [box] { QGuiApplication::clipboard()->setText(AllLinesText(*box)); });
+  add(QStringLiteral("Save lines as\u2026"), QKeySequence(),
+      [this, box] { SaveLines(box); });
+  add(QStringLiteral("Clear list"), QKeySequence(), [box] { box->clear(); });
+  auto* separator = new QAction(box);
+  separator->setSeparator(true);
+  box->addAction(separator);
+  box->addAction(openDataFolder_);
+  box->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(box, &QListWidget::itemDoubleClicked, this, &TForm1::OpenSourceFile);
+}
+
+void TForm1::ChooseDataFolder() {
+  const QString folder = desktop_.chooseFolder(this, dataFolder_);
+  if (!folder.isEmpty()) SetDataFolder(folder);
+}
+
+void TForm1::SaveLines(QListWidget* box) {
+  const QString path = desktop_.chooseSaveFile(this);
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) &&
+      file.write(AllLinesText(*box).toUtf8()) >= 0 && file.commit()) {
+    return;
+  }
+  QMessageBox message(QMessageBox::Critical,
+                      QCoreApplication::applicationName(),
+                      QStringLiteral("The lines could not be saved."),
+                      QMessageBox::Ok, this);
+  message.setInformativeText(QStringLiteral("%1: %2").arg(
+      QDir::toNativeSeparators(path), file.errorString()));
+  message.exec();
+}
+
+void TForm1::OpenSourceFile(QListWidgetItem* item) {
+  const QListWidget* box = item->listWidget();
+  const LineSource source = SourceOfLine(*box, box->row(item));
+  if (!source.exists()) return;
+  const SourceFile& file = SourceFileAt(source.file);
+  const std::string path =
+      NewDiskEnv(QFile::encodeName(file.folder).toStdString())
+          ->DiskPath(file.name);
+  desktop_.openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFolder(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedFolder(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString folder = DroppedFolder(event->mimeData());
+  if (folder.isEmpty()) return;
+  SetDataFolder(folder);
+  event->acceptProposedAction();
 }
 
 void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
@@ -168,6 +357,12 @@ void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     DecodeLine(WithFullStop(error.what())), QMessageBox::Ok,
                     this);
+    box.setInformativeText(WhereTheErrorIs(error, dataFolder_));
+    // A folder is read best whole: the box grows to it rather than breaking
+    // the path at its slashes.
+    if (auto* where = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
+      where->setWordWrap(false);
+    }
     box.exec();
     // The window is active again with the focus where it was, also where no
     // window manager hands the activation back.

@@ -1,22 +1,54 @@
 // The program's one window: two buttons that run the item and NPC checks
-// and six list boxes that show what they find, each under its label.
+// on the data folder and six list boxes that show what they find, each under
+// its label. Around them: the data folder can be dropped or chosen, and each
+// list's lines can be traced to their records, copied, saved and cleared.
 #ifndef VELKARO_UI_QT_MAIN_WINDOW_H_
 #define VELKARO_UI_QT_MAIN_WINDOW_H_
 
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
+class QAction;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
+class QUrl;
 
 namespace velkaro {
+
+class Env;
+
+// What the window asks of the desktop. Tests put their own in, so that no
+// dialog waits for a person and no other program is started.
+struct Desktop {
+  // A folder the user chose, or empty. Starts in `folder`.
+  std::function<QString(QWidget* parent, const QString& folder)> chooseFolder;
+  // A file name to save to, or empty.
+  std::function<QString(QWidget* parent)> chooseSaveFile;
+  // Opens a file with the system's default application.
+  std::function<bool(const QUrl& url)> openUrl;
+};
+
+// The standard dialogs and QDesktopServices.
+Desktop SystemDesktop();
+
+// The data folder that the program's arguments (less Qt's own options)
+// name: the first one after the program, made absolute; without one the
+// current folder.
+QString DataFolderFromArguments(const QStringList& arguments);
 
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
+  // Checks the current folder until another is set.
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   QPushButton* Button1;
   QListWidget* ListBox1;
@@ -38,11 +70,28 @@ class TForm1 : public QWidget {
   void Button1Click();
   void Button2Click();
 
+  // The folder that holds Script and client, absolute with native
+  // separators; the buttons' tool tips name it.
+  QString DataFolder() const { return dataFolder_; }
+  void SetDataFolder(const QString& folder);
+
+  void SetDesktop(Desktop desktop) { desktop_ = std::move(desktop); }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // Adds the context menu and its shortcuts to a list box, and the
+  // double-click that opens a line's file.
+  void AddListActions(QListWidget* box);
+  void ChooseDataFolder();
+  void SaveLines(QListWidget* box);
+  void OpenSourceFile(QListWidgetItem* item);
+
   // Runs a click handler; an error that ends its check is shown in a message
   // box, after which the window carries on.
   void RunShowingErrors(void (TForm1::*handler)());
@@ -52,6 +101,10 @@ class TForm1 : public QWidget {
   void FitToFrame();
 
   bool fittedToFrame_ = false;
+  QString dataFolder_;
+  std::unique_ptr<Env> env_;
+  Desktop desktop_;
+  QAction* openDataFolder_;
 };
 
 }  // namespace velkaro
