@@ -40,7 +40,8 @@ const char* const kNpcFiles[] = {"Script\\npcdata.txt", "client\\npcgrp.txt"};
 // blur the figures.
 class CountingList final : public ResultList {
  public:
-  void append(const std::string& line) override {
+  void append(const Finding& finding) override { Add(finding.text); }
+  void Add(std::string_view line) {
     ++lines;
     benchmark::DoNotOptimize(line.data());
   }
@@ -93,14 +94,14 @@ void BM_ItemCheckLiteralScans(benchmark::State& state) {
   for (auto _ : state) {
     RunItemCheck(discard, discard, discard, DataEnv());
     for (int n = 1; n <= TableCapacity; ++n) {
-      if (!ScanHasId(itemname, itemdata.slot(n).id)) l1.append(itemdata.slot(n).id);
+      if (!ScanHasId(itemname, itemdata.slot(n).id)) l1.Add(itemdata.slot(n).id);
     }
     for (int n = 1; n <= TableCapacity; ++n) {
-      if (!ScanHasId(itemdata, itemname.slot(n).id)) l2.append(itemname.slot(n).id);
+      if (!ScanHasId(itemdata, itemname.slot(n).id)) l2.Add(itemname.slot(n).id);
     }
     for (int n = 1; n <= TableCapacity; ++n) {
       const unirec& r = itemdata.slot(n);
-      if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.append(r.id);
+      if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.Add(r.id);
     }
   }
   CountFindings(state, l1, l2, l3);

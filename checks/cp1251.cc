@@ -46,4 +46,13 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::u16string Cp1251ToUtf16(std::string_view bytes) {
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* to = out.data();
+  for (unsigned char b : bytes) {
+    *to++ = b < 0x80 ? char16_t(b) : char16_t(kHighHalf[b - 0x80]);
+  }
+  return out;
+}
+
 }  // namespace velkaro

@@ -36,6 +36,11 @@ class Env {
   virtual std::unique_ptr<SequentialFile> OpenForRead(
       const std::string& name) = 0;
 
+  // The path on disk of the data file `name`, as an editor or a shell would
+  // open it: the folder joined with the names that OpenForRead finds. Where
+  // a part is not found, it stands as given.
+  virtual std::string DiskPath(const std::string& name) { return name; }
+
   // Data files relative to the current directory.
   static Env* Default();
 };

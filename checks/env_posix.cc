@@ -103,31 +103,7 @@ class DiskEnv final : public Env {
 
   std::unique_ptr<SequentialFile> OpenForRead(
       const std::string& name) override {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-      size_t sep = name.find('\\', start);
-      parts.push_back(name.substr(start, sep - start));
-      if (sep == std::string::npos) break;
-      start = sep + 1;
-    }
-
-    std::string path = root_;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      bool is_folder = i + 1 < parts.size();
-      std::string exact = path + "/" + parts[i];
-      struct stat st;
-      if (::stat(exact.c_str(), &st) == 0) {
-        path = exact;
-      } else if (errno == ENOENT) {
-        std::optional<std::string> found = FindIgnoringCase(path, parts[i]);
-        if (!found) throw IoError(is_folder ? 3 : 2, name);
-        path += "/" + *found;
-      } else {
-        throw IoError(MapErrno(errno, is_folder), name);
-      }
-    }
-
+    const std::string path = Resolve(name, nullptr);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw IoError(MapErrno(errno, false), name);
     struct stat st;
@@ -144,7 +120,56 @@ class DiskEnv final : public Env {
     return std::make_unique<PosixFile>(fd, name);
   }
 
+  std::string DiskPath(const std::string& name) override {
+    std::string path;
+    Resolve(name, &path);
+    // Paths below the current folder read best without "./".
+    return path.rfind("./", 0) == 0 && root_ == "." ? path.substr(2) : path;
+  }
+
  private:
+  // The path of `name` below root_, each part matched exactly or else
+  // ignoring letter case. Throws IoError for a part that is not there,
+  // unless `partial` is given: then it gets the path with the parts not
+  // found as given.
+  std::string Resolve(const std::string& name, std::string* partial) const {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+      size_t sep = name.find('\\', start);
+      parts.push_back(name.substr(start, sep - start));
+      if (sep == std::string::npos) break;
+      start = sep + 1;
+    }
+
+    std::string path = root_;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      bool is_folder = i + 1 < parts.size();
+      std::string exact = path + "/" + parts[i];
+      struct stat st;
+      int code = 0;
+      if (::stat(exact.c_str(), &st) == 0) {
+        path = exact;
+        continue;
+      } else if (errno == ENOENT) {
+        std::optional<std::string> found = FindIgnoringCase(path, parts[i]);
+        if (found) {
+          path += "/" + *found;
+          continue;
+        }
+        code = is_folder ? 3 : 2;
+      } else {
+        code = MapErrno(errno, is_folder);
+      }
+      if (partial == nullptr) throw IoError(code, name);
+      for (; i < parts.size(); ++i) path += "/" + parts[i];
+      *partial = path;
+      return path;
+    }
+    if (partial != nullptr) *partial = path;
+    return path;
+  }
+
   std::string root_;
 };
 

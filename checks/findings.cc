@@ -10,33 +10,55 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
                     ResultList& missing_in_script, ResultList& mismatches) {
   const std::string client_suffix = kMissingIn + texts.client_file;
   const std::string script_suffix = kMissingIn + texts.script_file;
+  // "Mithmatch" is how the lines have always been spelt; kept for the
+  // scripts that look for it.
   const std::string mismatch_prefix =
       "Sysname Mithmatch!!!" + texts.script_table + ".id= ";
   const std::string mismatch_middle = ", " + texts.script_table + ".sysname=";
 
-  for (int n = 1; n <= script.size(); ++n) {
-    const std::string& id = script.slot(n).id;
-    if (!client_ids.HasId(id)) {
-      missing_in_client.append(texts.id_prefix + id + client_suffix);
+  Finding f;
+  // The ids of `from` that `other` lacks, each with its record in `from`.
+  auto report_missing = [&](const RecordTable& from, const RecordTable& other,
+                            int list, const std::string& suffix,
+                            ResultList& out) {
+    f.list = list;
+    for (int n = 1; n <= from.size(); ++n) {
+      const std::string& id = from.slot(n).id;
+      if (!other.HasId(id)) {
+        f.text = texts.id_prefix;
+        f.text += id;
+        f.text += suffix;
+        f.id = id;
+        f.source = from.Source(n);
+        out.append(f);
+      }
     }
-  }
-  for (int n = 1; n <= client_ids.size(); ++n) {
-    const std::string& id = client_ids.slot(n).id;
-    if (!script.HasId(id)) {
-      missing_in_script.append(texts.id_prefix + id + script_suffix);
-    }
-  }
+  };
+  report_missing(script, client_ids, texts.first_list, client_suffix,
+                 missing_in_client);
+  report_missing(client_ids, script, texts.first_list + 1, script_suffix,
+                 missing_in_script);
+
+  f.list = texts.first_list + 2;
   for (int n = 1; n <= script.size(); ++n) {
     const unirec& r = script.slot(n);
-    std::string_view client = client_names.LookupSysname(r.id);
+    const int client_slot = client_names.LookupSlot(r.id);
+    const std::string_view client =
+        client_slot > 0 ? std::string_view(client_names.slot(client_slot).sysname)
+                        : std::string_view();
     if (r.sysname != client) {
-      std::string line = mismatch_prefix;
-      line += r.id;
-      line += mismatch_middle;
-      line += r.sysname;
-      line += ", client Sysname=";
-      line += client;
-      mismatches.append(line);
+      f.text = mismatch_prefix;
+      f.text += r.id;
+      f.text += mismatch_middle;
+      f.text += r.sysname;
+      f.text += ", client Sysname=";
+      f.text += client;
+      f.id = r.id;
+      f.source = script.Source(n);
+      f.sysname = r.sysname;
+      f.client_sysname = client;
+      f.client = client_slot > 0 ? client_names.Source(client_slot) : RecordSource{};
+      mismatches.append(f);
     }
   }
 }

@@ -13,10 +13,13 @@
 namespace velkaro {
 
 // "отсутсвует в" ("is missing in") in Windows-1251, with a space either side.
+// The word is spelt as the result lines have always had it; scripts and
+// users search for it, so it stays so.
 inline constexpr char kMissingIn[] =
     " \xEE\xF2\xF1\xF3\xF2\xF1\xE2\xF3\xE5\xF2 \xE2 ";
 
 struct FindingTexts {
+  int first_list;                    // 1 for the item check, 4 for NPCs
   std::string id_prefix;             // "Item id= "
   std::string client_file;           // as named after kMissingIn
   std::string script_file;

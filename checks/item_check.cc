@@ -41,9 +41,13 @@ void LoadItemGroupTable(Env& env) {
   DataFile weapon(env, "client\\weapongrp.txt");
   DataFile etc(env, "client\\etcitemgrp.txt");
   itemgrp.Clear();
-  ReadRecords(armor, itemgrp, GroupRecord);
-  ReadRecords(weapon, itemgrp, GroupRecord);
-  ReadRecords(etc, itemgrp, GroupRecord);
+  // The three files share one table, so an overflow names them together.
+  constexpr std::string_view kGroupFiles =
+      "client\\armorgrp.txt, client\\weapongrp.txt and "
+      "client\\etcitemgrp.txt";
+  ReadRecords(armor, itemgrp, GroupRecord, kGroupFiles);
+  ReadRecords(weapon, itemgrp, GroupRecord, kGroupFiles);
+  ReadRecords(etc, itemgrp, GroupRecord, kGroupFiles);
   armor.reader.Close();
   weapon.reader.Close();
   etc.reader.Close();
@@ -62,8 +66,10 @@ void RunItemCheck(ResultList& list1, ResultList& list2, ResultList& list3,
   script.reader.Close();
   names.reader.Close();
 
+  // List 2 names "\Script\Itemdata.txt" with a leading "\" and list 1
+  // "client\Itemname-e.txt" without: the lines have always read so.
   ReportFindings(itemdata, itemname, itemgrp,
-                 {"Item id= ", "client\\Itemname-e.txt", "\\Script\\Itemdata.txt",
+                 {1, "Item id= ", "client\\Itemname-e.txt", "\\Script\\Itemdata.txt",
                   "itemdata"},
                  list1, list2, list3);
 }

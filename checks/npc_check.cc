@@ -39,8 +39,10 @@ void RunNpcCheck(ResultList& list4, ResultList& list5, ResultList& list6,
   script.reader.Close();
   client.reader.Close();
 
+  // Unlike the item check's list 2, list 5 names "Script\npcdata.txt"
+  // without a leading "\": the lines have always read so.
   ReportFindings(npcdata, npcgrp, npcgrp,
-                 {"Npc id= ", "client\\npcgrp.txt", "Script\\npcdata.txt", "npcdata"},
+                 {4, "Npc id= ", "client\\npcgrp.txt", "Script\\npcdata.txt", "npcdata"},
                  list4, list5, list6);
 }
 

@@ -27,6 +27,7 @@ uint64_t HashOf(std::string_view id) {
 
 RecordTable::RecordTable()
     : slots_(TableCapacity),
+      sources_(TableCapacity),
       id_start_(TableCapacity + 1, 0),
       hashes_(TableCapacity),
       index_(kIndexSize, IndexEntry{0, -1}) {}
@@ -38,6 +39,7 @@ void RecordTable::Clear() {
   }
   index_stale_ = index_stale_ || indexed_ > 0;
   ids_.clear();
+  files_.clear();
   size_ = 0;
   indexed_ = 0;
 }
@@ -67,8 +69,15 @@ void RecordTable::Index() const {
   }
 }
 
-bool RecordTable::Append(std::string_view id, std::string_view sysname) {
+void RecordTable::BeginFile(std::string_view name) {
+  files_.emplace_back(name);
+}
+
+bool RecordTable::Append(std::string_view id, std::string_view sysname,
+                         int64_t line) {
   if (full()) return false;
+  if (files_.empty()) files_.emplace_back();  // records of no named file
+  sources_[size_] = {line, static_cast<uint32_t>(files_.size() - 1)};
   unirec& r = slots_[size_];
   r.id.assign(id);
   r.sysname.assign(sysname);
@@ -91,6 +100,12 @@ std::string_view RecordTable::LookupSysname(std::string_view id) const {
   Index();
   int slot = index_[Probe(id, HashOf(id))].slot;
   return slot < 0 ? std::string_view() : std::string_view(slots_[slot].sysname);
+}
+
+int RecordTable::LookupSlot(std::string_view id) const {
+  if (id.empty() && !full()) return 0;
+  Index();
+  return index_[Probe(id, HashOf(id))].slot + 1;
 }
 
 bool HasId(const RecordTable& table, std::string_view id) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/result_list.h"
+
 namespace velkaro {
 
 inline constexpr int TableCapacity = 10000;
@@ -34,9 +36,12 @@ class RecordTable {
   // Empties every slot.
   void Clear();
 
-  // Writes the record to the next slot; false, writing nothing, when the
-  // table is full.
-  bool Append(std::string_view id, std::string_view sysname);
+  // Names the file that the records appended from now on come from.
+  void BeginFile(std::string_view name);
+
+  // Writes the record, from line `line` of the current file, to the next
+  // slot; false, writing nothing, when the table is full.
+  bool Append(std::string_view id, std::string_view sysname, int64_t line = 0);
 
   // How many slots the current load has written.
   int size() const { return size_; }
@@ -50,6 +55,16 @@ class RecordTable {
 
   // The sysname of the highest-numbered slot with this id; empty if none.
   std::string_view LookupSysname(std::string_view id) const;
+
+  // The highest-numbered written slot with this id, or 0 when the last slot
+  // with it is unwritten or there is none.
+  int LookupSlot(std::string_view id) const;
+
+  // Where the record in written slot n came from.
+  RecordSource Source(int n) const {
+    const SlotSource& s = sources_[static_cast<size_t>(n - 1)];
+    return {files_[s.file], s.line};
+  }
 
  private:
   // Position in index_ of the entry for this id, or of the free entry where
@@ -67,8 +82,15 @@ class RecordTable {
     int16_t slot;  // the last slot with the id, or -1 for a free entry
   };
 
+  struct SlotSource {
+    int64_t line;
+    uint32_t file;  // into files_
+  };
+
   std::vector<unirec> slots_;
   int size_ = 0;
+  std::vector<std::string> files_;  // the files of the current load
+  std::vector<SlotSource> sources_;
   // The written ids once more, back to back, with their hashes: the
   // queries touch only these and the index, which stay in the caches
   // where the records would not.

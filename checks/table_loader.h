@@ -2,8 +2,10 @@
 //
 // A loading step opens all of its files before it reads any, so a failed
 // open leaves its tables as they were; only then does the step empty its
-// tables and read. More records than a table holds stop the run with a CheckError
-// "More than 10000 records in <file>" before anything is written past it.
+// tables and read. Each record remembers its file and line number (every
+// line the reader yields counts, also those that make no record). More
+// records than a table holds stop the run with a CheckError "More than 10000
+// records in <files>" before anything is written past it.
 #ifndef VELKARO_CHECKS_TABLE_LOADER_H_
 #define VELKARO_CHECKS_TABLE_LOADER_H_
 
@@ -28,7 +30,10 @@ struct DataFile {
 };
 
 // Reads `file` to its end, writing each record to the next slot of `table`.
-void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule);
+// `table_files` names the files that fill the table, for the error when it
+// overflows; by default the file alone.
+void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule,
+                 std::string_view table_files = {});
 
 }  // namespace velkaro
 

@@ -1,12 +1,12 @@
 // velkaro-check: the window's checks without the window, for scripts and CI.
 //
 // Exit status: 0 when no list has a line, 1 when some list has, 2 when a
-// check stopped with an error or the arguments are wrong. On an error only
-// standard error is written.
+// check stopped with an error or the arguments are wrong. A single check
+// that fails writes only to standard error; `all` runs both checks and
+// prints the lists of the one that finished.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -26,20 +26,34 @@ using velkaro::ReportedList;
 using Check = void (*)(velkaro::ResultList&, velkaro::ResultList&,
                        velkaro::ResultList&, velkaro::Env&);
 
-// Runs `check` and adds its three lists, numbered from `first`, to *out.
-void RunCheck(Check check, int first, velkaro::Env& env,
-              std::vector<ReportedList>* out) {
-  velkaro::LineList a, b, c;
-  check(a, b, c, env);
-  out->push_back({first, std::move(a.lines)});
-  out->push_back({first + 1, std::move(b.lines)});
-  out->push_back({first + 2, std::move(c.lines)});
-}
-
-int Fail(const std::string& message) {
+void WriteError(const std::string& message) {
   std::string text = "velkaro-check: " + message + "\n";
   velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
-  return 2;
+}
+
+// Runs `check` and adds its three lists, numbered from `first`, to *out.
+// On an error writes it to standard error (unless quiet) and returns false.
+bool RunCheck(Check check, int first, velkaro::Env& env, bool quiet,
+              std::vector<ReportedList>* out) {
+  velkaro::FindingList a, b, c;
+  try {
+    check(a, b, c, env);
+  } catch (const velkaro::IoError& e) {
+    if (!quiet) {
+      WriteError(velkaro::Cp1251ToUtf8(e.file() + ": " +
+                                       velkaro::WithFullStop(e.what())));
+    }
+    return false;
+  } catch (const std::exception& e) {
+    if (!quiet) {
+      WriteError(velkaro::Cp1251ToUtf8(velkaro::WithFullStop(e.what())));
+    }
+    return false;
+  }
+  out->push_back({first, std::move(a.findings)});
+  out->push_back({first + 1, std::move(b.findings)});
+  out->push_back({first + 2, std::move(c.findings)});
+  return true;
 }
 
 }  // namespace
@@ -56,14 +70,18 @@ int main(int argc, char** argv) {
   app.allow_windows_style_options(false);  // "/data" is a folder
   std::string format = "text";
   bool raw = false;
+  bool quiet = false;
   std::string check;
   std::string folder = ".";
-  app.add_option("--format", format, "Output form: text (for people), tsv "
-                 "(list number, tab, line) or json")
-      ->check(CLI::IsMember({"text", "tsv", "json"}));
+  app.add_option("--format", format,
+                 "Output form: text (for people: each line with its file and "
+                 "line), tsv (list number, tab, line), json, or gnu "
+                 "(PATH:LINE: TEXT, for editors)")
+      ->check(CLI::IsMember({"text", "tsv", "json", "gnu"}));
   app.add_flag("--raw", raw,
                "Write the lines as the bytes the check made (Windows-1251) "
                "instead of UTF-8; json is always UTF-8");
+  app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
   app.add_option("CHECK", check, "items (lists 1-3), npcs (lists 4-6) or all")
       ->required()
       ->check(CLI::IsMember({"items", "npcs", "all"}));
@@ -78,40 +96,48 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "velkaro-check: " << e.what() << "\n\n" << app.help();
+    WriteError(std::string(e.what()) +
+               "\nTry 'velkaro-check --help' for more information.");
     return 2;
   }
 
   if (!velkaro::IsFolder(folder)) {
-    return Fail(folder + ": no such folder");
+    if (!quiet) WriteError(folder + ": no such folder");
+    return 2;
   }
 
   std::vector<ReportedList> lists;
   auto env = velkaro::NewDiskEnv(folder);
-  try {
-    if (check == "items" || check == "all") {
-      RunCheck(velkaro::RunItemCheck, 1, *env, &lists);
-    }
-    if (check == "npcs" || check == "all") {
-      RunCheck(velkaro::RunNpcCheck, 4, *env, &lists);
-    }
-  } catch (const velkaro::IoError& e) {
-    return Fail(velkaro::Cp1251ToUtf8(e.file() + ": " +
-                                      velkaro::WithFullStop(e.what())));
-  } catch (const std::exception& e) {
-    return Fail(velkaro::Cp1251ToUtf8(velkaro::WithFullStop(e.what())));
+  bool failed = false;
+  if (check == "items" || check == "all") {
+    failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, quiet, &lists);
+  }
+  if (check == "npcs" || check == "all") {
+    failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, quiet, &lists);
   }
 
-  std::string output = format == "json"  ? velkaro::FormatJson(lists)
-                       : format == "tsv" ? velkaro::FormatTsv(lists, raw)
-                                         : velkaro::FormatText(lists, raw);
-  if (!velkaro::WriteText(stdout, output,
-                          raw && format != "json" ? velkaro::TextBytes::kCp1251
-                                                  : velkaro::TextBytes::kUtf8)) {
-    return Fail("cannot write the report");
+  if (!quiet && !(failed && check != "all")) {
+    std::string output;
+    if (format == "json") {
+      output = velkaro::FormatJson(lists);
+    } else if (format == "tsv") {
+      output = velkaro::FormatTsv(lists, raw);
+    } else if (format == "gnu") {
+      output = velkaro::FormatGnu(
+          lists, raw, [&](const std::string& name) { return env->DiskPath(name); });
+    } else {
+      output = velkaro::FormatText(lists, raw);
+    }
+    if (!velkaro::WriteText(stdout, output,
+                            raw && format != "json" ? velkaro::TextBytes::kCp1251
+                                                    : velkaro::TextBytes::kUtf8)) {
+      WriteError("cannot write the report");
+      return 2;
+    }
   }
+  if (failed) return 2;
   for (const ReportedList& list : lists) {
-    if (!list.lines.empty()) return 1;
+    if (!list.findings.empty()) return 1;
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -17,9 +19,10 @@ using testing::TempFolder;
 
 using Result = testing::ProgramResult;
 
-// Runs velkaro-check with `args`, words split at spaces, a part in single
-// quotes taken as it is (as a shell would, for folder paths).
-Result RunCheck(const std::string& args) {
+// Runs velkaro-check with `args` in the folder `cwd` (by default here),
+// words split at spaces, a part in single quotes taken as it is (as a shell
+// would, for folder paths).
+Result RunCheck(const std::string& args, const std::string& cwd = ".") {
   std::vector<std::string> words;
   std::string word;
   bool in_word = false, quoted = false;
@@ -37,7 +40,7 @@ Result RunCheck(const std::string& args) {
     }
   }
   if (in_word) words.push_back(word);
-  return testing::RunProgram(VELKARO_CHECK_BIN, words);
+  return testing::RunProgram(VELKARO_CHECK_BIN, words, cwd);
 }
 
 const std::string kSample = VELKARO_SAMPLE_DIR;
@@ -88,7 +91,18 @@ TEST(CliTest, JsonHoldsTheListsByNumber) {
     ASSERT_TRUE(doc.contains(n)) << n;
     EXPECT_FALSE(doc[n].empty()) << n;
   }
-  EXPECT_NE(doc["1"][0].get<std::string>().find("отсутсвует"), std::string::npos);
+  const auto& first = doc["1"][0];
+  EXPECT_NE(first["text"].get<std::string>().find("отсутсвует"), std::string::npos);
+  EXPECT_EQ(first["file"], "Script\\Itemdata.txt");
+  EXPECT_TRUE(first["line"].is_number_integer());
+  EXPECT_NE(first["text"].get<std::string>().find(first["id"].get<std::string>()),
+            std::string::npos);
+  EXPECT_FALSE(first.contains("sysname"));
+  for (const auto& mismatch : doc["3"]) {
+    for (const char* key : {"sysname", "client_sysname", "client_file", "client_line"}) {
+      EXPECT_TRUE(mismatch.contains(key)) << key;
+    }
+  }
 }
 
 TEST(CliTest, TextShowsCaptionsAndCounts) {
@@ -116,10 +130,18 @@ TEST(CliTest, AgreeingFolderExitsZeroAndFileNamesMayDifferInCase) {
 TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   TempFolder dir;
   dir.MakeFolder("client");
-  Result r = RunCheck("all '" + dir.path() + "'");
+  Result r = RunCheck("items '" + dir.path() + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "velkaro-check: client\\armorgrp.txt: File not found.\n");
+
+  // Both checks fail: an error each, and no list to print.
+  r = RunCheck("all '" + dir.path() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "velkaro-check: client\\armorgrp.txt: File not found.\n"
+            "velkaro-check: Script\\npcdata.txt: Invalid filename.\n");
 
   r = RunCheck("npcs '" + dir.path() + "'");
   EXPECT_EQ(r.status, 2);
@@ -130,13 +152,89 @@ TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   EXPECT_EQ(r.out, "");
 }
 
+TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {
+  TempFolder dir;
+  dir.Write("Script/npcdata.txt", "npc_begin\tx\t7\t[g]\tnpc_end\n");
+  dir.Write("client/npcgrp.txt", "npcgrp_begin\tnpc_id=8\tnpc_name=[g]\t\n");
+  dir.Write("client/armorgrp.txt", "");
+  dir.Write("client/etcitemgrp.txt", "");  // no weapongrp.txt
+  Result r = RunCheck("--format tsv all '" + dir.path() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "velkaro-check: client\\weapongrp.txt: File not found.\n");
+  EXPECT_EQ(r.out,
+            "4\tNpc id= 7 отсутсвует в client\\npcgrp.txt\n"
+            "5\tNpc id= 8 отсутсвует в Script\\npcdata.txt\n"
+            "6\tSysname Mithmatch!!!npcdata.id= 7, npcdata.sysname=g, "
+            "client Sysname=\n");
+
+  r = RunCheck("--format json all '" + dir.path() + "'");
+  EXPECT_EQ(r.status, 2);
+  auto doc = nlohmann::json::parse(r.out);
+  EXPECT_FALSE(doc.contains("1"));
+  EXPECT_TRUE(doc.contains("4") && doc.contains("6"));
+  EXPECT_EQ(doc["6"][0]["client_file"], nullptr);
+  EXPECT_EQ(doc["6"][0]["client_line"], nullptr);
+}
+
+TEST(CliTest, GnuPathsOpenFromTheCurrentFolder) {
+  TempFolder dir;
+  // Names in other letter case than the checks give them.
+  dir.Write("data/SCRIPT/ITEMDATA.TXT",
+            "// items\r\nitem_begin\tarmor\t1\t[cap]\titem_end\r\n");
+  dir.Write("data/Client/itemname-e.TXT", "x\tid=2\t\r\n");
+  dir.Write("data/Client/ArmorGrp.txt", "a\tobject_id=1\tobject_name=[hat]\t\r\n");
+  dir.Write("data/Client/weapongrp.txt", "");
+  dir.Write("data/Client/etcitemgrp.txt", "");
+  Result r = RunCheck("--format gnu items data", dir.path());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "data/SCRIPT/ITEMDATA.TXT:2: Item id= 1 отсутсвует в client\\Itemname-e.txt\n"
+            "data/Client/itemname-e.TXT:1: Item id= 2 отсутсвует в \\Script\\Itemdata.txt\n"
+            "data/SCRIPT/ITEMDATA.TXT:2: Sysname Mithmatch!!!itemdata.id= 1, "
+            "itemdata.sysname=cap, client Sysname=hat\n");
+  // Each path opens from where the command ran.
+  for (const char* path : {"data/SCRIPT/ITEMDATA.TXT", "data/Client/itemname-e.TXT"}) {
+    EXPECT_TRUE(std::ifstream(dir.path() + "/" + path).good()) << path;
+  }
+  // In the data folder itself the paths need no "./".
+  r = RunCheck("--format gnu items", dir.path() + "/data");
+  EXPECT_EQ(r.out.rfind("SCRIPT/ITEMDATA.TXT:2: ", 0), 0u) << r.out;
+}
+
+TEST(CliTest, TextShowsWhereEachLineComesFrom) {
+  Result r = RunCheck("npcs '" + kSample + "'");
+  EXPECT_NE(r.out.find("(Script\\npcdata.txt, line "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; client: client\\npcgrp.txt, line "), std::string::npos);
+  EXPECT_NE(r.out.find("; no client record with this id)"), std::string::npos);
+}
+
+TEST(CliTest, QuietPrintsNothingAndKeepsTheStatus) {
+  TempFolder empty;
+  empty.MakeFolder("client");
+  struct Case {
+    std::string args;
+    int status;
+  } cases[] = {{"-q all '" + kSample + "'", 1},
+               {"--quiet --format json npcs '" + kSample + "'", 1},
+               {"-q items '" + empty.path() + "'", 2}};
+  for (const Case& c : cases) {
+    Result r = RunCheck(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
 TEST(CliTest, BadArgumentsGiveUsageAndStatusTwo) {
   for (const char* args : {"", "bogus", "--format xml items", "items a b",
                            "--nope items"}) {
     Result r = RunCheck(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out, "") << args;
-    EXPECT_NE(r.err.find("Usage"), std::string::npos) << args;
+    // What is wrong, then where to look; not the whole help.
+    EXPECT_NE(r.err.find("Try 'velkaro-check --help'"), std::string::npos) << args;
+    EXPECT_EQ(r.err.find("Usage"), std::string::npos) << args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << args;
   }
   Result help = RunCheck("--help");
   EXPECT_EQ(help.status, 0);

@@ -216,7 +216,10 @@ TEST_F(ItemCheckTest, MoreRecordsThanATableHoldsStopTheRun) {
     Run();
     FAIL() << "no error";
   } catch (const CheckError& e) {
-    EXPECT_STREQ(e.what(), "More than 10000 records in client\\etcitemgrp.txt");
+    // The three group files fill one table, so the error names them all.
+    EXPECT_STREQ(e.what(),
+                 "More than 10000 records in client\\armorgrp.txt, "
+                 "client\\weapongrp.txt and client\\etcitemgrp.txt");
   }
   ExpectNoLines();
   EXPECT_EQ(itemgrp.size(), TableCapacity);
@@ -315,9 +318,9 @@ TEST_F(ItemCheckTest, ReadFailingPartWayKeepsTheRecordsBeforeIt) {
 class RefusingList final : public ResultList {
  public:
   explicit RefusingList(size_t room) : room_(room) {}
-  void append(const std::string& line) override {
+  void append(const Finding& finding) override {
     if (lines.size() == room_) throw CheckError(kUnableToInsertLine);
-    lines.push_back(line);
+    lines.push_back(finding.text);
   }
   Lines lines;
 

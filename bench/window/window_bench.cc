@@ -22,7 +22,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 namespace velkaro {
 namespace {

@@ -51,7 +51,8 @@ HANDLE OpenInherited(const std::string& path, bool write) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args,
+                         const std::string& cwd) {
   TempFolder io;
   std::string out = io.path() + "\\out", err = io.path() + "\\err";
   std::wstring command = Quoted(PathFromUtf8(program).wstring());
@@ -65,12 +66,14 @@ ProgramResult RunProgram(const std::string& program,
   startup.hStdInput = OpenInherited("NUL", false);
   startup.hStdOutput = OpenInherited(out, true);
   startup.hStdError = OpenInherited(err, true);
+  std::wstring folder = PathFromUtf8(cwd).wstring();
   PROCESS_INFORMATION process{};
   bool started = startup.hStdInput != INVALID_HANDLE_VALUE &&
                  startup.hStdOutput != INVALID_HANDLE_VALUE &&
                  startup.hStdError != INVALID_HANDLE_VALUE &&
                  CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                0, nullptr, nullptr, &startup, &process);
+                                0, nullptr, folder.c_str(), &startup,
+                                &process);
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }

@@ -1,4 +1,4 @@
-#include "ui/application_title.h"
+#include "ui/qt/application_title.h"
 
 #include <QTest>
 

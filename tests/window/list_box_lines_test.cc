@@ -1,4 +1,4 @@
-#include "ui/list_box_lines.h"
+#include "ui/qt/list_box_lines.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -12,6 +12,12 @@ using velkaro::ResultList;
 using velkaro::testing::Cp1251;
 
 namespace {
+
+velkaro::Finding Line(std::string text) {
+  velkaro::Finding finding;
+  finding.text = std::move(text);
+  return finding;
+}
 
 QStringList LinesOf(const QListWidget& box) {
   QStringList lines;
@@ -37,6 +43,9 @@ class ListBoxLinesTest : public QObject {
     QTest::newRow("ends at byte 0") << QByteArray("abc\0def", 7) << "abc";
     QTest::newRow("byte 0 first") << QByteArray("\0abc", 4) << "";
     QTest::newRow("empty line") << QByteArray() << "";
+    // The one byte that Windows-1251 leaves unassigned reads as the
+    // checker writes it.
+    QTest::newRow("unassigned byte") << QByteArray("\x98") << QString(QChar(0xFFFD));
   }
 
   void showsBytesAsWindows1251() {
@@ -45,7 +54,7 @@ class ListBoxLinesTest : public QObject {
     QListWidget box;
     {
       ListBoxLines lines(&box);
-      static_cast<ResultList&>(lines).append(bytes.toStdString());
+      static_cast<ResultList&>(lines).append(Line(bytes.toStdString()));
     }
     QCOMPARE(LinesOf(box), QStringList{shown});
     QCOMPARE(velkaro::DecodeLine(bytes.toStdString()), shown);
@@ -57,9 +66,9 @@ class ListBoxLinesTest : public QObject {
     {
       ListBoxLines lines(&box);
       ResultList& list = lines;
-      list.append("b");
-      list.append("a");
-      list.append("b");
+      list.append(Line("b"));
+      list.append(Line("a"));
+      list.append(Line("b"));
     }
     QCOMPARE(LinesOf(box), (QStringList{"from an earlier run", "b", "a", "b"}));
   }
@@ -72,9 +81,9 @@ class ListBoxLinesTest : public QObject {
     try {
       ListBoxLines lines(&box);
       ResultList& list = lines;
-      list.append("first");
-      list.append("second");
-      list.append("third");
+      list.append(Line("first"));
+      list.append(Line("second"));
+      list.append(Line("third"));
     } catch (const velkaro::CheckError& e) {
       error = QString::fromLatin1(e.what());
     }
@@ -84,7 +93,7 @@ class ListBoxLinesTest : public QObject {
     // A box that is already full refuses the very first line.
     QVERIFY_THROWS_EXCEPTION(velkaro::CheckError, {
       ListBoxLines lines(&box);
-      lines.append("fourth");
+      lines.append(Line("fourth"));
     });
     QCOMPARE(box.count(), 3);
   }

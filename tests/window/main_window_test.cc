@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +19,8 @@
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
 #include "tests/testing/fixture.h"
-#include "ui/list_box_lines.h"
+#include "ui/qt/list_box_lines.h"
+#include "ui/window_layout.h"
 
 using velkaro::LineList;
 using velkaro::TForm1;
@@ -174,23 +175,17 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("geometry");  // a label's size is its caption's
     QTest::addColumn<QString>("caption");
-    const QString none;
-    // clang-format off
-    QTest::newRow("Label1")   << "QLabel" << QRect(8, 48, 0, 0) << "Missing IDs in \\client\\itemname-e.txt";
-    QTest::newRow("Label2")   << "QLabel" << QRect(464, 48, 0, 0) << "Missing IDs in \\script\\itemdata.txt";
-    QTest::newRow("Label3")   << "QLabel" << QRect(8, 168, 0, 0) << "Sysname mismatches (require \\client\\armorgrp.txt, \\client\\weapongrp.txt, \\client\\etcitemgrp.txt)";
-    QTest::newRow("Label4")   << "QLabel" << QRect(8, 320, 0, 0) << "Missing IDs in \\client\\npcgrp.txt";
-    QTest::newRow("Label5")   << "QLabel" << QRect(456, 320, 0, 0) << "Missing IDs in \\script\\npcdata.txt";
-    QTest::newRow("Label6")   << "QLabel" << QRect(8, 440, 0, 0) << "Sysname mismatches";
-    QTest::newRow("Button1")  << "QPushButton" << QRect(168, 16, 577, 25) << "Compare id from \\script\\Itemdata.txt to \\client\\itemname-e.txt";
-    QTest::newRow("ListBox1") << "QListWidget" << QRect(8, 64, 449, 97) << none;
-    QTest::newRow("ListBox2") << "QListWidget" << QRect(456, 64, 441, 97) << none;
-    QTest::newRow("ListBox3") << "QListWidget" << QRect(8, 184, 889, 97) << none;
-    QTest::newRow("Button2")  << "QPushButton" << QRect(168, 288, 577, 25) << "Compare id from \\script\\npcdata.txt to \\client\\npcgrp.txt";
-    QTest::newRow("ListBox4") << "QListWidget" << QRect(8, 336, 449, 97) << none;
-    QTest::newRow("ListBox5") << "QListWidget" << QRect(456, 336, 441, 97) << none;
-    QTest::newRow("ListBox6") << "QListWidget" << QRect(8, 456, 889, 97) << none;
-    // clang-format on
+    // The one table the window is built from; each control is checked
+    // against it as the window shows it.
+    for (const velkaro::ControlSpec& spec : velkaro::kControls) {
+      const char* kind = spec.kind == velkaro::ControlKind::kLabel    ? "QLabel"
+                         : spec.kind == velkaro::ControlKind::kButton ? "QPushButton"
+                                                                      : "QListWidget";
+      const std::string name(spec.name);
+      QTest::newRow(name.c_str())
+          << kind << QRect(spec.left, spec.top, spec.width, spec.height)
+          << QString::fromLatin1(spec.caption.data(), qsizetype(spec.caption.size()));
+    }
   }
 
   void controlsArePlacedAndCaptioned() {
@@ -203,6 +198,8 @@ class MainWindowTest : public QObject {
     QWidget* control = found.front();
     QCOMPARE(control->metaObject()->className(), kind);
     if (auto* label = qobject_cast<QLabel*>(control)) {
+      // A label is as large as its caption in the window's font, which
+      // here is not the one the table's sizes were measured in.
       QCOMPARE(label->pos(), geometry.topLeft());
       QCOMPARE(label->size(), label->sizeHint());
       QCOMPARE(label->text(), caption);
@@ -296,9 +293,15 @@ class MainWindowTest : public QObject {
 
   void focusStartsOnButton1AndTabsInTableOrder() {
     ShowForm();
-    const QStringList order = {"Button1",  "ListBox1", "ListBox2",
-                               "ListBox3", "Button2",  "ListBox4",
-                               "ListBox5", "ListBox6", "Button1"};
+    // The table's tab order, round to the start again.
+    QStringList order(8);
+    for (const velkaro::ControlSpec& spec : velkaro::kControls) {
+      if (spec.tab_order >= 0) {
+        order[spec.tab_order] =
+            QString::fromLatin1(spec.name.data(), qsizetype(spec.name.size()));
+      }
+    }
+    order << order.front();
     QCOMPARE(QApplication::focusWidget(), form_->Button1);
     for (qsizetype i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -16,6 +16,19 @@ VELKARO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64
 )
 
+# Packages for building the Debian package (tools/package): dpkg-shlibdeps
+# and dpkg-buildflags, and file, which CPack uses to find the programs.
+VELKARO_PACKAGE_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libcli11-dev nlohmann-json3-dev
+  dpkg-dev file
+)
+
+# Packages for testing the Debian package (tests/package/check_package.sh).
+VELKARO_PACKAGE_TEST_PACKAGES=(
+  lintian man-db desktop-file-utils bash
+)
+
 velkaro_missing_packages() {
   local pkg missing=()
   for pkg in "$@"; do

@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -17,17 +17,15 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "ui/list_box_lines.h"
+#include "ui/qt/list_box_lines.h"
+#include "ui/window_layout.h"
 
 namespace velkaro {
 namespace {
 
-// The client area that holds every control: the right edge of the widest
-// list boxes and the bottom edge of ListBox6.
-constexpr QSize kCanvasSize(897, 553);
-constexpr QPoint kWindowPosition(57, 93);
-constexpr QSize kFrameSize(912, 603);
-constexpr int kLineHeight = 13;
+constexpr QSize kCanvasSize(kCanvasWidth, kCanvasHeight);
+constexpr QPoint kWindowPosition(kWindowLeft, kWindowTop);
+constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
 
 // Every line of a list box is 13 pixels high. The width hint is kept below
 // any box's width so that a long line never makes the box scroll sideways:
@@ -38,7 +36,7 @@ class LineDelegate final : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem&,
                  const QModelIndex&) const override {
-    return QSize(1, kLineHeight);
+    return QSize(1, kListLineHeight);
   }
 };
 
@@ -51,31 +49,30 @@ QFont WindowFont() {
   return font;
 }
 
-QLabel* AddLabel(QWidget* canvas, const char* name, int left, int top,
-                 const char* caption) {
-  auto* label = new QLabel(QString::fromLatin1(caption), canvas);
-  label->setObjectName(QLatin1StringView(name));
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QLabel* AddLabel(QWidget* canvas, const ControlSpec& spec) {
+  auto* label = new QLabel(Latin1(spec.caption), canvas);
   label->setTextFormat(Qt::PlainText);
-  label->move(left, top);
-  label->adjustSize();
+  label->move(spec.left, spec.top);
+  label->adjustSize();  // as large as its caption in the window's font
   return label;
 }
 
-QPushButton* AddButton(QWidget* canvas, const char* name, QRect geometry,
-                       const char* caption) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), canvas);
-  button->setObjectName(QLatin1StringView(name));
-  button->setGeometry(geometry);
+QPushButton* AddButton(QWidget* canvas, const ControlSpec& spec) {
+  auto* button = new QPushButton(Latin1(spec.caption), canvas);
+  button->setGeometry(spec.left, spec.top, spec.width, spec.height);
   // Neither button answers Enter from elsewhere in the window.
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
 }
 
-QListWidget* AddListBox(QWidget* canvas, const char* name, QRect geometry) {
+QListWidget* AddListBox(QWidget* canvas, const ControlSpec& spec) {
   auto* box = new QListWidget(canvas);
-  box->setObjectName(QLatin1StringView(name));
-  box->setGeometry(geometry);
+  box->setGeometry(spec.left, spec.top, spec.width, spec.height);
   box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   box->setSelectionMode(QAbstractItemView::SingleSelection);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,7 +87,7 @@ QListWidget* AddListBox(QWidget* canvas, const char* name, QRect geometry) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("Velkaro"));
+  setWindowTitle(Latin1(kWindowCaption));
   setFont(WindowFont());
   QPalette buttonFace = palette();
   buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
@@ -108,27 +105,32 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // window's font.
   scrollArea->setWidget(canvas);
 
-  // The controls in the order the window creates them, placed within the
-  // client area (pixels at 96 dpi). A label takes the size of its caption.
-  // clang-format off
-  Label1   = AddLabel(canvas, "Label1",   8,  48, "Missing IDs in \\client\\itemname-e.txt");
-  Label2   = AddLabel(canvas, "Label2", 464,  48, "Missing IDs in \\script\\itemdata.txt");
-  Label3   = AddLabel(canvas, "Label3",   8, 168, "Sysname mismatches (require \\client\\armorgrp.txt, \\client\\weapongrp.txt, \\client\\etcitemgrp.txt)");
-  Label4   = AddLabel(canvas, "Label4",   8, 320, "Missing IDs in \\client\\npcgrp.txt");
-  Label5   = AddLabel(canvas, "Label5", 456, 320, "Missing IDs in \\script\\npcdata.txt");
-  Label6   = AddLabel(canvas, "Label6",   8, 440, "Sysname mismatches");
-  Button1  = AddButton(canvas,  "Button1",  {168,  16, 577, 25}, "Compare id from \\script\\Itemdata.txt to \\client\\itemname-e.txt");
-  ListBox1 = AddListBox(canvas, "ListBox1", {  8,  64, 449, 97});
-  ListBox2 = AddListBox(canvas, "ListBox2", {456,  64, 441, 97});
-  ListBox3 = AddListBox(canvas, "ListBox3", {  8, 184, 889, 97});
-  Button2  = AddButton(canvas,  "Button2",  {168, 288, 577, 25}, "Compare id from \\script\\npcdata.txt to \\client\\npcgrp.txt");
-  ListBox4 = AddListBox(canvas, "ListBox4", {  8, 336, 449, 97});
-  ListBox5 = AddListBox(canvas, "ListBox5", {456, 336, 441, 97});
-  ListBox6 = AddListBox(canvas, "ListBox6", {  8, 456, 889, 97});
-  // clang-format on
+  // The controls in the order the window creates them, from the one table
+  // of places and captions that both front ends share.
+  QLabel** const labels[] = {&Label1, &Label2, &Label3,
+                             &Label4, &Label5, &Label6};
+  QListWidget** const boxes[] = {&ListBox1, &ListBox2, &ListBox3,
+                                 &ListBox4, &ListBox5, &ListBox6};
+  QPushButton** const buttons[] = {&Button1, &Button2};
+  int nextButton = 0;
+  QWidget* tabOrder[8] = {};
+  for (const ControlSpec& spec : kControls) {
+    QWidget* control = nullptr;
+    switch (spec.kind) {
+      case ControlKind::kLabel:
+        control = *labels[spec.list - 1] = AddLabel(canvas, spec);
+        break;
+      case ControlKind::kButton:
+        control = *buttons[nextButton++] = AddButton(canvas, spec);
+        break;
+      case ControlKind::kListBox:
+        control = *boxes[spec.list - 1] = AddListBox(canvas, spec);
+        break;
+    }
+    control->setObjectName(Latin1(spec.name));
+    if (spec.tab_order >= 0) tabOrder[spec.tab_order] = control;
+  }
 
-  QWidget* const tabOrder[] = {Button1, ListBox1, ListBox2, ListBox3,
-                               Button2, ListBox4, ListBox5, ListBox6};
   for (size_t i = 1; i < std::size(tabOrder); ++i) {
     setTabOrder(tabOrder[i - 1], tabOrder[i]);
   }

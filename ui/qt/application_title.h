@@ -1,7 +1,7 @@
 // The application's title, made once at start from the program file's name.
 // It captions the error box; the main window keeps its own caption.
-#ifndef VELKARO_UI_APPLICATION_TITLE_H_
-#define VELKARO_UI_APPLICATION_TITLE_H_
+#ifndef VELKARO_UI_QT_APPLICATION_TITLE_H_
+#define VELKARO_UI_QT_APPLICATION_TITLE_H_
 
 #include <QString>
 
@@ -14,4 +14,4 @@ QString ApplicationTitle(const QString& programPath);
 
 }  // namespace velkaro
 
-#endif  // VELKARO_UI_APPLICATION_TITLE_H_
+#endif  // VELKARO_UI_QT_APPLICATION_TITLE_H_

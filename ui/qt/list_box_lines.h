@@ -1,8 +1,7 @@
 // A list box of the window as the result list of a check.
-#ifndef VELKARO_UI_LIST_BOX_LINES_H_
-#define VELKARO_UI_LIST_BOX_LINES_H_
+#ifndef VELKARO_UI_QT_LIST_BOX_LINES_H_
+#define VELKARO_UI_QT_LIST_BOX_LINES_H_
 
-#include <QStringDecoder>
 #include <QStringList>
 #include <string>
 #include <string_view>
@@ -31,13 +30,12 @@ class ListBoxLines final : public ResultList {
 
   // Throws CheckError(kUnableToInsertLine) when the box is full or the line
   // cannot be allocated.
-  void append(const std::string& line) override;
+  void append(const Finding& finding) override;
 
  private:
   QListWidget* box_;
   qsizetype capacity_;
   QStringList pending_;
-  QStringDecoder decoder_;
 };
 
 // `bytes` as Windows-1251 text, up to the first byte 0.
@@ -45,4 +43,4 @@ QString DecodeLine(std::string_view bytes);
 
 }  // namespace velkaro
 
-#endif  // VELKARO_UI_LIST_BOX_LINES_H_
+#endif  // VELKARO_UI_QT_LIST_BOX_LINES_H_

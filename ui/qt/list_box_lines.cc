@@ -1,4 +1,4 @@
-#include "ui/list_box_lines.h"
+#include "ui/qt/list_box_lines.h"
 
 #include <QByteArrayView>
 #include <QListWidget>
@@ -6,19 +6,12 @@
 #include <limits>
 #include <new>
 
+#include "checks/cp1251.h"
 #include "checks/errors.h"
 
 namespace velkaro {
 namespace {
 
-constexpr char kCodePage[] = "windows-1251";
-
-QString Decode(QStringDecoder& decoder, std::string_view bytes) {
-  // The window system shows a line as a zero-terminated text.
-  const size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-}
 
 qsizetype CapacityOf(const QListWidget* box) {
   bool limited = false;
@@ -30,7 +23,7 @@ qsizetype CapacityOf(const QListWidget* box) {
 }  // namespace
 
 ListBoxLines::ListBoxLines(QListWidget* box)
-    : box_(box), capacity_(CapacityOf(box)), decoder_(kCodePage) {}
+    : box_(box), capacity_(CapacityOf(box)) {}
 
 ListBoxLines::~ListBoxLines() {
   try {
@@ -41,18 +34,20 @@ ListBoxLines::~ListBoxLines() {
   }
 }
 
-void ListBoxLines::append(const std::string& line) {
+void ListBoxLines::append(const Finding& finding) {
   try {
     if (box_->count() + pending_.size() >= capacity_) throw std::bad_alloc();
-    pending_.append(Decode(decoder_, line));
+    pending_.append(DecodeLine(finding.text));
   } catch (const std::bad_alloc&) {
     throw CheckError(kUnableToInsertLine);
   }
 }
 
 QString DecodeLine(std::string_view bytes) {
-  QStringDecoder decoder(kCodePage);
-  return Decode(decoder, bytes);
+  // The window system shows a line as a zero-terminated text.
+  bytes = bytes.substr(0, bytes.find('\0'));
+  const std::u16string text = Cp1251ToUtf16(bytes);
+  return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace velkaro

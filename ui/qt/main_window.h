@@ -1,7 +1,7 @@
 // The program's one window: two buttons that run the item and NPC checks
 // and six list boxes that show what they find, each under its label.
-#ifndef VELKARO_UI_MAIN_WINDOW_H_
-#define VELKARO_UI_MAIN_WINDOW_H_
+#ifndef VELKARO_UI_QT_MAIN_WINDOW_H_
+#define VELKARO_UI_QT_MAIN_WINDOW_H_
 
 #include <QWidget>
 
@@ -56,4 +56,4 @@ class TForm1 : public QWidget {
 
 }  // namespace velkaro
 
-#endif  // VELKARO_UI_MAIN_WINDOW_H_
+#endif  // VELKARO_UI_QT_MAIN_WINDOW_H_

@@ -1,0 +1,72 @@
+// The window as both front ends build it: its caption, place and size, and
+// its fourteen controls with their kinds, names, places, sizes, captions and
+// tab order. The Qt window, the Win32 window and their tests read this one
+// table; none of them types a place or a caption again.
+//
+// Places are pixels at 96 dpi within the window's client area. A label is as
+// large as its caption; the sizes given are those of "MS Sans Serif" 8 pt.
+#ifndef VELKARO_UI_WINDOW_LAYOUT_H_
+#define VELKARO_UI_WINDOW_LAYOUT_H_
+
+#include <array>
+#include <string_view>
+
+#include "checks/result_lists.h"
+
+namespace velkaro {
+
+inline constexpr std::string_view kWindowCaption = "Velkaro";
+inline constexpr int kWindowLeft = 57;
+inline constexpr int kWindowTop = 93;
+inline constexpr int kFrameWidth = 912;
+inline constexpr int kFrameHeight = 603;
+// The client area that holds every control: the right edge of the widest
+// list boxes and the bottom edge of ListBox6. A smaller one scrolls.
+inline constexpr int kCanvasWidth = 897;
+inline constexpr int kCanvasHeight = 553;
+// Every line of a list box is this high.
+inline constexpr int kListLineHeight = 13;
+
+enum class ControlKind { kLabel, kButton, kListBox };
+
+struct ControlSpec {
+  ControlKind kind;
+  std::string_view name;
+  int left, top, width, height;
+  std::string_view caption;  // empty for list boxes
+  int tab_order;             // -1: takes no focus
+  int list;                  // the result list a list box shows or a label
+                             // names, 1 to 6; 0 for the buttons
+};
+
+// In the order in which the window creates them.
+inline constexpr std::array<ControlSpec, 14> kControls = {{
+    {ControlKind::kLabel, "Label1", 8, 48, 171, 13, ResultListOf(1).caption, -1, 1},
+    {ControlKind::kLabel, "Label2", 464, 48, 169, 13, ResultListOf(2).caption, -1, 2},
+    {ControlKind::kLabel, "Label3", 8, 168, 447, 13, ResultListOf(3).caption, -1, 3},
+    {ControlKind::kLabel, "Label4", 8, 320, 150, 13, ResultListOf(4).caption, -1, 4},
+    {ControlKind::kLabel, "Label5", 456, 320, 156, 13, ResultListOf(5).caption, -1, 5},
+    {ControlKind::kLabel, "Label6", 8, 440, 101, 13, ResultListOf(6).caption, -1, 6},
+    {ControlKind::kButton, "Button1", 168, 16, 577, 25,
+     "Compare id from \\script\\Itemdata.txt to \\client\\itemname-e.txt", 0, 0},
+    {ControlKind::kListBox, "ListBox1", 8, 64, 449, 97, "", 1, 1},
+    {ControlKind::kListBox, "ListBox2", 456, 64, 441, 97, "", 2, 2},
+    {ControlKind::kListBox, "ListBox3", 8, 184, 889, 97, "", 3, 3},
+    {ControlKind::kButton, "Button2", 168, 288, 577, 25,
+     "Compare id from \\script\\npcdata.txt to \\client\\npcgrp.txt", 4, 0},
+    {ControlKind::kListBox, "ListBox4", 8, 336, 449, 97, "", 5, 4},
+    {ControlKind::kListBox, "ListBox5", 456, 336, 441, 97, "", 6, 5},
+    {ControlKind::kListBox, "ListBox6", 8, 456, 889, 97, "", 7, 6},
+}};
+
+// The control with this name; the table has every name the window uses.
+constexpr const ControlSpec& ControlNamed(std::string_view name) {
+  for (const ControlSpec& c : kControls) {
+    if (c.name == name) return c;
+  }
+  return kControls[0];  // not reached for the names above
+}
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WINDOW_LAYOUT_H_
