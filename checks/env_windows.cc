@@ -44,6 +44,7 @@ bool Utf8ToWide(const std::string& utf8, std::wstring* wide, int* code) {
   return true;
 }
 
+// The zero-terminated `wide` in UTF-8.
 std::string Narrow(const wchar_t* wide) {
   int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr,
                               nullptr);
