@@ -1,9 +1,10 @@
 // The Env on Windows.
 //
 // Names go to the system as they are: Windows ignores letter case and takes
-// '\' itself, so there is no name search. Paths are UTF-8 in the program and
-// UTF-16 at the system, never the ANSI code page, so folders with any letters
-// work. The codes are those GetLastError reports.
+// '\' itself, so files open without a name search of their own (only
+// DiskPath asks for the case each name has on disk). Paths are UTF-8 in the
+// program and UTF-16 at the system, never the ANSI code page, so folders with
+// any letters work. The codes are those GetLastError reports.
 
 #include <windows.h>
 
@@ -43,6 +44,17 @@ bool Utf8ToWide(const std::string& utf8, std::wstring* wide, int* code) {
   return true;
 }
 
+// The zero-terminated `wide` in UTF-8.
+std::string Narrow(const wchar_t* wide) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr,
+                              nullptr);
+  if (n <= 1) return {};
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
+  utf8.pop_back();  // the terminating zero
+  return utf8;
+}
+
 class WindowsFile final : public SequentialFile {
  public:
   WindowsFile(HANDLE handle, std::string name)
@@ -76,16 +88,16 @@ class WindowsFile final : public SequentialFile {
 
 class DiskEnv final : public Env {
  public:
-  explicit DiskEnv(std::string root) : root_(std::move(root)) {
-    char last = root_.back();
-    if (last != '\\' && last != '/' && last != ':') root_ += '\\';
+  explicit DiskEnv(std::string root) : root_(std::move(root)), prefix_(root_) {
+    char last = prefix_.back();
+    if (last != '\\' && last != '/' && last != ':') prefix_ += '\\';
   }
 
   std::unique_ptr<SequentialFile> OpenForRead(
       const std::string& name) override {
     std::wstring path;
     int code = 0;
-    if (!Utf8ToWide(root_ + name, &path, &code)) throw IoError(code, name);
+    if (!Utf8ToWide(prefix_ + name, &path, &code)) throw IoError(code, name);
     // Others may read the file while it is open but not write it.
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING,
@@ -106,14 +118,43 @@ class DiskEnv final : public Env {
     return std::make_unique<WindowsFile>(handle, name);
   }
 
-  // Windows finds the file whatever the letter case of its name, so the
-  // name serves as the check gives it.
+  // Written as on other systems, the parts joined with '/', so the output
+  // is the same; each found part in the letter case it has on disk.
   std::string DiskPath(const std::string& name) override {
-    return root_ == ".\\" ? name : root_ + name;
+    std::string path = root_;
+    std::string lookup = prefix_;
+    bool found = true;
+    size_t start = 0;
+    for (;;) {
+      size_t sep = name.find('\\', start);
+      std::string part = name.substr(start, sep - start);
+      if (found) {
+        found = false;
+        lookup += part;
+        std::wstring wide;
+        int code = 0;
+        WIN32_FIND_DATAW entry;
+        if (Utf8ToWide(lookup, &wide, &code)) {
+          HANDLE search = FindFirstFileW(wide.c_str(), &entry);
+          if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            part = Narrow(entry.cFileName);
+            found = true;
+          }
+        }
+        lookup += '\\';
+      }
+      path += "/" + part;
+      if (sep == std::string::npos) break;
+      start = sep + 1;
+    }
+    // Paths below the current folder read best without "./".
+    return root_ == "." ? path.substr(2) : path;
   }
 
  private:
-  std::string root_;  // with a separator at its end
+  std::string root_;    // as given
+  std::string prefix_;  // root_ with a separator at its end
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace velkaro {
 
 namespace {
 
+// `utf8` in UTF-16; a byte that is no UTF-8 becomes U+FFFD.
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return {};
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
@@ -28,6 +29,7 @@ std::wstring Widen(const std::string& utf8) {
   return wide;
 }
 
+// The zero-terminated `wide` in UTF-8.
 std::string Narrow(const wchar_t* wide) {
   int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr,
                               nullptr);

@@ -27,6 +27,18 @@ TEST(DiskEnvTest, ResolvesNamesIgnoringLetterCase) {
   EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "other case");
 }
 
+TEST(DiskEnvTest, DiskPathHasTheNamesAsOnDisk) {
+  TempFolder dir;
+  dir.Write("data/SCRIPT/ITEMDATA.TXT", "x");
+  dir.MakeFolder("data/Client");
+  const std::string root = dir.path() + "/data";
+  auto env = NewDiskEnv(root);
+  EXPECT_EQ(env->DiskPath("Script\\Itemdata.txt"), root + "/SCRIPT/ITEMDATA.TXT");
+  // Parts that are not there stand as given.
+  EXPECT_EQ(env->DiskPath("client\\npcgrp.txt"), root + "/Client/npcgrp.txt");
+  EXPECT_EQ(env->DiskPath("nowhere\\npcgrp.txt"), root + "/nowhere/npcgrp.txt");
+}
+
 TEST(DiskEnvTest, MapsFailuresToTheirCodes) {
   TempFolder dir;
   dir.Write("client/armorgrp.txt", "x");

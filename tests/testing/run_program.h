@@ -15,11 +15,11 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs `program` with `args`, standard input empty, and waits for it. The
-// program starts in the folder `cwd`, or in this process's when it is empty.
+// Runs `program` with `args` in the folder `cwd`, standard input empty, and
+// waits for it.
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
-                         const std::string& cwd = "");
+                         const std::string& cwd = ".");
 
 }  // namespace velkaro::testing
 

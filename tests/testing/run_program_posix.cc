@@ -39,7 +39,7 @@ ProgramResult RunProgram(const std::string& program,
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 ||
-        dup2(e, 2) < 0 || (!cwd.empty() && chdir(cwd.c_str()) != 0)) {
+        dup2(e, 2) < 0 || chdir(cwd.c_str()) != 0) {
       _exit(127);
     }
     execv(program.c_str(), argv.data());

@@ -66,14 +66,15 @@ ProgramResult RunProgram(const std::string& program,
   startup.hStdInput = OpenInherited("NUL", false);
   startup.hStdOutput = OpenInherited(out, true);
   startup.hStdError = OpenInherited(err, true);
+  std::wstring folder = PathFromUtf8(cwd).wstring();
   PROCESS_INFORMATION process{};
   const std::wstring folder = PathFromUtf8(cwd).wstring();
   bool started = startup.hStdInput != INVALID_HANDLE_VALUE &&
                  startup.hStdOutput != INVALID_HANDLE_VALUE &&
                  startup.hStdError != INVALID_HANDLE_VALUE &&
                  CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                0, nullptr, cwd.empty() ? nullptr : folder.c_str(),
-                                &startup, &process);
+                                0, nullptr, folder.c_str(), &startup,
+                                &process);
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
