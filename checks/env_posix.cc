@@ -160,13 +160,29 @@ class DiskEnv final : public Env {
   }
 
   std::string DiskPath(const std::string& name) override {
-    std::string path;
-    try {
-      path = Resolve(name, nullptr);
-    } catch (const IoError&) {
-      // Not there (any more): the name as given, below the folder.
-      path = root_;
-      for (char c : "/" + name) path += c == '\\' ? '/' : c;
+    // Each part as found on disk; from the first that is not there on, the
+    // parts as given.
+    std::string path = root_;
+    bool found = true;
+    size_t start = 0;
+    for (;;) {
+      size_t sep = name.find('\\', start);
+      std::string part = name.substr(start, sep - start);
+      if (found) {
+        struct stat st;
+        if (::stat((path + "/" + part).c_str(), &st) != 0) {
+          try {
+            std::optional<std::string> other = FindIgnoringCase(path, part, name);
+            found = other.has_value();
+            if (found) part = *other;
+          } catch (const IoError&) {
+            found = false;
+          }
+        }
+      }
+      path += "/" + part;
+      if (sep == std::string::npos) break;
+      start = sep + 1;
     }
     // Paths below the current folder read best without "./".
     return path.rfind("./", 0) == 0 && root_ == "." ? path.substr(2) : path;

@@ -18,9 +18,9 @@ using velkaro::Position;
 Position RefFindFrom(std::string_view x, std::string_view line, Position k) {
   if (x.empty() || line.empty()) return 0;
   if (k < 1) k = 1;
-  for (Position i = k; i + static_cast<Position>(x.size()) - 1 <=
-                       static_cast<Position>(line.size());
-       ++i) {
+  Position last = static_cast<Position>(line.size()) -
+                  static_cast<Position>(x.size()) + 1;  // the last start
+  for (Position i = k; i <= last; ++i) {
     if (line.substr(static_cast<size_t>(i - 1), x.size()) == x) return i;
   }
   return 0;

@@ -179,27 +179,34 @@ TEST(PosixDiskEnvTest, AFolderThatCannotBeListedGivesTheCause) {
   dir.Write("client/NpcGrp.txt", "x");
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
 
-  // Too many open files: every descriptor is taken before the open.
+  // Too many open files: every descriptor below a lowered limit is taken
+  // for the open. Sanitizer runtimes need descriptors of their own when they
+  // first check an object's type, so a failing open comes first, and the
+  // limit is raised again before anything else is done.
   int code = testing::RunInChild([&] {
     auto env = NewDiskEnv(dir.path());
-    rlimit limit{64, 64};
-    // A failing open first: sanitizer runtimes need descriptors of their
-    // own when they first check an exception's type.
     try {
       env->OpenForRead("client\\missing.txt");
     } catch (const IoError&) {
     }
+    rlimit old;
+    if (getrlimit(RLIMIT_NOFILE, &old) != 0 || old.rlim_cur < 64) return 250;
+    rlimit low = old;
+    low.rlim_cur = 64;
     int fd = open("/dev/null", O_RDONLY);
-    if (fd < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) return 250;
+    if (fd < 0 || setrlimit(RLIMIT_NOFILE, &low) != 0) return 250;
     while (dup(fd) >= 0) {
     }
     if (errno != EMFILE) return 251;
+    int result = 0;
     try {
       env->OpenForRead("client\\npcgrp.txt");
     } catch (const IoError& e) {
-      return e.code();
+      setrlimit(RLIMIT_NOFILE, &old);
+      result = e.code();
     }
-    return 0;
+    setrlimit(RLIMIT_NOFILE, &old);
+    return result;
   });
   EXPECT_EQ(code, 4);
 
