@@ -12,9 +12,10 @@ RecordTable npcdata;
 RecordTable npcgrp;
 
 namespace {
-constexpr size_t kIndexSize = 32768;  // a power of two, over 3 x capacity
-static_assert(kIndexSize >= 3 * TableCapacity);
 static_assert(TableCapacity <= INT16_MAX);
+
+// What an unwritten slot holds.
+const unirec kEmptySlot;
 
 // FNV-1a: ids are short, and this is much cheaper on them than the
 // library's general-purpose hash.
@@ -25,18 +26,17 @@ uint64_t HashOf(std::string_view id) {
 }
 }  // namespace
 
-RecordTable::RecordTable()
-    : slots_(TableCapacity),
-      sources_(TableCapacity),
-      id_start_(TableCapacity + 1, 0),
-      hashes_(TableCapacity),
-      index_(kIndexSize, IndexEntry{0, -1}) {}
+RecordTable::RecordTable() : id_start_(1, 0) {}
+
+const unirec& RecordTable::slot(int n) const {
+  return n <= size_ ? slots_[static_cast<size_t>(n - 1)] : kEmptySlot;
+}
 
 void RecordTable::Clear() {
-  for (int i = 0; i < size_; ++i) {
-    slots_[i].id.clear();
-    slots_[i].sysname.clear();
-  }
+  slots_.clear();
+  sources_.clear();
+  hashes_.clear();
+  id_start_.resize(1);
   index_stale_ = index_stale_ || indexed_ > 0;
   ids_.clear();
   files_.clear();
@@ -46,20 +46,25 @@ void RecordTable::Clear() {
 
 size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
   const auto tag = static_cast<uint16_t>(hash >> 48);
-  size_t at = hash & (kIndexSize - 1);
+  const size_t mask = index_.size() - 1;
+  size_t at = hash & mask;
   for (;;) {
     const IndexEntry& e = index_[at];
     if (e.slot < 0 || (e.tag == tag && IdOf(e.slot) == id)) return at;
-    at = (at + 1) & (kIndexSize - 1);
+    at = (at + 1) & mask;
   }
 }
 
 void RecordTable::Index() const {
   // Emptied here rather than when the load begins: filled now, the index is
   // still in the caches when it is built and queried.
-  if (index_stale_) {
-    std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
+  // At most a third full: a power of two over three times the slots.
+  size_t want = 4;
+  while (want < 3 * static_cast<size_t>(size_)) want *= 2;
+  if (index_stale_ || index_.size() < want) {
+    index_.assign(std::max(want, index_.size()), IndexEntry{0, -1});
     index_stale_ = false;
+    indexed_ = 0;
   }
   for (; indexed_ < size_; ++indexed_) {
     uint64_t hash = hashes_[indexed_];
@@ -77,13 +82,11 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
                          int64_t line) {
   if (full()) return false;
   if (files_.empty()) files_.emplace_back();  // records of no named file
-  sources_[size_] = {line, static_cast<uint32_t>(files_.size() - 1)};
-  unirec& r = slots_[size_];
-  r.id.assign(id);
-  r.sysname.assign(sysname);
+  sources_.push_back({line, static_cast<uint32_t>(files_.size() - 1)});
+  slots_.push_back(unirec{std::string(id), std::string(sysname)});
   ids_.append(id);
-  id_start_[size_ + 1] = ids_.size();
-  hashes_[size_] = HashOf(id);
+  id_start_.push_back(ids_.size());
+  hashes_.push_back(HashOf(id));
   ++size_;
   return true;
 }

@@ -48,7 +48,7 @@ class RecordTable {
   bool full() const { return size_ == TableCapacity; }
 
   // Slot n, 1 <= n <= TableCapacity.
-  const unirec& slot(int n) const { return slots_[n - 1]; }
+  const unirec& slot(int n) const;
 
   // True when some slot, written or not, has this id.
   bool HasId(std::string_view id) const;
