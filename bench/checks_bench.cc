@@ -100,7 +100,7 @@ void BM_ItemCheckLiteralScans(benchmark::State& state) {
       if (!ScanHasId(itemdata, itemname.slot(n).id)) l2.Add(itemname.slot(n).id);
     }
     for (int n = 1; n <= TableCapacity; ++n) {
-      const unirec& r = itemdata.slot(n);
+      const unirec r = itemdata.slot(n);
       if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.Add(r.id);
     }
   }

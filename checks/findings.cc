@@ -19,7 +19,7 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
   Finding f;
   f.list = texts.first_list;
   for (int n = 1; n <= script.size(); ++n) {
-    const std::string& id = script.slot(n).id;
+    const std::string_view id = script.slot(n).id;
     if (!client_ids.HasId(id)) {
       f.text = texts.id_prefix;
       f.text += id;
@@ -31,7 +31,7 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
   }
   f.list = texts.first_list + 1;
   for (int n = 1; n <= client_ids.size(); ++n) {
-    const std::string& id = client_ids.slot(n).id;
+    const std::string_view id = client_ids.slot(n).id;
     if (!script.HasId(id)) {
       f.text = texts.id_prefix;
       f.text += id;
@@ -43,11 +43,9 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
   }
   f.list = texts.first_list + 2;
   for (int n = 1; n <= script.size(); ++n) {
-    const unirec& r = script.slot(n);
+    const unirec r = script.slot(n);
     const int client_slot = client_names.LookupSlot(r.id);
-    const std::string_view client =
-        client_slot > 0 ? std::string_view(client_names.slot(client_slot).sysname)
-                        : std::string_view();
+    const std::string_view client = client_names.slot(client_slot).sysname;
     if (r.sysname != client) {
       f.text = mismatch_prefix;
       f.text += r.id;

@@ -10,6 +10,9 @@ VELKARO_BUILD_PACKAGES=(
   fonts-dejavu-core
 )
 
+# For bench/process_bench.sh, which times whole processes.
+VELKARO_BENCH_PACKAGES=(hyperfine time)
+
 velkaro_missing_packages() {
   local pkg missing=()
   for pkg in "$@"; do
