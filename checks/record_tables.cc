@@ -14,6 +14,9 @@ RecordTable npcgrp;
 namespace {
 static_assert(TableCapacity <= INT16_MAX);
 
+// An id and a sysname together run to a few dozen bytes.
+constexpr size_t kTypicalRecordBytes = 64;
+
 // FNV-1a: ids are short, and this is much cheaper on them than the
 // library's general-purpose hash.
 uint64_t HashOf(std::string_view id) {
@@ -60,9 +63,9 @@ size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
 }
 
 void RecordTable::Index() const {
-  // A power of two over three times the slots.
+  // A power of two over one and a half times the slots.
   size_t want = 4;
-  while (want < 3 * slots_.size()) want *= 2;
+  while (2 * want < 3 * slots_.size()) want *= 2;
   if (index_.size() < want) {
     index_.assign(want, IndexEntry{0, -1});
     indexed_ = 0;
@@ -83,8 +86,13 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
                          int64_t line) {
   if (full()) return false;
   if (files_.empty()) BeginFile({});  // records of no named file
-  // Room for every slot at once: the system backs only the pages written.
-  if (slots_.empty()) slots_.reserve(TableCapacity);
+  // Room for every slot, and for the bytes of typical records, at once:
+  // growing step by step would copy them, and the system backs only the
+  // pages that are written.
+  if (slots_.empty()) {
+    slots_.reserve(TableCapacity);
+    bytes_.reserve(TableCapacity * kTypicalRecordBytes);
+  }
   bytes_.append(id);
   const size_t id_end = bytes_.size();
   bytes_.append(sysname);

@@ -98,10 +98,9 @@ class RecordTable {
   std::string bytes_;
   std::vector<Slot> slots_;
   std::vector<File> files_;  // the files of the current load, in order
-  // Open addressing over the written slots, at most a third full, so
-  // probes are short. It is brought up to date at the first query after a
-  // load rather than slot by slot: while a file streams through the caches
-  // the index would be evicted at every record.
+  // Open addressing over the written slots, at most two thirds full: probes
+  // stay short, and the index costs a page for every 1,000 slots or so. It
+  // is brought up to date at the first query after a load.
   mutable std::vector<IndexEntry> index_;
   mutable int indexed_ = 0;  // slots 1..indexed_ are in index_
 };
