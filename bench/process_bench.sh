@@ -47,20 +47,31 @@ read_times() {
     /"command":/ { gsub(/[",]/, "", $2); name = $2 }
     /"mean":/    { gsub(/,/, "", $2); mean[name] = $2 }
     /"min":/     { gsub(/,/, "", $2); min[name] = $2 }
+    /"user":/    { gsub(/,/, "", $2); cpu[name] += $2 }
+    /"system":/  { gsub(/,/, "", $2); cpu[name] += $2 }
     END {
-      for (n in mean) printf "%s %s %s\n", n, mean[n] * 1000, min[n] * 1000
+      for (n in mean) {
+        printf "%s %s %s %s\n", n, mean[n] * 1000, min[n] * 1000, cpu[n] * 1000
+      }
     }' "$work/times.json"
 }
-declare -A mean min
-while read -r name m n; do mean[$name]=$m; min[$name]=$n; done < <(read_times)
+declare -A mean min cpu
+while read -r name m n c; do
+  mean[$name]=$m; min[$name]=$n; cpu[$name]=$c
+done < <(read_times)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo
-echo "ratios (mean, fastest run):"
-printf '  check / wc -l:        %sx  %sx   (goal 1.5x, aim 1.2x)\n' \
-  "$(ratio "${mean[check]}" "${mean[wc]}")" "$(ratio "${min[check]}" "${min[wc]}")"
-printf '  --version / hello:    %sx  %sx   (goal 1.5x)\n' \
-  "$(ratio "${mean[version]}" "${mean[hello]}")" "$(ratio "${min[version]}" "${min[hello]}")"
+# On a shared machine the processor time (user + system) varies less than
+# the elapsed time, which includes waiting for a processor.
+show() {  # show A B LABEL GOAL: how many times B's time A takes
+  printf '  %-18s %6sx %8sx %10sx    (goal %s)\n' "$3" \
+    "$(ratio "${mean[$1]}" "${mean[$2]}")" "$(ratio "${min[$1]}" "${min[$2]}")" \
+    "$(ratio "${cpu[$1]}" "${cpu[$2]}")" "$4"
+}
+printf '  %-18s %7s %9s %11s\n' "ratios" mean fastest processor
+show check wc "check / wc -l" "1.5x, aim 1.2x"
+show version hello "--version / hello" "1.5x"
 
 # Peak memory and page faults of single runs.
 measure() {  # prints "max-resident-KB minor-faults"
