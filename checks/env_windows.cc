@@ -106,6 +106,12 @@ class DiskEnv final : public Env {
     return std::make_unique<WindowsFile>(handle, name);
   }
 
+  // Windows finds the file whatever the letter case of its name, so the
+  // name serves as the check gives it.
+  std::string DiskPath(const std::string& name) override {
+    return root_ == ".\\" ? name : root_ + name;
+  }
+
  private:
   std::string root_;  // with a separator at its end
 };

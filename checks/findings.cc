@@ -17,30 +17,28 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
   const std::string mismatch_middle = ", " + texts.script_table + ".sysname=";
 
   Finding f;
-  f.list = texts.first_list;
-  for (int n = 1; n <= script.size(); ++n) {
-    const std::string_view id = script.slot(n).id;
-    if (!client_ids.HasId(id)) {
-      f.text = texts.id_prefix;
-      f.text += id;
-      f.text += client_suffix;
-      f.id = id;
-      f.source = script.Source(n);
-      missing_in_client.append(f);
+  // The ids of `from` that `other` lacks, each with its record in `from`.
+  auto report_missing = [&](const RecordTable& from, const RecordTable& other,
+                            int list, const std::string& suffix,
+                            ResultList& out) {
+    f.list = list;
+    for (int n = 1; n <= from.size(); ++n) {
+      const std::string_view id = from.slot(n).id;
+      if (!other.HasId(id)) {
+        f.text = texts.id_prefix;
+        f.text += id;
+        f.text += suffix;
+        f.id = id;
+        f.source = from.Source(n);
+        out.append(f);
+      }
     }
-  }
-  f.list = texts.first_list + 1;
-  for (int n = 1; n <= client_ids.size(); ++n) {
-    const std::string_view id = client_ids.slot(n).id;
-    if (!script.HasId(id)) {
-      f.text = texts.id_prefix;
-      f.text += id;
-      f.text += script_suffix;
-      f.id = id;
-      f.source = client_ids.Source(n);
-      missing_in_script.append(f);
-    }
-  }
+  };
+  report_missing(script, client_ids, texts.first_list, client_suffix,
+                 missing_in_client);
+  report_missing(client_ids, script, texts.first_list + 1, script_suffix,
+                 missing_in_script);
+
   f.list = texts.first_list + 2;
   for (int n = 1; n <= script.size(); ++n) {
     const unirec r = script.slot(n);

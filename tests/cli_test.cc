@@ -1,7 +1,6 @@
 // velkaro-check as its users run it: the real program on real folders.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <fstream>
@@ -11,33 +10,37 @@
 #include <vector>
 
 #include "tests/testing/fixture.h"
+#include "tests/testing/run_program.h"
 
 namespace velkaro {
 namespace {
 
 using testing::TempFolder;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = testing::ProgramResult;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs velkaro-check with `args` in the folder `cwd` (by default here).
-Result RunCheck(const std::string& args, const std::string& cwd = ".") {
-  TempFolder io;
-  std::string cmd = "cd '" + cwd + "' && '" + VELKARO_CHECK_BIN + "' " + args + " >'" +
-                    io.path() + "/out' 2>'" + io.path() + "/err' </dev/null";
-  int raw = std::system(cmd.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(io.path() + "/out"),
-          Slurp(io.path() + "/err")};
+// Runs velkaro-check with `args`, words split at spaces, a part in single
+// quotes taken as it is (as a shell would, for folder paths), in the folder
+// `cwd` (by default here).
+Result RunCheck(const std::string& args, const std::string& cwd = "") {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (char c : args) {
+    if (c == '\'') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return testing::RunProgram(VELKARO_CHECK_BIN, words, cwd);
 }
 
 const std::string kSample = VELKARO_SAMPLE_DIR;
@@ -182,20 +185,29 @@ TEST(CliTest, GnuPathsOpenFromTheCurrentFolder) {
   dir.Write("data/Client/ArmorGrp.txt", "a\tobject_id=1\tobject_name=[hat]\t\r\n");
   dir.Write("data/Client/weapongrp.txt", "");
   dir.Write("data/Client/etcitemgrp.txt", "");
+#ifdef _WIN32
+  // Windows opens the names as the check gives them, whatever their case.
+  const std::string script = "data\\Script\\Itemdata.txt";
+  const std::string names = "data\\client\\Itemname-e.txt";
+#else
+  // Linux names the files it found.
+  const std::string script = "data/SCRIPT/ITEMDATA.TXT";
+  const std::string names = "data/Client/itemname-e.TXT";
+#endif
   Result r = RunCheck("--format gnu items data", dir.path());
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out,
-            "data/SCRIPT/ITEMDATA.TXT:2: Item id= 1 отсутсвует в client\\Itemname-e.txt\n"
-            "data/Client/itemname-e.TXT:1: Item id= 2 отсутсвует в \\Script\\Itemdata.txt\n"
-            "data/SCRIPT/ITEMDATA.TXT:2: Sysname Mithmatch!!!itemdata.id= 1, "
-            "itemdata.sysname=cap, client Sysname=hat\n");
+            script + ":2: Item id= 1 отсутсвует в client\\Itemname-e.txt\n" +
+                names + ":1: Item id= 2 отсутсвует в \\Script\\Itemdata.txt\n" +
+                script + ":2: Sysname Mithmatch!!!itemdata.id= 1, "
+                "itemdata.sysname=cap, client Sysname=hat\n");
   // Each path opens from where the command ran.
-  for (const char* path : {"data/SCRIPT/ITEMDATA.TXT", "data/Client/itemname-e.TXT"}) {
+  for (const std::string& path : {script, names}) {
     EXPECT_TRUE(std::ifstream(dir.path() + "/" + path).good()) << path;
   }
   // In the data folder itself the paths need no "./".
   r = RunCheck("--format gnu items", dir.path() + "/data");
-  EXPECT_EQ(r.out.rfind("SCRIPT/ITEMDATA.TXT:2: ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind(script.substr(5) + ":2: ", 0), 0u) << r.out;
 }
 
 TEST(CliTest, TextShowsWhereEachLineComesFrom) {

@@ -1,12 +1,10 @@
+// The file layer on the disk, as on both systems. What only one system does
+// is tested beside it: env_posix_test.cc, env_windows_test.cc.
+
 #include "checks/env.h"
-#include "checks/env_posix.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -16,45 +14,17 @@
 namespace velkaro {
 namespace {
 
+using testing::OpenErrorCode;
+using testing::ReadAll;
 using testing::TempFolder;
-
-std::string ReadAll(Env& env, const std::string& name) {
-  auto file = env.OpenForRead(name);
-  std::string out;
-  char buf[64];
-  while (size_t n = file->Read(buf, sizeof buf)) out.append(buf, n);
-  file->Close();
-  return out;
-}
-
-int OpenErrorCode(Env& env, const std::string& name) {
-  try {
-    env.OpenForRead(name);
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.file(), name);
-    EXPECT_EQ(e.what(), IoErrorText(e.code()));
-    return e.code();
-  }
-  return 0;
-}
 
 TEST(DiskEnvTest, ResolvesNamesIgnoringLetterCase) {
   TempFolder dir;
   dir.Write("script/ITEMDATA.TXT", "upper");
-  dir.Write("CLIENT/npcgrp.txt", "exact");
-  dir.Write("CLIENT/NpcGrp.txt", "other case");
+  dir.Write("CLIENT/NpcGrp.TXT", "other case");
   auto env = NewDiskEnv(dir.path());
   EXPECT_EQ(ReadAll(*env, "Script\\Itemdata.txt"), "upper");
-  // The exact name wins over one that differs only in case.
-  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "exact");
-}
-
-TEST(DiskEnvTest, TakesTheFirstInByteOrderAmongCaseVariants) {
-  TempFolder dir;
-  dir.Write("client/npcgrp.TXT", "lower");
-  dir.Write("client/NPCGRP.txt", "upper");
-  auto env = NewDiskEnv(dir.path());
-  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "upper");
+  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "other case");
 }
 
 TEST(DiskEnvTest, MapsFailuresToTheirCodes) {
@@ -70,40 +40,10 @@ TEST(DiskEnvTest, MapsFailuresToTheirCodes) {
   EXPECT_EQ(OpenErrorCode(*env, "client\\armorgrp.txt"), 0);
 }
 
-// The code for opening `name` under `root` as a user whom permissions bind:
-// root itself is not bound by them, so as root the open runs in a child
-// process that has given up its rights.
-int OpenErrorCodeUnprivileged(const std::string& root, const std::string& name) {
-  if (geteuid() != 0) {
-    auto env = NewDiskEnv(root);
-    return OpenErrorCode(*env, name);
-  }
-  pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-    auto env = NewDiskEnv(root);
-    try {
-      env->OpenForRead(name);
-    } catch (const IoError& e) {
-      _exit(e.code());
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(DiskEnvTest, UnreadableFileOrFolderIsAccessDenied) {
+TEST(DiskEnvTest, MissingDataFolderIsInvalidFilename) {
   TempFolder dir;
-  dir.Write("client/npcgrp.txt", "x");
-  dir.Write("Script/npcdata.txt", "x");
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod((dir.path() + "/client").c_str(), 0755), 0);
-  ASSERT_EQ(chmod((dir.path() + "/client/npcgrp.txt").c_str(), 0), 0);
-  ASSERT_EQ(chmod((dir.path() + "/Script").c_str(), 0), 0);
-  EXPECT_EQ(OpenErrorCodeUnprivileged(dir.path(), "client\\npcgrp.txt"), 5);
-  EXPECT_EQ(OpenErrorCodeUnprivileged(dir.path(), "Script\\npcdata.txt"), 5);
+  auto env = NewDiskEnv(dir.path() + "/gone");
+  EXPECT_EQ(OpenErrorCode(*env, "client\\npcgrp.txt"), 3);
 }
 
 TEST(DiskEnvTest, NeverCreatesAFile) {
@@ -111,7 +51,27 @@ TEST(DiskEnvTest, NeverCreatesAFile) {
   dir.MakeFolder("client");
   auto env = NewDiskEnv(dir.path());
   EXPECT_EQ(OpenErrorCode(*env, "client\\npcgrp.txt"), 2);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/client"));
+  EXPECT_TRUE(std::filesystem::is_empty(testing::PathFromUtf8(dir.path() + "/client")));
+}
+
+// Folder names are UTF-8; Windows must not read them in its ANSI code page.
+TEST(DiskEnvTest, OpensUnderAFolderWithCyrillicLetters) {
+  TempFolder dir;
+  dir.Write("Данные/client/npcgrp.txt", "npc");
+  auto env = NewDiskEnv(dir.path() + "/Данные");
+  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "npc");
+  EXPECT_EQ(OpenErrorCode(*env, "Script\\npcdata.txt"), 3);
+  auto missing = NewDiskEnv(dir.path() + "/Данных");
+  EXPECT_EQ(OpenErrorCode(*missing, "client\\npcgrp.txt"), 3);
+}
+
+TEST(DiskEnvTest, ReadsInPiecesToTheEnd) {
+  TempFolder dir;
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i * 7);
+  dir.Write("client/npcgrp.txt", bytes);
+  auto env = NewDiskEnv(dir.path());
+  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), bytes);
 }
 
 TEST(ErrorTextTest, CodesAndFullStops) {
@@ -130,19 +90,6 @@ TEST(ErrorTextTest, CodesAndFullStops) {
     EXPECT_EQ(WithFullStop(kept), kept);
   }
   EXPECT_EQ(WithFullStop("slash/"), "slash/.");
-}
-
-TEST(ErrorTextTest, SystemFailuresMapToWindowsCodes) {
-  EXPECT_EQ(MapErrno(ENOENT, false), 2);
-  EXPECT_EQ(MapErrno(ENOENT, true), 3);
-  EXPECT_EQ(MapErrno(ENOTDIR, false), 3);
-  EXPECT_EQ(MapErrno(EMFILE, false), 4);
-  EXPECT_EQ(MapErrno(ENFILE, false), 4);
-  EXPECT_EQ(MapErrno(EACCES, false), 5);
-  EXPECT_EQ(MapErrno(EPERM, false), 5);
-  EXPECT_EQ(MapErrno(EISDIR, false), 5);
-  EXPECT_EQ(MapErrno(EIO, false), 30);
-  EXPECT_EQ(MapErrno(EXDEV, false), 31);
 }
 
 }  // namespace

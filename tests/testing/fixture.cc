@@ -1,11 +1,12 @@
 #include "tests/testing/fixture.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "checks/errors.h"
 
@@ -13,30 +14,45 @@ namespace velkaro::testing {
 
 namespace fs = std::filesystem;
 
+fs::path PathFromUtf8(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathToUtf8(const fs::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 namespace {
 fs::path Resolve(const std::string& root, std::string name) {
   std::replace(name.begin(), name.end(), '\\', '/');
-  return fs::path(root) / name;
+  return PathFromUtf8(root) / PathFromUtf8(name);
 }
 }  // namespace
 
 TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "velkaro-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
+  fs::path base = fs::temp_directory_path();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = base / ("velkaro-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(candidate)) {
+      path_ = PathToUtf8(candidate);
+      return;
+    }
   }
-  path_ = pattern;
+  throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
   // Folders a test made unreadable must become removable again.
   for (auto it = fs::recursive_directory_iterator(
-           path_, fs::directory_options::skip_permission_denied, ec);
+           PathFromUtf8(path_), fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
-  fs::remove_all(path_, ec);
+  fs::remove_all(PathFromUtf8(path_), ec);
 }
 
 void TempFolder::Write(const std::string& name, const std::string& bytes) const {
@@ -44,7 +60,7 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + p.string());
+  if (!out) throw std::runtime_error("cannot write " + PathToUtf8(p));
 }
 
 void TempFolder::MakeFolder(const std::string& name) const {
@@ -89,6 +105,26 @@ std::unique_ptr<SequentialFile> FailingReadEnv::OpenForRead(
   if (name != failing_file_) return file;
   return std::make_unique<FailingFile>(std::move(file), name, good_bytes_,
                                        code_);
+}
+
+std::string ReadAll(Env& env, const std::string& name) {
+  auto file = env.OpenForRead(name);
+  std::string out;
+  char buf[64];
+  while (size_t n = file->Read(buf, sizeof buf)) out.append(buf, n);
+  file->Close();
+  return out;
+}
+
+int OpenErrorCode(Env& env, const std::string& name) {
+  try {
+    env.OpenForRead(name);
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.file(), name);
+    EXPECT_EQ(e.what(), IoErrorText(e.code()));
+    return e.code();
+  }
+  return 0;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines,

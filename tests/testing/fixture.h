@@ -3,6 +3,7 @@
 #ifndef VELKARO_TESTS_TESTING_FIXTURE_H_
 #define VELKARO_TESTS_TESTING_FIXTURE_H_
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 
 namespace velkaro::testing {
 
+// Paths are UTF-8 in the tests, as in the program; on Windows std::filesystem
+// would otherwise take a narrow string in the ANSI code page.
+std::filesystem::path PathFromUtf8(const std::string& utf8);
+std::string PathToUtf8(const std::filesystem::path& path);
+
 class TempFolder {
  public:
   TempFolder();
@@ -18,6 +24,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  // The folder's path, UTF-8.
   const std::string& path() const { return path_; }
 
   // Writes `bytes` to the file `name`, relative to the folder, with '/' or
@@ -48,6 +55,13 @@ class FailingReadEnv final : public Env {
   size_t good_bytes_;
   int code_;
 };
+
+// All bytes of the data file `name` of `env`, read in small pieces.
+std::string ReadAll(Env& env, const std::string& name);
+
+// The code of the IoError that opening `name` throws, 0 when it opens.
+// Also checks that the error names the file and has the code's text.
+int OpenErrorCode(Env& env, const std::string& name);
 
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,

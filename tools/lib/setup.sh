@@ -10,6 +10,25 @@ VELKARO_BUILD_PACKAGES=(
   fonts-dejavu-core
 )
 
+# Packages for building the Debian package (tools/package): dpkg-shlibdeps
+# and dpkg-buildflags, and file, which CPack uses to find the programs.
+VELKARO_PACKAGE_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libcli11-dev nlohmann-json3-dev
+  dpkg-dev file
+)
+
+# Packages for testing the Debian package (tests/package/check_package.sh).
+VELKARO_PACKAGE_TEST_PACKAGES=(
+  lintian man-db desktop-file-utils bash
+)
+
+# Packages for the Windows programs: cross-building them and testing them
+# under Wine (tools/lib/windows.sh).
+VELKARO_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine wine64
+)
+
 # For bench/process_bench.sh, which times whole processes.
 VELKARO_BENCH_PACKAGES=(hyperfine time)
 

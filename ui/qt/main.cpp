@@ -2,12 +2,14 @@
 // script data ("Script") with its client data ("client"), both read from the
 // folder the program is started in.
 #include <QApplication>
+#include <QIcon>
 
 #include "ui/qt/application_title.h"
 #include "ui/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  application.setWindowIcon(QIcon(QStringLiteral(":/icons/velkaro.png")));
   // The title captions the error box. The window's caption is its own, and
   // nothing is added to it because no display name is set.
   QApplication::setApplicationName(

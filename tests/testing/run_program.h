@@ -1,0 +1,26 @@
+// Starting a program of the project as its users do and collecting what it
+// writes. Arguments and paths are UTF-8; on Windows they reach the program
+// through the wide-character command line.
+#ifndef VELKARO_TESTS_TESTING_RUN_PROGRAM_H_
+#define VELKARO_TESTS_TESTING_RUN_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+namespace velkaro::testing {
+
+struct ProgramResult {
+  int status;  // the exit status; -1 when the program did not end normally
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args`, standard input empty, and waits for it. The
+// program starts in the folder `cwd`, or in this process's when it is empty.
+ProgramResult RunProgram(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::string& cwd = "");
+
+}  // namespace velkaro::testing
+
+#endif  // VELKARO_TESTS_TESTING_RUN_PROGRAM_H_

@@ -1,0 +1,74 @@
+# The Windows side of tools/test: cross-builds the Windows programs into
+# build-windows/ (executables in build-windows/bin/) with mingw-w64, runs
+# their tests under Wine, and checks that velkaro-check.exe writes the very
+# bytes the Linux build writes. Expects setup.sh to be sourced and the Linux
+# build to be in build/.
+#
+# Wine's prefix lives in build-windows/wine, so a clean clone makes its own.
+# A persistent wineserver with the prefix started before anything runs keeps
+# Wine's background services from holding a test's output pipe open (which
+# would make CTest's test discovery wait until it times out).
+
+velkaro_test_windows() {
+  if [ "${VELKARO_TEST_WINDOWS:-1}" = 0 ]; then
+    echo "tools/test: Windows side skipped (VELKARO_TEST_WINDOWS=0)" >&2
+    return 0
+  fi
+  velkaro_ensure_packages "${VELKARO_BUILD_PACKAGES[@]}" "${VELKARO_WINDOWS_PACKAGES[@]}"
+  (
+    set -euo pipefail
+    local started=$SECONDS
+    export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+    # No Mono or Gecko: nothing here needs them, and asking for them stalls.
+    export WINEDLLOVERRIDES="mscoree=;mshtml="
+    mkdir -p "$WINEPREFIX"
+    cmake -S . -B build-windows -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+    wineserver -p
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    wineboot -i </dev/null >/dev/null 2>&1
+    cmake --build build-windows
+    ctest --test-dir build-windows --output-on-failure -j2
+    velkaro_compare_windows_output
+    echo "tools/test: Windows side took $((SECONDS - started)) s" >&2
+  )
+}
+
+# velkaro-check.exe under Wine and build/bin/velkaro-check give the same
+# bytes and exit status on the sample data and on a copy of it whose folder
+# and file names are in other letter case.
+velkaro_compare_windows_output() {
+  local other_case failed=0 folder args linux windows linux_err windows_err
+  local status_l status_w
+  other_case=$(mktemp -d)
+  mkdir -p "$other_case/SCRIPT" "$other_case/Client"
+  cp data/sample/Script/Itemdata.txt "$other_case/SCRIPT/ITEMDATA.TXT"
+  cp data/sample/Script/npcdata.txt "$other_case/SCRIPT/NpcData.txt"
+  cp data/sample/client/Itemname-e.txt "$other_case/Client/itemname-E.TXT"
+  cp data/sample/client/armorgrp.txt "$other_case/Client/ArmorGrp.txt"
+  cp data/sample/client/weapongrp.txt "$other_case/Client/WEAPONGRP.txt"
+  cp data/sample/client/etcitemgrp.txt "$other_case/Client/etcItemGrp.txt"
+  cp data/sample/client/npcgrp.txt "$other_case/Client/NPCGRP.TXT"
+  linux=$(mktemp) windows=$(mktemp) linux_err=$(mktemp) windows_err=$(mktemp)
+  # The last folder lacks Script: an error, on standard error.
+  for folder in data/sample "$other_case" "$other_case/Client"; do
+    for args in "--format tsv --raw all" "--format text all" "--format json items"; do
+      status_l=0 status_w=0
+      # shellcheck disable=SC2086
+      build/bin/velkaro-check $args "$folder" >"$linux" 2>"$linux_err" || status_l=$?
+      # shellcheck disable=SC2086
+      wine build-windows/bin/velkaro-check.exe $args "$folder" \
+        >"$windows" 2>"$windows_err" </dev/null || status_w=$?
+      if ! cmp -s "$linux" "$windows" || ! cmp -s "$linux_err" "$windows_err" ||
+        [ "$status_l" != "$status_w" ]; then
+        echo "velkaro-check.exe $args $folder differs from the Linux build (status $status_w, not $status_l):" >&2
+        diff <(od -c "$linux"; cat "$linux_err") <(od -c "$windows"; cat "$windows_err") |
+          head -20 >&2 || true
+        failed=1
+      fi
+    done
+  done
+  rm -rf "$other_case" "$linux" "$windows" "$linux_err" "$windows_err"
+  [ "$failed" = 0 ] && echo "velkaro-check.exe writes what the Linux build writes" >&2
+  return "$failed"
+}
