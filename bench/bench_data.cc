@@ -36,13 +36,10 @@ void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string MakeFolder() {
-  std::string pattern =
-      (fs::temp_directory_path() / "velkaro-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  fs::path root = pattern;
+}  // namespace
+
+void WriteLimitData(const std::string& folder) {
+  fs::path root = folder;
   fs::create_directories(root / "Script");
   fs::create_directories(root / "client");
   std::mt19937 rng(42);
@@ -84,7 +81,18 @@ std::string MakeFolder() {
   }
   WriteLines(root / "Script" / "npcdata.txt", npcdata);
   WriteLines(root / "client" / "npcgrp.txt", npcgrp);
-  return root.string();
+}
+
+namespace {
+
+std::string MakeFolder() {
+  std::string pattern =
+      (fs::temp_directory_path() / "velkaro-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary folder");
+  }
+  WriteLimitData(pattern);
+  return pattern;
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 namespace velkaro::bench {
 
+// Writes the folder's Script and client subfolders into `folder`, which may
+// exist. Throws std::runtime_error when a file cannot be written.
+void WriteLimitData(const std::string& folder);
+
 // Makes (once per process) and returns the folder's path; it is removed
 // when the process ends.
 const std::string& LimitDataFolder();

@@ -1,6 +1,8 @@
 // The checks at the limits of their tables: the whole item and NPC checks,
 // reading and splitting the same files alone, and the checks as full scans
-// over every slot would run them.
+// over every slot would run them. Each reports the fastest of its
+// repetitions as "_min" (--benchmark_report_aggregates_only=true shows only
+// the aggregates).
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@ namespace {
 double Fastest(const std::vector<double>& v) {
   return *std::min_element(v.begin(), v.end());
 }
+constexpr int kRepetitions = 10;
 
 Env& DataEnv() {
   static std::unique_ptr<Env> env = NewDiskEnv(bench::LimitDataFolder());
@@ -82,10 +85,16 @@ void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
 void BM_ReadAndSplitItemFiles(benchmark::State& state) {
   ReadAndSplit(state, kItemFiles);
 }
-BENCHMARK(BM_ReadAndSplitItemFiles)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitItemFiles)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ItemCheck(benchmark::State& state) { WholeCheck<RunItemCheck>(state); }
-BENCHMARK(BM_ItemCheck)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemCheck)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 // The three lists as plain scans: every slot visited, every query a scan of
 // all 10,000 slots. Loading is the same as in BM_ItemCheck.
@@ -100,21 +109,31 @@ void BM_ItemCheckLiteralScans(benchmark::State& state) {
       if (!ScanHasId(itemdata, itemname.slot(n).id)) l2.Add(itemname.slot(n).id);
     }
     for (int n = 1; n <= TableCapacity; ++n) {
-      const unirec& r = itemdata.slot(n);
+      const unirec r = itemdata.slot(n);
       if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.Add(r.id);
     }
   }
   CountFindings(state, l1, l2, l3);
 }
-BENCHMARK(BM_ItemCheckLiteralScans)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ItemCheckLiteralScans)
+    ->Repetitions(3)
+    ->Iterations(2)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndSplitNpcFiles(benchmark::State& state) {
   ReadAndSplit(state, kNpcFiles);
 }
-BENCHMARK(BM_ReadAndSplitNpcFiles)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitNpcFiles)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NpcCheck(benchmark::State& state) { WholeCheck<RunNpcCheck>(state); }
-BENCHMARK(BM_NpcCheck)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NpcCheck)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velkaro

@@ -23,7 +23,7 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
                             ResultList& out) {
     f.list = list;
     for (int n = 1; n <= from.size(); ++n) {
-      const std::string& id = from.slot(n).id;
+      const std::string_view id = from.slot(n).id;
       if (!other.HasId(id)) {
         f.text = texts.id_prefix;
         f.text += id;
@@ -41,11 +41,9 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
 
   f.list = texts.first_list + 2;
   for (int n = 1; n <= script.size(); ++n) {
-    const unirec& r = script.slot(n);
+    const unirec r = script.slot(n);
     const int client_slot = client_names.LookupSlot(r.id);
-    const std::string_view client =
-        client_slot > 0 ? std::string_view(client_names.slot(client_slot).sysname)
-                        : std::string_view();
+    const std::string_view client = client_names.slot(client_slot).sysname;
     if (r.sysname != client) {
       f.text = mismatch_prefix;
       f.text += r.id;

@@ -8,22 +8,19 @@
 namespace velkaro {
 
 namespace {
-constexpr size_t kBufferSize = 256 * 1024;
+// Small enough that the buffers of a check's open files cost few pages,
+// large enough that a read's overhead does not show.
+constexpr size_t kBufferSize = 64 * 1024;
 constexpr char kEndOfFile = 26;
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)) {}
+    : file_(std::move(file)),
+      name_(std::move(name)),
+      buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 bool LineReader::Fill() {
-  if (at_eof_) {
-    // A check opens several files before reading any: handing the buffer
-    // back at each file's end lets the next file reuse memory that is still
-    // in the caches.
-    buf_.reset();
-    return false;
-  }
-  if (!buf_) buf_.reset(new char[kBufferSize]);
+  if (at_eof_) return false;
   pos_ = 0;
   end_ = file_->Read(buf_.get(), kBufferSize);
   if (end_ == 0) at_eof_ = true;
@@ -35,52 +32,42 @@ bool LineReader::ReadLine(std::string_view* line) {
     return GatherLine(line);
   } catch (const std::bad_alloc&) {
     // A line too long for memory: the error names the file, as others do.
-    pieces_ = std::string();
+    line_ = std::string();
     throw IoError(8, name_);  // ERROR_NOT_ENOUGH_MEMORY
   }
 }
 
 bool LineReader::GatherLine(std::string_view* line) {
-  // Most lines lie wholly in the buffer and end in LF or CR LF: those are
-  // handed out in place. Others are gathered in pieces_.
-  pieces_.clear();
-  bool pieced = false;  // some byte of this line came from an earlier read
+  line_.clear();
+  bool started = false;  // a byte of this line, or a dropped CR, was read
   for (;;) {
     if (pos_ == end_ && !Fill()) {
-      *line = pieces_;
-      return pieced;
+      *line = line_;
+      return started;
     }
     const char* begin = buf_.get() + pos_;
     const char* end = buf_.get() + end_;
     const char* at = FindLineBreak(begin, end);
-    std::string_view text(begin, static_cast<size_t>(at - begin));
+    line_.append(begin, at);
+    started = started || at != begin;
     if (at == end) {  // the line goes on in the next read
-      pieces_.append(text);
-      pieced = pieced || !text.empty();
       pos_ = end_;
       continue;
     }
     if (*at == kEndOfFile) {  // nothing from here on is read
-      pieces_.append(text);
       at_eof_ = true;
       pos_ = end_ = 0;
-      *line = pieces_;
-      return pieced || !text.empty();
+      *line = line_;
+      return started;
     }
     bool ends_line = *at == '\n' || (at + 1 < end && at[1] == '\n');
     if (!ends_line) {  // a lone CR, or one at the end of the read: dropped
-      pieces_.append(text);
-      pieced = true;
+      started = true;
       pos_ = static_cast<size_t>(at + 1 - buf_.get());
       continue;
     }
     pos_ = static_cast<size_t>(at - buf_.get()) + (*at == '\n' ? 1 : 2);
-    if (pieced) {
-      pieces_.append(text);
-      *line = pieces_;
-    } else {
-      *line = text;
-    }
+    *line = line_;
     return true;
   }
 }

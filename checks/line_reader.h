@@ -47,7 +47,7 @@ class LineReader {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool at_eof_ = false;  // no more bytes, or a byte 26 was met
-  std::string pieces_;   // a line that spans reads or holds a lone CR
+  std::string line_;     // the line handed out last
 };
 
 }  // namespace velkaro

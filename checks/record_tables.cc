@@ -12,9 +12,10 @@ RecordTable npcdata;
 RecordTable npcgrp;
 
 namespace {
-constexpr size_t kIndexSize = 32768;  // a power of two, over 3 x capacity
-static_assert(kIndexSize >= 3 * TableCapacity);
 static_assert(TableCapacity <= INT16_MAX);
+
+// An id and a sysname together run to a few dozen bytes.
+constexpr size_t kTypicalRecordBytes = 64;
 
 // FNV-1a: ids are short, and this is much cheaper on them than the
 // library's general-purpose hash.
@@ -25,66 +26,77 @@ uint64_t HashOf(std::string_view id) {
 }
 }  // namespace
 
-RecordTable::RecordTable()
-    : slots_(TableCapacity),
-      sources_(TableCapacity),
-      id_start_(TableCapacity + 1, 0),
-      hashes_(TableCapacity),
-      index_(kIndexSize, IndexEntry{0, -1}) {}
-
 void RecordTable::Clear() {
-  for (int i = 0; i < size_; ++i) {
-    slots_[i].id.clear();
-    slots_[i].sysname.clear();
-  }
-  index_stale_ = index_stale_ || indexed_ > 0;
-  ids_.clear();
+  bytes_.clear();
+  slots_.clear();
   files_.clear();
-  size_ = 0;
+  index_.clear();
   indexed_ = 0;
+}
+
+unirec RecordTable::slot(int n) const {
+  if (n < 1 || n > size()) return {};
+  const size_t i = static_cast<size_t>(n - 1);
+  std::string_view bytes(bytes_);
+  return {IdOf(i), bytes.substr(slots_[i].id_end, slots_[i].end - slots_[i].id_end)};
+}
+
+RecordSource RecordTable::Source(int n) const {
+  // The last file whose first slot is at or before slot n.
+  auto after = std::upper_bound(
+      files_.begin(), files_.end(), n - 1,
+      [](int slot, const File& f) { return slot < f.first_slot; });
+  return {std::prev(after)->name, slots_[static_cast<size_t>(n - 1)].line};
 }
 
 size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
   const auto tag = static_cast<uint16_t>(hash >> 48);
-  size_t at = hash & (kIndexSize - 1);
+  const size_t mask = index_.size() - 1;
+  size_t at = hash & mask;
   for (;;) {
     const IndexEntry& e = index_[at];
-    if (e.slot < 0 || (e.tag == tag && IdOf(e.slot) == id)) return at;
-    at = (at + 1) & (kIndexSize - 1);
+    if (e.slot < 0 || (e.tag == tag && IdOf(static_cast<size_t>(e.slot)) == id)) {
+      return at;
+    }
+    at = (at + 1) & mask;
   }
 }
 
 void RecordTable::Index() const {
-  // Emptied here rather than when the load begins: filled now, the index is
-  // still in the caches when it is built and queried.
-  if (index_stale_) {
-    std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
-    index_stale_ = false;
+  // A power of two over one and a half times the slots.
+  size_t want = 4;
+  while (2 * want < 3 * slots_.size()) want *= 2;
+  if (index_.size() < want) {
+    index_.assign(want, IndexEntry{0, -1});
+    indexed_ = 0;
   }
-  for (; indexed_ < size_; ++indexed_) {
-    uint64_t hash = hashes_[indexed_];
+  for (; indexed_ < size(); ++indexed_) {
+    const uint64_t hash = HashOf(IdOf(static_cast<size_t>(indexed_)));
     // A later slot with the same id replaces the earlier one.
-    index_[Probe(IdOf(indexed_), hash)] = IndexEntry{
+    index_[Probe(IdOf(static_cast<size_t>(indexed_)), hash)] = IndexEntry{
         static_cast<uint16_t>(hash >> 48), static_cast<int16_t>(indexed_)};
   }
 }
 
 void RecordTable::BeginFile(std::string_view name) {
-  files_.emplace_back(name);
+  files_.push_back({std::string(name), size()});
 }
 
 bool RecordTable::Append(std::string_view id, std::string_view sysname,
                          int64_t line) {
   if (full()) return false;
-  if (files_.empty()) files_.emplace_back();  // records of no named file
-  sources_[size_] = {line, static_cast<uint32_t>(files_.size() - 1)};
-  unirec& r = slots_[size_];
-  r.id.assign(id);
-  r.sysname.assign(sysname);
-  ids_.append(id);
-  id_start_[size_ + 1] = ids_.size();
-  hashes_[size_] = HashOf(id);
-  ++size_;
+  if (files_.empty()) BeginFile({});  // records of no named file
+  // Room for every slot, and for the bytes of typical records, at once:
+  // growing step by step would copy them, and the system backs only the
+  // pages that are written.
+  if (slots_.empty()) {
+    slots_.reserve(TableCapacity);
+    bytes_.reserve(TableCapacity * kTypicalRecordBytes);
+  }
+  bytes_.append(id);
+  const size_t id_end = bytes_.size();
+  bytes_.append(sysname);
+  slots_.push_back({id_end, bytes_.size(), line});
   return true;
 }
 
@@ -95,14 +107,11 @@ bool RecordTable::HasId(std::string_view id) const {
 }
 
 std::string_view RecordTable::LookupSysname(std::string_view id) const {
-  // Slot TableCapacity is unwritten and so the last slot with the empty id.
-  if (id.empty() && !full()) return {};
-  Index();
-  int slot = index_[Probe(id, HashOf(id))].slot;
-  return slot < 0 ? std::string_view() : std::string_view(slots_[slot].sysname);
+  return slot(LookupSlot(id)).sysname;  // slot 0 is no slot: empty
 }
 
 int RecordTable::LookupSlot(std::string_view id) const {
+  // Slot TableCapacity is unwritten and so the last slot with the empty id.
   if (id.empty() && !full()) return 0;
   Index();
   return index_[Probe(id, HashOf(id))].slot + 1;

@@ -5,6 +5,9 @@
 // while a table has an unwritten slot, it holds the empty id. A load starts
 // from an empty table and writes slots 1, 2, 3, ... in order.
 //
+// Only the written slots take memory, and only once a load writes them: the
+// records' bytes lie back to back in one buffer of the table's.
+//
 // Queries are answered from a hash index kept beside the slots; the answers
 // are those of a scan over all slots (see table_scan.h), last match winning.
 #ifndef VELKARO_CHECKS_RECORD_TABLES_H_
@@ -22,14 +25,16 @@ namespace velkaro {
 
 inline constexpr int TableCapacity = 10000;
 
+// One slot's record. The bytes belong to the table: they stay valid until
+// the table is next written or emptied.
 struct unirec {
-  std::string id;
-  std::string sysname;
+  std::string_view id;
+  std::string_view sysname;
 };
 
 class RecordTable {
  public:
-  RecordTable();
+  RecordTable() = default;
   RecordTable(const RecordTable&) = delete;
   RecordTable& operator=(const RecordTable&) = delete;
 
@@ -44,11 +49,11 @@ class RecordTable {
   bool Append(std::string_view id, std::string_view sysname, int64_t line = 0);
 
   // How many slots the current load has written.
-  int size() const { return size_; }
-  bool full() const { return size_ == TableCapacity; }
+  int size() const { return static_cast<int>(slots_.size()); }
+  bool full() const { return size() == TableCapacity; }
 
   // Slot n, 1 <= n <= TableCapacity.
-  const unirec& slot(int n) const { return slots_[n - 1]; }
+  unirec slot(int n) const;
 
   // True when some slot, written or not, has this id.
   bool HasId(std::string_view id) const;
@@ -61,10 +66,7 @@ class RecordTable {
   int LookupSlot(std::string_view id) const;
 
   // Where the record in written slot n came from.
-  RecordSource Source(int n) const {
-    const SlotSource& s = sources_[static_cast<size_t>(n - 1)];
-    return {files_[s.file], s.line};
-  }
+  RecordSource Source(int n) const;
 
  private:
   // Position in index_ of the entry for this id, or of the free entry where
@@ -72,38 +74,35 @@ class RecordTable {
   size_t Probe(std::string_view id, uint64_t hash) const;
   // Brings the index up to date with the written slots.
   void Index() const;
-  std::string_view IdOf(int slot) const {
-    return std::string_view(ids_).substr(id_start_[slot],
-                                         id_start_[slot + 1] - id_start_[slot]);
+  std::string_view IdOf(size_t i) const {  // slot i + 1's id
+    size_t start = i == 0 ? 0 : slots_[i - 1].end;
+    return std::string_view(bytes_).substr(start, slots_[i].id_end - start);
   }
 
+  // Slot i + 1 holds bytes_[slots_[i - 1].end, id_end) as its id and
+  // [id_end, end) as its sysname.
+  struct Slot {
+    size_t id_end;
+    size_t end;
+    int64_t line;
+  };
+  struct File {
+    std::string name;
+    int first_slot;  // the first slot written from it, 0-based
+  };
   struct IndexEntry {
     uint16_t tag;  // high bits of the id's hash, to skip most comparisons
     int16_t slot;  // the last slot with the id, or -1 for a free entry
   };
 
-  struct SlotSource {
-    int64_t line;
-    uint32_t file;  // into files_
-  };
-
-  std::vector<unirec> slots_;
-  int size_ = 0;
-  std::vector<std::string> files_;  // the files of the current load
-  std::vector<SlotSource> sources_;
-  // The written ids once more, back to back, with their hashes: the
-  // queries touch only these and the index, which stay in the caches
-  // where the records would not.
-  std::string ids_;
-  std::vector<size_t> id_start_;  // slot i's id is ids_[start[i], start[i+1])
-  std::vector<uint64_t> hashes_;
-  // Open addressing over the written slots, at most a third full, so
-  // probes are short. It is brought up to date at the first query after a
-  // load rather than slot by slot: while a file streams through the caches
-  // the index would be evicted at every record.
+  std::string bytes_;
+  std::vector<Slot> slots_;
+  std::vector<File> files_;  // the files of the current load, in order
+  // Open addressing over the written slots, at most two thirds full: probes
+  // stay short, and the index costs a page for every 1,000 slots or so. It
+  // is brought up to date at the first query after a load.
   mutable std::vector<IndexEntry> index_;
   mutable int indexed_ = 0;  // slots 1..indexed_ are in index_
-  mutable bool index_stale_ = false;  // index_ holds an earlier load's entries
 };
 
 // The five tables of the two checks; they live as long as the program.

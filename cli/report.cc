@@ -1,8 +1,5 @@
 #include "cli/report.h"
 
-#include <map>
-#include <nlohmann/json.hpp>
-
 #include "checks/cp1251.h"
 #include "checks/result_lists.h"
 
@@ -10,7 +7,7 @@ namespace velkaro {
 
 namespace {
 
-void AppendShown(std::string* out, const std::string& bytes, bool raw) {
+void AppendShown(std::string* out, std::string_view bytes, bool raw) {
   if (raw) {
     out->append(bytes);
   } else {
@@ -18,92 +15,117 @@ void AppendShown(std::string* out, const std::string& bytes, bool raw) {
   }
 }
 
+void AppendNumber(std::string* out, int64_t n) { out->append(std::to_string(n)); }
+
 // "Script\Itemdata.txt, line 12", and for a mismatch the client record too.
-std::string Whereabouts(const StoredFinding& f) {
-  std::string where = f.file + ", line " + std::to_string(f.line);
-  if (IsMismatchList(f.list)) {
-    where += f.client_file.empty()
-                 ? std::string("; no client record with this id")
-                 : "; client: " + f.client_file + ", line " +
-                       std::to_string(f.client_line);
+void AppendWhereabouts(std::string* out, int list, const Finding& f) {
+  out->append(f.source.file);
+  out->append(", line ");
+  AppendNumber(out, f.source.line);
+  if (IsMismatchList(list)) {
+    if (f.client.exists()) {
+      out->append("; client: ");
+      out->append(f.client.file);
+      out->append(", line ");
+      AppendNumber(out, f.client.line);
+    } else {
+      out->append("; no client record with this id");
+    }
   }
-  return where;
+}
+
+nlohmann::ordered_json JsonOf(int list, const Finding& f) {
+  nlohmann::ordered_json item = {
+      {"text", Cp1251ToUtf8(f.text)},
+      {"id", Cp1251ToUtf8(f.id)},
+      {"file", Cp1251ToUtf8(f.source.file)},
+      {"line", f.source.line},
+  };
+  if (IsMismatchList(list)) {
+    item["sysname"] = Cp1251ToUtf8(f.sysname);
+    item["client_sysname"] = Cp1251ToUtf8(f.client_sysname);
+    if (f.client.exists()) {
+      item["client_file"] = Cp1251ToUtf8(f.client.file);
+      item["client_line"] = f.client.line;
+    } else {
+      item["client_file"] = nullptr;
+      item["client_line"] = nullptr;
+    }
+  }
+  return item;
 }
 
 }  // namespace
 
-std::string FormatText(const std::vector<ReportedList>& lists, bool raw) {
-  std::string out;
-  for (const ReportedList& list : lists) {
-    if (!out.empty()) out += '\n';
-    out += std::to_string(list.number);
-    out += ". ";
-    out += ResultListOf(list.number).caption;
-    out += ": " + std::to_string(list.findings.size()) +
-           (list.findings.size() == 1 ? " line\n" : " lines\n");
-    for (const StoredFinding& f : list.findings) {
-      out += "    ";
-      AppendShown(&out, f.text, raw);
-      out += "  (" + Whereabouts(f) + ")\n";
-    }
-  }
-  return out;
-}
+ReportedList::ReportedList(int number, ReportStyle& style)
+    : number_(number), style_(&style), json_(nlohmann::ordered_json::array()) {}
 
-std::string FormatTsv(const std::vector<ReportedList>& lists, bool raw) {
-  std::string out;
-  for (const ReportedList& list : lists) {
-    const std::string number = std::to_string(list.number) + '\t';
-    for (const StoredFinding& f : list.findings) {
-      out += number;
-      AppendShown(&out, f.text, raw);
-      out += '\n';
-    }
-  }
-  return out;
-}
-
-std::string FormatJson(const std::vector<ReportedList>& lists) {
-  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-  for (const ReportedList& list : lists) {
-    nlohmann::ordered_json findings = nlohmann::ordered_json::array();
-    for (const StoredFinding& f : list.findings) {
-      nlohmann::ordered_json item = {
-          {"text", Cp1251ToUtf8(f.text)},
-          {"id", Cp1251ToUtf8(f.id)},
-          {"file", Cp1251ToUtf8(f.file)},
-          {"line", f.line},
-      };
-      if (IsMismatchList(f.list)) {
-        item["sysname"] = Cp1251ToUtf8(f.sysname);
-        item["client_sysname"] = Cp1251ToUtf8(f.client_sysname);
-        if (f.client_file.empty()) {
-          item["client_file"] = nullptr;
-          item["client_line"] = nullptr;
-        } else {
-          item["client_file"] = Cp1251ToUtf8(f.client_file);
-          item["client_line"] = f.client_line;
-        }
+void ReportedList::append(const Finding& f) {
+  ++size_;
+  const bool raw = style_->raw;
+  switch (style_->format) {
+    case ReportFormat::kText:
+      lines_ += "    ";
+      AppendShown(&lines_, f.text, raw);
+      lines_ += "  (";
+      AppendWhereabouts(&lines_, number_, f);
+      lines_ += ")\n";
+      break;
+    case ReportFormat::kTsv:
+      AppendNumber(&lines_, number_);
+      lines_ += '\t';
+      AppendShown(&lines_, f.text, raw);
+      lines_ += '\n';
+      break;
+    case ReportFormat::kJson:
+      json_.push_back(JsonOf(number_, f));
+      break;
+    case ReportFormat::kGnu: {
+      // A run reads seven files: each one's path is asked for once.
+      auto at = style_->disk_paths.find(f.source.file);
+      if (at == style_->disk_paths.end()) {
+        std::string name(f.source.file);
+        std::string path = style_->disk_path(name);
+        at = style_->disk_paths.emplace(std::move(name), std::move(path)).first;
       }
-      findings.push_back(std::move(item));
+      lines_ += at->second;
+      lines_ += ':';
+      AppendNumber(&lines_, f.source.line);
+      lines_ += ": ";
+      AppendShown(&lines_, f.text, raw);
+      lines_ += '\n';
+      break;
     }
-    doc[std::to_string(list.number)] = std::move(findings);
   }
-  return doc.dump(2) + '\n';
 }
 
-std::string FormatGnu(const std::vector<ReportedList>& lists, bool raw,
-                      const DiskPathOf& disk_path) {
-  std::map<std::string, std::string> paths;  // a run reads seven files
+std::string FormatReport(const std::vector<ReportedList>& lists,
+                         const ReportStyle& style) {
   std::string out;
-  for (const ReportedList& list : lists) {
-    for (const StoredFinding& f : list.findings) {
-      auto [at, added] = paths.try_emplace(f.file);
-      if (added) at->second = disk_path(f.file);
-      out += at->second;
-      out += ':' + std::to_string(f.line) + ": ";
-      AppendShown(&out, f.text, raw);
-      out += '\n';
+  switch (style.format) {
+    case ReportFormat::kText:
+      for (const ReportedList& list : lists) {
+        if (!out.empty()) out += '\n';
+        AppendNumber(&out, list.number());
+        out += ". ";
+        out += ResultListOf(list.number()).caption;
+        out += ": ";
+        AppendNumber(&out, static_cast<int64_t>(list.size()));
+        out += list.size() == 1 ? " line\n" : " lines\n";
+        out += list.lines_;
+      }
+      break;
+    case ReportFormat::kTsv:
+    case ReportFormat::kGnu:
+      for (const ReportedList& list : lists) out += list.lines_;
+      break;
+    case ReportFormat::kJson: {
+      nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+      for (const ReportedList& list : lists) {
+        doc[std::to_string(list.number())] = list.json_;
+      }
+      out = doc.dump(2) + '\n';
+      break;
     }
   }
   return out;

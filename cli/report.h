@@ -1,9 +1,10 @@
 // Turning the findings of a run into the headless checker's output.
 //
 // A report is the result lists of the checks that ran, by number (1 to 3
-// for items, 4 to 6 for NPCs). Lines are Windows-1251 bytes; the text, tsv
-// and gnu forms convert them to UTF-8 unless asked for the raw bytes, json
-// always does.
+// for items, 4 to 6 for NPCs). Each list turns a finding into its output
+// form as it arrives and keeps only that, not the finding. Lines are
+// Windows-1251 bytes; the text, tsv and gnu forms convert them to UTF-8
+// unless asked for the raw bytes, json always does.
 //   text: each list under the caption of its window label, with its count,
 //         each line followed by the file and line of its record;
 //   tsv:  "list number, tab, line" for each finding;
@@ -12,7 +13,10 @@
 #ifndef VELKARO_CLI_REPORT_H_
 #define VELKARO_CLI_REPORT_H_
 
+#include <cstddef>
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,19 +24,42 @@
 
 namespace velkaro {
 
-struct ReportedList {
-  int number;
-  std::vector<StoredFinding> findings;
-};
+enum class ReportFormat { kText, kTsv, kJson, kGnu };
 
 // The path on disk of a data file named as the check names it.
 using DiskPathOf = std::function<std::string(const std::string& name)>;
 
-std::string FormatText(const std::vector<ReportedList>& lists, bool raw);
-std::string FormatTsv(const std::vector<ReportedList>& lists, bool raw);
-std::string FormatJson(const std::vector<ReportedList>& lists);
-std::string FormatGnu(const std::vector<ReportedList>& lists, bool raw,
-                      const DiskPathOf& disk_path);
+struct ReportStyle {
+  ReportFormat format = ReportFormat::kText;
+  bool raw = false;           // text, tsv, gnu: the lines' own bytes
+  DiskPathOf disk_path;       // gnu only
+  std::map<std::string, std::string, std::less<>> disk_paths;  // its answers
+};
+
+class ReportedList final : public ResultList {
+ public:
+  // `style` must outlive the list.
+  ReportedList(int number, ReportStyle& style);
+
+  void append(const Finding& finding) override;
+
+  int number() const { return number_; }
+  size_t size() const { return size_; }
+
+ private:
+  friend std::string FormatReport(const std::vector<ReportedList>& lists,
+                                  const ReportStyle& style);
+
+  int number_;
+  ReportStyle* style_;
+  size_t size_ = 0;
+  std::string lines_;            // text, tsv, gnu: the list's output lines
+  nlohmann::ordered_json json_;  // json: the list's array
+};
+
+// The whole output for the lists, in their order.
+std::string FormatReport(const std::vector<ReportedList>& lists,
+                         const ReportStyle& style);
 
 }  // namespace velkaro
 

@@ -32,27 +32,28 @@ void WriteError(const std::string& message) {
 }
 
 // Runs `check` and adds its three lists, numbered from `first`, to *out.
-// On an error writes it to standard error (unless quiet) and returns false.
+// On an error drops them, writes the error to standard error (unless quiet)
+// and returns false.
 bool RunCheck(Check check, int first, velkaro::Env& env, bool quiet,
-              std::vector<ReportedList>* out) {
-  velkaro::FindingList a, b, c;
+              velkaro::ReportStyle& style, std::vector<ReportedList>* out) {
+  for (int n = first; n < first + 3; ++n) out->emplace_back(n, style);
+  auto lists = out->end() - 3;
   try {
-    check(a, b, c, env);
+    check(lists[0], lists[1], lists[2], env);
   } catch (const velkaro::IoError& e) {
+    out->erase(lists, out->end());
     if (!quiet) {
       WriteError(velkaro::Cp1251ToUtf8(e.file() + ": " +
                                        velkaro::WithFullStop(e.what())));
     }
     return false;
   } catch (const std::exception& e) {
+    out->erase(lists, out->end());
     if (!quiet) {
       WriteError(velkaro::Cp1251ToUtf8(velkaro::WithFullStop(e.what())));
     }
     return false;
   }
-  out->push_back({first, std::move(a.findings)});
-  out->push_back({first + 1, std::move(b.findings)});
-  out->push_back({first + 2, std::move(c.findings)});
   return true;
 }
 
@@ -106,28 +107,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::vector<ReportedList> lists;
   auto env = velkaro::NewDiskEnv(folder);
+  velkaro::ReportStyle style;
+  style.format = format == "json"  ? velkaro::ReportFormat::kJson
+                 : format == "tsv" ? velkaro::ReportFormat::kTsv
+                 : format == "gnu" ? velkaro::ReportFormat::kGnu
+                                   : velkaro::ReportFormat::kText;
+  style.raw = raw;
+  style.disk_path = [&](const std::string& name) { return env->DiskPath(name); };
+  std::vector<ReportedList> lists;
+  lists.reserve(6);  // the checks write into them in place
   bool failed = false;
   if (check == "items" || check == "all") {
-    failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, quiet, &lists);
+    failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, quiet, style, &lists);
   }
   if (check == "npcs" || check == "all") {
-    failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, quiet, &lists);
+    failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, quiet, style, &lists);
   }
 
   if (!quiet && !(failed && check != "all")) {
-    std::string output;
-    if (format == "json") {
-      output = velkaro::FormatJson(lists);
-    } else if (format == "tsv") {
-      output = velkaro::FormatTsv(lists, raw);
-    } else if (format == "gnu") {
-      output = velkaro::FormatGnu(
-          lists, raw, [&](const std::string& name) { return env->DiskPath(name); });
-    } else {
-      output = velkaro::FormatText(lists, raw);
-    }
+    const std::string output = velkaro::FormatReport(lists, style);
     if (!velkaro::WriteText(stdout, output,
                             raw && format != "json" ? velkaro::TextBytes::kCp1251
                                                     : velkaro::TextBytes::kUtf8)) {
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
   }
   if (failed) return 2;
   for (const ReportedList& list : lists) {
-    if (!list.findings.empty()) return 1;
+    if (list.size() > 0) return 1;
   }
   return 0;
 }

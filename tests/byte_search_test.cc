@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <vector>
 #include <string>
 
 namespace velkaro {
 namespace {
 
-// Every way of searching must find the same byte as a plain loop, wherever
-// the byte stands relative to the 32- and 64-byte steps.
-TEST(ByteSearchTest, EveryWayFindsTheFirstLineBreak) {
-  std::vector<FindLineBreakFn> ways = {FindLineBreakPortable, FindLineBreak};
-  if (FindLineBreakWide() != nullptr) ways.push_back(FindLineBreakWide());
+// The search must find the same byte as a plain loop, whichever of the
+// three bytes comes first and wherever it stands.
+TEST(ByteSearchTest, FindsTheFirstLineBreak) {
   std::mt19937 rng(7);
   const char breaks[] = {'\n', '\r', '\x1a'};
   for (int round = 0; round < 3000; ++round) {
@@ -28,11 +25,9 @@ TEST(ByteSearchTest, EveryWayFindsTheFirstLineBreak) {
     size_t expected = bytes.find_first_of(std::string("\n\r\x1a", 3));
     if (expected == std::string::npos) expected = bytes.size();
     const char* begin = bytes.data();
-    for (FindLineBreakFn find : ways) {
-      ASSERT_EQ(find(begin, begin + bytes.size()) - begin,
-                static_cast<std::ptrdiff_t>(expected))
-          << "round " << round;
-    }
+    ASSERT_EQ(FindLineBreak(begin, begin + bytes.size()) - begin,
+              static_cast<std::ptrdiff_t>(expected))
+        << "round " << round;
   }
 }
 

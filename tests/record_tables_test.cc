@@ -87,5 +87,24 @@ TEST(RecordTableTest, IndexAgreesWithTheScan) {
   }
 }
 
+// Queries between appends: the index catches up with the slots written
+// since, also when it has to grow to hold them.
+TEST(RecordTableTest, IndexFollowsAppendsAfterQueries) {
+  auto table = std::make_unique<RecordTable>();
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = "n";  // built in two steps: gcc 12 misjudges "n" + s
+    name += std::to_string(i);
+    table->Append(std::to_string(i % 700), name);
+    if (i % 211 == 0 || i == 2999) {
+      for (int q = 0; q < 720; q += 7) {
+        std::string id = std::to_string(q);
+        ASSERT_EQ(table->HasId(id), ScanHasId(*table, id)) << i << " " << id;
+        ASSERT_EQ(table->LookupSysname(id), ScanLookupSysname(*table, id))
+            << i << " " << id;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velkaro

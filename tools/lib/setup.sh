@@ -34,6 +34,9 @@ VELKARO_WINDOWS_PACKAGES=(
 # Packages for the fuzzers and sanitizer builds of tools/lib/hardening.sh.
 VELKARO_HARDENING_PACKAGES=(clang libclang-rt-dev)
 
+# For bench/process_bench.sh, which times whole processes.
+VELKARO_BENCH_PACKAGES=(hyperfine time)
+
 velkaro_missing_packages() {
   local pkg missing=()
   for pkg in "$@"; do

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Times whole processes, as users and CI meet velkaro-check: a check of a
+# folder at the table limits against `wc -l` over the same seven files, and
+# `velkaro-check --version` against a C++ hello world built the same way.
+# Prints hyperfine's table, the ratios, page faults and peak memory.
+#
+#   bench/process_bench.sh [BUILD_DIR]     (default: build)
+#
+# BUILD_DIR must hold bin/velkaro-check, bin/hello and bin/make_bench_data
+# (the benchmarks are built unless VELKARO_BENCH=OFF). RUNS and WARMUP set
+# hyperfine's runs and warm-up runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/lib/setup.sh
+velkaro_ensure_packages "${VELKARO_BENCH_PACKAGES[@]}"
+
+bin=${1:-build}/bin
+for exe in velkaro-check hello make_bench_data; do
+  if [ ! -x "$bin/$exe" ]; then
+    echo "process_bench: no $bin/$exe; build it first:" >&2
+    echo "  cmake --build ${1:-build} --target velkaro-check hello make_bench_data" >&2
+    exit 2
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+data=$work/data
+"$bin/make_bench_data" "$data"
+files=("$data/Script/Itemdata.txt" "$data/client/Itemname-e.txt"
+       "$data/client/armorgrp.txt" "$data/client/weapongrp.txt"
+       "$data/client/etcitemgrp.txt" "$data/Script/npcdata.txt"
+       "$data/client/npcgrp.txt")
+
+# -N: no shell between hyperfine and the program; -i: velkaro-check exits
+# with 1 when it has findings, as it has here.
+hyperfine -N -i --warmup "${WARMUP:-10}" --runs "${RUNS:-60}" \
+  --export-json "$work/times.json" \
+  -n check "$bin/velkaro-check --format tsv all $data" \
+  -n wc "wc -l ${files[*]}" \
+  -n version "$bin/velkaro-check --version" \
+  -n hello "$bin/hello"
+
+# hyperfine writes one "command", "mean", ..., "min" block per command.
+read_times() {
+  awk -F': ' '
+    /"command":/ { gsub(/[",]/, "", $2); name = $2 }
+    /"mean":/    { gsub(/,/, "", $2); mean[name] = $2 }
+    /"min":/     { gsub(/,/, "", $2); min[name] = $2 }
+    /"user":/    { gsub(/,/, "", $2); cpu[name] += $2 }
+    /"system":/  { gsub(/,/, "", $2); cpu[name] += $2 }
+    END {
+      for (n in mean) {
+        printf "%s %s %s %s\n", n, mean[n] * 1000, min[n] * 1000, cpu[n] * 1000
+      }
+    }' "$work/times.json"
+}
+declare -A mean min cpu
+while read -r name m n c; do
+  mean[$name]=$m; min[$name]=$n; cpu[$name]=$c
+done < <(read_times)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo
+# On a shared machine the processor time (user + system) varies less than
+# the elapsed time, which includes waiting for a processor.
+show() {  # show A B LABEL GOAL: how many times B's time A takes
+  printf '  %-18s %6sx %8sx %10sx    (goal %s)\n' "$3" \
+    "$(ratio "${mean[$1]}" "${mean[$2]}")" "$(ratio "${min[$1]}" "${min[$2]}")" \
+    "$(ratio "${cpu[$1]}" "${cpu[$2]}")" "$4"
+}
+printf '  %-18s %7s %9s %11s\n' "ratios" mean fastest processor
+show check wc "check / wc -l" "1.5x, aim 1.2x"
+show version hello "--version / hello" "1.5x"
+
+# Peak memory and page faults of single runs.
+measure() {  # prints "max-resident-KB minor-faults"
+  /usr/bin/time -f '%M %R' -o "$work/time.out" "$@" >/dev/null || true
+  tail -n 1 "$work/time.out"  # after "Command exited with non-zero status"
+}
+read -r check_kb check_faults < <(measure "$bin/velkaro-check" --format tsv all "$data")
+read -r _ version_faults < <(measure "$bin/velkaro-check" --version)
+read -r _ hello_faults < <(measure "$bin/hello")
+largest_kb=$(du -k --apparent-size "${files[@]}" | sort -n | tail -1 | cut -f1)
+limit_kb=$((2 * largest_kb + 4096))
+echo
+echo "page faults: --version $version_faults, hello $hello_faults, check $check_faults"
+echo "peak memory of the check: $check_kb KB; limit 2 x largest file ($largest_kb KB) + 4 MB = $limit_kb KB"
+[ "$check_kb" -lt "$limit_kb" ] || echo "  over the limit" >&2
