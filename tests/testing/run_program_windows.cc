@@ -68,7 +68,6 @@ ProgramResult RunProgram(const std::string& program,
   startup.hStdError = OpenInherited(err, true);
   std::wstring folder = PathFromUtf8(cwd).wstring();
   PROCESS_INFORMATION process{};
-  const std::wstring folder = PathFromUtf8(cwd).wstring();
   bool started = startup.hStdInput != INVALID_HANDLE_VALUE &&
                  startup.hStdOutput != INVALID_HANDLE_VALUE &&
                  startup.hStdError != INVALID_HANDLE_VALUE &&
