@@ -1,7 +1,9 @@
 #include "checks/line_fields.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -103,6 +105,10 @@ TEST(PrimitivesTest, FindAndSubCountFromOne) {
   EXPECT_EQ(Sub("abcdef", 2, -1), "");
 }
 
+#ifndef _WIN32
+// The positions are the same on both systems; the long line is made with
+// POSIX memory mapping.
+
 // A line of `size` NUL bytes ending in `tail`, in memory that is mapped but,
 // apart from the tail's page, never written: those pages are all the
 // system's one zero page, so even a line of gigabytes costs little memory.
@@ -142,6 +148,7 @@ TEST(LongLineTest, FieldRulesSeeBeyondTwoGigabytes) {
   EXPECT_EQ(StripEnds(line).size(), line.size() - 2);
   EXPECT_EQ(StripEnds(line).back(), 'n');
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace velkaro
