@@ -202,5 +202,28 @@ TEST_F(SystemFaultTest, MemoryThatRunsOutIsAnErrorOfTheFile) {
   EXPECT_TRUE(list4.lines.empty() && list5.lines.empty() && list6.lines.empty());
 }
 
+TEST_F(SystemFaultTest, MemoryThatRunsOutForTheRecordsIsAnErrorOfTheFile) {
+  // Lines of 1 MB each, whose ids together need more than a block of 8 MB.
+  std::string lines;
+  for (int i = 0; i < 12; ++i) {
+    lines += "npc_begin\tx\t" + std::string(1 << 20, char('a' + i)) + "\t[n]\n";
+  }
+  dir_.Write("Script/npcdata.txt", lines);
+  dir_.Write("client/npcgrp.txt", "");
+  LineList list4, list5, list6;
+  new_limit = 8 << 20;
+  try {
+    RunNpcCheck(list4, list5, list6, *env_);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code(), 8);
+    EXPECT_EQ(e.file(), "Script\\npcdata.txt");
+  } catch (const std::bad_alloc&) {
+    ADD_FAILURE() << "std::bad_alloc names no file";
+  }
+  new_limit = SIZE_MAX;
+  EXPECT_TRUE(list4.lines.empty() && list5.lines.empty() && list6.lines.empty());
+}
+
 }  // namespace
 }  // namespace velkaro
