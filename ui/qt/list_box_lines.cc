@@ -101,8 +101,11 @@ class LineSources final : public QObject {
             [this](const QModelIndex&, int first, int last) {
               sources_.remove(first, last - first + 1);
             });
-    connect(model, &QAbstractItemModel::modelReset, this,
-            [this, box] { sources_ = QList<LineSource>(box->count()); });
+    // The model, not the box: a box that is being destroyed resets its
+    // model after its own part of the object is gone.
+    connect(model, &QAbstractItemModel::modelReset, this, [this, model] {
+      sources_ = QList<LineSource>(model->rowCount());
+    });
   }
 
   QList<LineSource> sources_;
