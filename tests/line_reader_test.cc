@@ -1,4 +1,5 @@
 #include "checks/line_reader.h"
+#include "tests/testing/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,8 @@
 namespace velkaro {
 namespace {
 
-// A file in memory that hands out at most `chunk` bytes a read, so that line
-// ends and CR LF pairs fall across buffer boundaries.
-class MemoryFile final : public SequentialFile {
- public:
-  MemoryFile(std::string bytes, size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  size_t Read(char* buf, size_t n) override {
-    size_t got = std::min({n, chunk_, bytes_.size() - pos_});
-    bytes_.copy(buf, got, pos_);
-    pos_ += got;
-    return got;
-  }
-  void Close() override {}
+using testing::MemoryFile;
 
- private:
-  std::string bytes_;
-  size_t chunk_;
-  size_t pos_ = 0;
-};
 
 std::vector<std::string> Lines(const std::string& bytes, size_t chunk) {
   LineReader reader(std::make_unique<MemoryFile>(bytes, chunk));

@@ -17,28 +17,12 @@ namespace velkaro {
 namespace {
 
 using testing::Cp1251;
+using testing::MemoryFile;
 using testing::TempFolder;
 using testing::Utf16;
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
-// A file in memory handing out at most `chunk` bytes a read.
-class MemoryFile final : public SequentialFile {
- public:
-  MemoryFile(std::string bytes, size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  size_t Read(char* buf, size_t n) override {
-    size_t got = std::min({n, chunk_, bytes_.size() - pos_});
-    bytes_.copy(buf, got, pos_);
-    pos_ += got;
-    return got;
-  }
-  void Close() override {}
-
- private:
-  std::string bytes_;
-  size_t chunk_;
-  size_t pos_ = 0;
-};
 
 const size_t kChunks[] = {1, 2, 3, 5, 1 << 20};
 

@@ -194,6 +194,29 @@ int RunInChild(const std::function<int()>& body, unsigned seconds) {
 }
 #endif
 
+void WriteSixListsFolder(const TempFolder& folder) {
+  folder.Write("client\\armorgrp.txt",
+               "armor_begin\tobject_id=2\tobject_name=[shield]\tarmor_end\n");
+  folder.Write("client\\weapongrp.txt",
+               "weapon_begin\tobject_id=1\tobject_name=[blade]\tweapon_end\n");
+  folder.Write("client\\etcitemgrp.txt",
+               "etc_begin\tobject_id=4\tobject_name=[potion]\tetc_end\n");
+  folder.Write("Script\\Itemdata.txt",
+               "item_begin\tweapon\t1\t[sword]\titem_end\n"
+               "item_begin\tarmor\t2\t[shield]\titem_end\n" +
+                   Cp1251("item_begin\tarmor\t3\t[шлем]\titem_end\n"));
+  folder.Write("client\\Itemname-e.txt",
+               "id=1\tname=[Sword]\n"
+               "id=2\tname=[Shield]\n"
+               "id=4\tname=[Potion]\n");
+  folder.Write("Script\\npcdata.txt",
+               "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\n"
+               "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n");
+  folder.Write("client\\npcgrp.txt",
+               "npcgrp_begin\tnpc_id=1001\tnpc_name=[goblin]\tnpcgrp_end\n"
+               "npcgrp_begin\tnpc_id=1003\tnpc_name=[troll]\tnpcgrp_end\n");
+}
+
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end) {
   std::string out;

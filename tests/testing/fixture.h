@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,25 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// A file in memory that hands out at most `chunk` bytes a read, so that line
+// ends and CR LF pairs fall across buffer boundaries.
+class MemoryFile final : public SequentialFile {
+ public:
+  MemoryFile(std::string bytes, size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+  size_t Read(char* buf, size_t n) override {
+    size_t got = std::min({n, chunk_, bytes_.size() - pos_});
+    bytes_.copy(buf, got, pos_);
+    pos_ += got;
+    return got;
+  }
+  void Close() override {}
+
+ private:
+  std::string bytes_;
+  size_t chunk_;
+  size_t pos_ = 0;
 };
 
 // Files of another Env, except that reading `failing_file` fails with an
@@ -93,6 +113,10 @@ class FaultEnv final : public Env {
 // by a signal, gives -1 and an uncaught exception gives 255.
 // POSIX systems only.
 int RunInChild(const std::function<int()>& body, unsigned seconds = 20);
+
+// Writes into `folder` a data folder with findings in every one of the six
+// lists; one script name is Russian, to be read back in Cyrillic.
+void WriteSixListsFolder(const TempFolder& folder);
 
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,

@@ -62,30 +62,6 @@ std::string ToUtf8(const std::wstring& text) {
   return bytes;
 }
 
-// A data folder with findings in every one of the six lists; one script
-// name is Russian, to be read back in Cyrillic.
-void WriteDataFiles(const TempFolder& folder) {
-  folder.Write("client\\armorgrp.txt",
-               "armor_begin\tobject_id=2\tobject_name=[shield]\tarmor_end\n");
-  folder.Write("client\\weapongrp.txt",
-               "weapon_begin\tobject_id=1\tobject_name=[blade]\tweapon_end\n");
-  folder.Write("client\\etcitemgrp.txt",
-               "etc_begin\tobject_id=4\tobject_name=[potion]\tetc_end\n");
-  folder.Write("Script\\Itemdata.txt",
-               "item_begin\tweapon\t1\t[sword]\titem_end\n"
-               "item_begin\tarmor\t2\t[shield]\titem_end\n" +
-                   Cp1251("item_begin\tarmor\t3\t[шлем]\titem_end\n"));
-  folder.Write("client\\Itemname-e.txt",
-               "id=1\tname=[Sword]\n"
-               "id=2\tname=[Shield]\n"
-               "id=4\tname=[Potion]\n");
-  folder.Write("Script\\npcdata.txt",
-               "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\n"
-               "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n");
-  folder.Write("client\\npcgrp.txt",
-               "npcgrp_begin\tnpc_id=1001\tnpc_name=[goblin]\tnpcgrp_end\n"
-               "npcgrp_begin\tnpc_id=1003\tnpc_name=[troll]\tnpcgrp_end\n");
-}
 
 using Lines = std::vector<std::wstring>;
 const std::array<Lines, 6> kNoLines;
@@ -212,7 +188,7 @@ class Win32WindowTest : public ::testing::Test {
       errors_.push_back({owner, text, caption, style});
       return IDOK;
     });
-    WriteDataFiles(data_);
+    testing::WriteSixListsFolder(data_);
     form_->SetFolder(Wide(data_.path()));
     SetWindowPos(form_->hwnd(), nullptr, kWindowLeft, kWindowTop, kFrameWidth,
                  kFrameHeight, SWP_NOZORDER);
@@ -553,7 +529,7 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.removed);
     TempFolder folder;
-    WriteDataFiles(folder);
+    testing::WriteSixListsFolder(folder);
     folder.Remove(c.removed);
     form_->SetFolder(Wide(folder.path()));
     errors_.clear();
@@ -740,7 +716,7 @@ HGLOBAL DropOf(const std::wstring& path) {
 TEST_F(Win32WindowTest, DroppedFolderIsTheDataFolder) {
   EXPECT_NE(GetWindowLongW(form_->hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
   TempFolder other;
-  WriteDataFiles(other);
+  testing::WriteSixListsFolder(other);
   other.Remove("client\\npcgrp.txt");
 
   // A file is no data folder: the folder stays.

@@ -35,37 +35,12 @@
 
 using velkaro::LineList;
 using velkaro::TForm1;
-using velkaro::testing::Cp1251;
 using velkaro::testing::TempFolder;
 
 namespace {
 
 constexpr char kTitle[] = "Checker";
 
-// A data folder with findings in every one of the six lists; one script
-// name is Russian, to be read back in Cyrillic.
-void WriteDataFiles(const TempFolder& folder) {
-  folder.Write("client\\armorgrp.txt",
-               "armor_begin\tobject_id=2\tobject_name=[shield]\tarmor_end\n");
-  folder.Write("client\\weapongrp.txt",
-               "weapon_begin\tobject_id=1\tobject_name=[blade]\tweapon_end\n");
-  folder.Write("client\\etcitemgrp.txt",
-               "etc_begin\tobject_id=4\tobject_name=[potion]\tetc_end\n");
-  folder.Write("Script\\Itemdata.txt",
-               "item_begin\tweapon\t1\t[sword]\titem_end\n"
-               "item_begin\tarmor\t2\t[shield]\titem_end\n" +
-                   Cp1251("item_begin\tarmor\t3\t[шлем]\titem_end\n"));
-  folder.Write("client\\Itemname-e.txt",
-               "id=1\tname=[Sword]\n"
-               "id=2\tname=[Shield]\n"
-               "id=4\tname=[Potion]\n");
-  folder.Write("Script\\npcdata.txt",
-               "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\n"
-               "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n");
-  folder.Write("client\\npcgrp.txt",
-               "npcgrp_begin\tnpc_id=1001\tnpc_name=[goblin]\tnpcgrp_end\n"
-               "npcgrp_begin\tnpc_id=1003\tnpc_name=[troll]\tnpcgrp_end\n");
-}
 
 // Makes a folder the current directory for as long as it lives.
 class CurrentFolder {
@@ -149,9 +124,9 @@ QStringList Joined(const std::vector<QStringList>& lists) {
 }
 
 // A second data folder, its files named in other letter cases, that gives
-// other lines than WriteDataFiles.
+// other lines than WriteSixListsFolder.
 void WriteOtherDataFiles(const TempFolder& folder) {
-  WriteDataFiles(folder);
+  velkaro::testing::WriteSixListsFolder(folder);
   folder.Remove("Script");
   folder.Write("script\\ITEMDATA.TXT",
                "item_begin\tweapon\t9\t[axe]\titem_end\n");
@@ -230,7 +205,7 @@ class MainWindowTest : public QObject {
 
   void init() {
     data_ = std::make_unique<TempFolder>();
-    WriteDataFiles(*data_);
+    velkaro::testing::WriteSixListsFolder(*data_);
     current_ = std::make_unique<CurrentFolder>(data_->path());
     form_ = std::make_unique<TForm1>();
   }
@@ -523,7 +498,7 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
     QCOMPARE(QApplication::focusWidget(), form_->Button1);
 
-    WriteDataFiles(*data_);
+    velkaro::testing::WriteSixListsFolder(*data_);
     MessageBoxAnswerer answerer;
     form_->Button1->click();
     form_->Button2->click();
