@@ -1,21 +1,27 @@
 #include "checks/byte_search.h"
 
+#include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 namespace velkaro {
 
-// One memchr a byte value, each searching only up to the nearest hit so far.
-// A hand-written 256-bit search over all three at once made no difference to
-// a whole check, which spends its time elsewhere.
-const char* FindLineBreak(const char* p, const char* end) {
-  size_t n = static_cast<size_t>(end - p);
-  for (char c : {'\n', '\r', '\x1a'}) {
-    if (const void* hit = std::memchr(p, c, n)) {
-      n = static_cast<size_t>(static_cast<const char*>(hit) - p);
-    }
-  }
-  return p + n;
+namespace {
+const char* Find(const char* p, const char* end, char c) {
+  const void* hit = std::memchr(p, c, static_cast<size_t>(end - p));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+}  // namespace
+
+void LineBreakSearch::Reset(const char* begin, const char* end) {
+  end_ = end;
+  cr_ = Find(begin, end, '\r');
+  sub_ = Find(begin, end, '\x1a');
+}
+
+const char* LineBreakSearch::Next(const char* p) {
+  if (cr_ < p) cr_ = Find(p, end_, '\r');
+  if (sub_ < p) sub_ = Find(p, end_, '\x1a');
+  return Find(p, std::min(cr_, sub_), '\n');
 }
 
 }  // namespace velkaro

@@ -8,23 +8,42 @@
 namespace velkaro {
 
 namespace {
-// Small enough that the buffers of a check's open files cost few pages,
-// large enough that a read's overhead does not show.
-constexpr size_t kBufferSize = 64 * 1024;
+// One buffer, which the files of a check take in turn: at this size the
+// reads cost least here.
+constexpr size_t kBufferSize = 128 * 1024;
 constexpr char kEndOfFile = 26;
+
+// The buffer of the last reader that reached its end, for the next reader
+// to take: the system would hand out fresh pages for every new one, and a
+// fresh page costs more than reading it full.
+thread_local std::unique_ptr<char[]> spare_buffer;
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name)
-    : file_(std::move(file)),
-      name_(std::move(name)),
-      buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : file_(std::move(file)), name_(std::move(name)) {}
 
 bool LineReader::Fill() {
   if (at_eof_) return false;
+  // The buffer is taken at the first read and handed back at the end, so
+  // the files of a check reuse one buffer's memory in turn.
+  if (!buf_) {
+    buf_ = spare_buffer ? std::move(spare_buffer)
+                        : std::make_unique_for_overwrite<char[]>(kBufferSize);
+  }
   pos_ = 0;
   end_ = file_->Read(buf_.get(), kBufferSize);
-  if (end_ == 0) at_eof_ = true;
-  return end_ > 0;
+  if (end_ == 0) {
+    EndOfFile();
+    return false;
+  }
+  search_.Reset(buf_.get(), buf_.get() + end_);
+  return true;
+}
+
+void LineReader::EndOfFile() {
+  at_eof_ = true;
+  pos_ = end_ = 0;
+  if (buf_) spare_buffer = std::move(buf_);
 }
 
 bool LineReader::ReadLine(std::string_view* line) {
@@ -47,7 +66,14 @@ bool LineReader::GatherLine(std::string_view* line) {
     }
     const char* begin = buf_.get() + pos_;
     const char* end = buf_.get() + end_;
-    const char* at = FindLineBreak(begin, end);
+    const char* at = search_.Next(begin);
+    if (line_.empty() && at != end && *at != kEndOfFile &&
+        (*at == '\n' || (at + 1 < end && at[1] == '\n'))) {
+      // The whole line lies in the buffer: handed out in place.
+      pos_ = static_cast<size_t>(at - buf_.get()) + (*at == '\n' ? 1 : 2);
+      *line = std::string_view(begin, static_cast<size_t>(at - begin));
+      return true;
+    }
     line_.append(begin, at);
     started = started || at != begin;
     if (at == end) {  // the line goes on in the next read
@@ -55,8 +81,7 @@ bool LineReader::GatherLine(std::string_view* line) {
       continue;
     }
     if (*at == kEndOfFile) {  // nothing from here on is read
-      at_eof_ = true;
-      pos_ = end_ = 0;
+      EndOfFile();
       *line = line_;
       return started;
     }

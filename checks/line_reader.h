@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "checks/byte_search.h"
 #include "checks/env.h"
 
 namespace velkaro {
@@ -39,15 +40,17 @@ class LineReader {
 
  private:
   bool Fill();
+  void EndOfFile();  // nothing more is read; the buffer goes
   bool GatherLine(std::string_view* line);
 
   std::unique_ptr<SequentialFile> file_;
   std::string name_;
-  std::unique_ptr<char[]> buf_;
+  std::unique_ptr<char[]> buf_;  // while the file is being read
   size_t pos_ = 0;
   size_t end_ = 0;
+  LineBreakSearch search_;  // over [0, end_) of the buffer
   bool at_eof_ = false;  // no more bytes, or a byte 26 was met
-  std::string line_;     // the line handed out last
+  std::string line_;  // a line that does not lie whole in the buffer
 };
 
 }  // namespace velkaro

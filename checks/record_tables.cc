@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace velkaro {
 
@@ -17,28 +18,95 @@ static_assert(TableCapacity <= INT16_MAX);
 // An id and a sysname together run to a few dozen bytes.
 constexpr size_t kTypicalRecordBytes = 64;
 
-// FNV-1a: ids are short, and this is much cheaper on them than the
-// library's general-purpose hash.
+// Ids are short: eight bytes at a time, each word mixed in with one
+// multiplication, then the bits spread so that both ends of the hash are
+// good (the low bits pick the entry, the high ones make the tag).
+uint64_t Mix(uint64_t h, uint64_t word) {
+  h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+  return h ^ (h >> 31);
+}
+
 uint64_t HashOf(std::string_view id) {
-  uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
-  return h ^ (h >> 29);
+  const char* p = id.data();
+  size_t left = id.size();
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ left;
+  uint64_t word;
+  for (; left >= 8; p += 8, left -= 8) {
+    std::memcpy(&word, p, 8);
+    h = Mix(h, word);
+  }
+  if (left >= 4) {  // two words of four that may overlap
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + left - 4, 4);
+    h = Mix(h, a | uint64_t{b} << 32);
+  } else if (left > 0) {
+    const auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+    h = Mix(h, byte(0) | byte(left / 2) << 8 | byte(left - 1) << 16);
+  }
+  h = (h ^ (h >> 30)) * 0x94d049bb133111ebull;
+  return h ^ (h >> 31);
+}
+
+void AppendNumber(std::string& bytes, uint64_t n) {
+  char digits[10];
+  size_t count = 0;
+  for (; n >= 0x80; n >>= 7) digits[count++] = static_cast<char>(n | 0x80);
+  digits[count++] = static_cast<char>(n);
+  bytes.append(digits, count);
+}
+
+uint64_t ReadNumber(const char*& p) {
+  if (static_cast<unsigned char>(*p) < 0x80) return static_cast<unsigned char>(*p++);
+  uint64_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*p++);
+    n |= static_cast<uint64_t>(byte & 0x7f) << shift;
+    if (byte < 0x80) return n;
+  }
 }
 }  // namespace
 
 void RecordTable::Clear() {
   bytes_.clear();
-  slots_.clear();
+  starts_.clear();
   files_.clear();
   index_.clear();
   indexed_ = 0;
 }
 
+std::vector<RecordTable::Storage>& RecordTable::SpareStorage() {
+  thread_local std::vector<Storage> spares;
+  return spares;
+}
+
+void RecordTable::Release() {
+  Storage storage{std::move(bytes_), std::move(starts_), std::move(index_), 0};
+  Clear();
+  if (storage.starts.capacity() == 0) return;  // it never held a record
+  storage.bytes_used = storage.bytes.size();
+  storage.bytes.clear();
+  storage.starts.clear();
+  storage.index.clear();
+  SpareStorage().push_back(std::move(storage));
+}
+
+RecordTable::Record RecordTable::RecordAt(size_t i) const {
+  const char* p = bytes_.data() + starts_[i];
+  const char* end = bytes_.data() + (i + 1 < starts_.size() ? starts_[i + 1]
+                                                            : bytes_.size());
+  Record r;
+  r.line = static_cast<int64_t>(ReadNumber(p));
+  const auto id_size = static_cast<size_t>(ReadNumber(p));
+  r.id = std::string_view(p, id_size);
+  r.sysname = std::string_view(p + id_size, static_cast<size_t>(end - p) - id_size);
+  return r;
+}
+
 unirec RecordTable::slot(int n) const {
   if (n < 1 || n > size()) return {};
-  const size_t i = static_cast<size_t>(n - 1);
-  std::string_view bytes(bytes_);
-  return {IdOf(i), bytes.substr(slots_[i].id_end, slots_[i].end - slots_[i].id_end)};
+  const Record r = RecordAt(static_cast<size_t>(n - 1));
+  return {r.id, r.sysname};
 }
 
 RecordSource RecordTable::Source(int n) const {
@@ -46,7 +114,7 @@ RecordSource RecordTable::Source(int n) const {
   auto after = std::upper_bound(
       files_.begin(), files_.end(), n - 1,
       [](int slot, const File& f) { return slot < f.first_slot; });
-  return {std::prev(after)->name, slots_[static_cast<size_t>(n - 1)].line};
+  return {std::prev(after)->name, RecordAt(static_cast<size_t>(n - 1)).line};
 }
 
 size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
@@ -65,15 +133,16 @@ size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
 void RecordTable::Index() const {
   // A power of two over one and a half times the slots.
   size_t want = 4;
-  while (2 * want < 3 * slots_.size()) want *= 2;
+  while (2 * want < 3 * starts_.size()) want *= 2;
   if (index_.size() < want) {
     index_.assign(want, IndexEntry{0, -1});
     indexed_ = 0;
   }
   for (; indexed_ < size(); ++indexed_) {
-    const uint64_t hash = HashOf(IdOf(static_cast<size_t>(indexed_)));
+    const std::string_view id = IdOf(static_cast<size_t>(indexed_));
+    const uint64_t hash = HashOf(id);
     // A later slot with the same id replaces the earlier one.
-    index_[Probe(IdOf(static_cast<size_t>(indexed_)), hash)] = IndexEntry{
+    index_[Probe(id, hash)] = IndexEntry{
         static_cast<uint16_t>(hash >> 48), static_cast<int16_t>(indexed_)};
   }
 }
@@ -89,14 +158,33 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
   // Room for every slot, and for the bytes of typical records, at once:
   // growing step by step would copy them, and the system backs only the
   // pages that are written.
-  if (slots_.empty()) {
-    slots_.reserve(TableCapacity);
+  if (starts_.empty()) {
+    std::vector<Storage>& spares = SpareStorage();
+    if (starts_.capacity() == 0 && !spares.empty()) {
+      // The memory that held the most: it has the most pages in use.
+      auto most = std::max_element(
+          spares.begin(), spares.end(), [](const Storage& a, const Storage& b) {
+            return a.bytes_used < b.bytes_used;
+          });
+      bytes_ = std::move(most->bytes);
+      starts_ = std::move(most->starts);
+      index_ = std::move(most->index);
+      spares.erase(most);
+    }
+    starts_.reserve(TableCapacity);
     bytes_.reserve(TableCapacity * kTypicalRecordBytes);
   }
-  bytes_.append(id);
-  const size_t id_end = bytes_.size();
-  bytes_.append(sysname);
-  slots_.push_back({id_end, bytes_.size(), line});
+  const size_t start = bytes_.size();
+  try {
+    AppendNumber(bytes_, static_cast<uint64_t>(line));
+    AppendNumber(bytes_, id.size());
+    bytes_.append(id);
+    bytes_.append(sysname);
+    starts_.push_back(start);
+  } catch (...) {
+    bytes_.resize(start);  // no part of the record stays
+    throw;
+  }
   return true;
 }
 

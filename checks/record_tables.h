@@ -6,7 +6,7 @@
 // from an empty table and writes slots 1, 2, 3, ... in order.
 //
 // Only the written slots take memory, and only once a load writes them: the
-// records' bytes lie back to back in one buffer of the table's.
+// records lie back to back in one buffer of the table's.
 //
 // Queries are answered from a hash index kept beside the slots; the answers
 // are those of a scan over all slots (see table_scan.h), last match winning.
@@ -41,6 +41,12 @@ class RecordTable {
   // Empties every slot.
   void Clear();
 
+  // Empties every slot and hands the table's memory on: the next table of
+  // this thread to start a load takes it over instead of fresh memory, which
+  // costs more here than the load itself. For a program that will not query
+  // the table again.
+  void Release();
+
   // Names the file that the records appended from now on come from.
   void BeginFile(std::string_view name);
 
@@ -49,7 +55,7 @@ class RecordTable {
   bool Append(std::string_view id, std::string_view sysname, int64_t line = 0);
 
   // How many slots the current load has written.
-  int size() const { return static_cast<int>(slots_.size()); }
+  int size() const { return static_cast<int>(starts_.size()); }
   bool full() const { return size() == TableCapacity; }
 
   // Slot n, 1 <= n <= TableCapacity.
@@ -74,18 +80,15 @@ class RecordTable {
   size_t Probe(std::string_view id, uint64_t hash) const;
   // Brings the index up to date with the written slots.
   void Index() const;
-  std::string_view IdOf(size_t i) const {  // slot i + 1's id
-    size_t start = i == 0 ? 0 : slots_[i - 1].end;
-    return std::string_view(bytes_).substr(start, slots_[i].id_end - start);
-  }
-
-  // Slot i + 1 holds bytes_[slots_[i - 1].end, id_end) as its id and
-  // [id_end, end) as its sysname.
-  struct Slot {
-    size_t id_end;
-    size_t end;
+  // Slot i + 1's record, read from bytes_.
+  struct Record {
+    std::string_view id;
+    std::string_view sysname;
     int64_t line;
   };
+  Record RecordAt(size_t i) const;
+  std::string_view IdOf(size_t i) const { return RecordAt(i).id; }
+
   struct File {
     std::string name;
     int first_slot;  // the first slot written from it, 0-based
@@ -94,9 +97,22 @@ class RecordTable {
     uint16_t tag;  // high bits of the id's hash, to skip most comparisons
     int16_t slot;  // the last slot with the id, or -1 for a free entry
   };
+  // A released table's memory, empty, with what it held at most.
+  struct Storage {
+    std::string bytes;
+    std::vector<size_t> starts;
+    std::vector<IndexEntry> index;
+    size_t bytes_used;
+  };
+  static std::vector<Storage>& SpareStorage();
 
+  // The records back to back, each its line number and its id's length
+  // (as base-128 numbers, low bits first: a byte or three), then the id,
+  // then the sysname, which ends where the next record starts: about a
+  // dozen bytes a slot besides the names, as fresh pages cost more here
+  // than the few instructions that read the numbers.
   std::string bytes_;
-  std::vector<Slot> slots_;
+  std::vector<size_t> starts_;  // where slot i + 1's record starts
   std::vector<File> files_;  // the files of the current load, in order
   // Open addressing over the written slots, at most two thirds full: probes
   // stay short, and the index costs a page for every 1,000 slots or so. It

@@ -15,6 +15,7 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/record_tables.h"
 #include "checks/result_list.h"
 #include "cli/console.h"
 #include "cli/report.h"
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
   bool failed = false;
   if (check == "items" || check == "all") {
     failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, quiet, style, &lists);
+    // Its findings are out; the NPC check's tables take over the memory.
+    for (velkaro::RecordTable* table :
+         {&velkaro::itemdata, &velkaro::itemname, &velkaro::itemgrp}) {
+      table->Release();
+    }
   }
   if (check == "npcs" || check == "all") {
     failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, quiet, style, &lists);
