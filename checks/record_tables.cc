@@ -56,7 +56,7 @@ void AppendNumber(std::string& bytes, uint64_t n) {
   bytes.append(digits, count);
 }
 
-uint64_t ReadNumber(const char*& p) {
+inline uint64_t ReadNumber(const char*& p) {
   if (static_cast<unsigned char>(*p) < 0x80) return static_cast<unsigned char>(*p++);
   uint64_t n = 0;
   for (int shift = 0;; shift += 7) {
@@ -91,15 +91,23 @@ void RecordTable::Release() {
   SpareStorage().push_back(std::move(storage));
 }
 
+// Ids are read far more often than the rest, by every probe of the index.
+inline std::string_view RecordTable::IdOf(size_t i) const {
+  const char* p = bytes_.data() + starts_[i];
+  const auto size = static_cast<size_t>(ReadNumber(p));
+  return std::string_view(p, size);
+}
+
 RecordTable::Record RecordTable::RecordAt(size_t i) const {
   const char* p = bytes_.data() + starts_[i];
   const char* end = bytes_.data() + (i + 1 < starts_.size() ? starts_[i + 1]
                                                             : bytes_.size());
   Record r;
-  r.line = static_cast<int64_t>(ReadNumber(p));
   const auto id_size = static_cast<size_t>(ReadNumber(p));
   r.id = std::string_view(p, id_size);
-  r.sysname = std::string_view(p + id_size, static_cast<size_t>(end - p) - id_size);
+  p += id_size;
+  r.line = static_cast<int64_t>(ReadNumber(p));
+  r.sysname = std::string_view(p, static_cast<size_t>(end - p));
   return r;
 }
 
@@ -176,9 +184,9 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
   }
   const size_t start = bytes_.size();
   try {
-    AppendNumber(bytes_, static_cast<uint64_t>(line));
     AppendNumber(bytes_, id.size());
     bytes_.append(id);
+    AppendNumber(bytes_, static_cast<uint64_t>(line));
     bytes_.append(sysname);
     starts_.push_back(start);
   } catch (...) {

@@ -87,7 +87,7 @@ class RecordTable {
     int64_t line;
   };
   Record RecordAt(size_t i) const;
-  std::string_view IdOf(size_t i) const { return RecordAt(i).id; }
+  std::string_view IdOf(size_t i) const;
 
   struct File {
     std::string name;
@@ -106,9 +106,9 @@ class RecordTable {
   };
   static std::vector<Storage>& SpareStorage();
 
-  // The records back to back, each its line number and its id's length
-  // (as base-128 numbers, low bits first: a byte or three), then the id,
-  // then the sysname, which ends where the next record starts: about a
+  // The records back to back, each its id's length, its id, its line
+  // number (the numbers in base 128, low bits first: a byte or three) and
+  // its sysname, which ends where the next record starts: about a
   // dozen bytes a slot besides the names, as fresh pages cost more here
   // than the few instructions that read the numbers.
   std::string bytes_;

@@ -99,36 +99,40 @@ void ReportedList::append(const Finding& f) {
   }
 }
 
-std::string FormatReport(const std::vector<ReportedList>& lists,
-                         const ReportStyle& style) {
-  std::string out;
+bool WriteReport(const std::vector<ReportedList>& lists,
+                 const ReportStyle& style, const ReportWriter& write) {
   switch (style.format) {
-    case ReportFormat::kText:
+    case ReportFormat::kText: {
+      bool first = true;
       for (const ReportedList& list : lists) {
-        if (!out.empty()) out += '\n';
-        AppendNumber(&out, list.number());
-        out += ". ";
-        out += ResultListOf(list.number()).caption;
-        out += ": ";
-        AppendNumber(&out, static_cast<int64_t>(list.size()));
-        out += list.size() == 1 ? " line\n" : " lines\n";
-        out += list.lines_;
+        std::string caption;
+        if (!first) caption += '\n';
+        first = false;
+        AppendNumber(&caption, list.number());
+        caption += ". ";
+        caption += ResultListOf(list.number()).caption;
+        caption += ": ";
+        AppendNumber(&caption, static_cast<int64_t>(list.size()));
+        caption += list.size() == 1 ? " line\n" : " lines\n";
+        if (!write(caption) || !write(list.lines_)) return false;
       }
-      break;
+      return true;
+    }
     case ReportFormat::kTsv:
     case ReportFormat::kGnu:
-      for (const ReportedList& list : lists) out += list.lines_;
-      break;
+      for (const ReportedList& list : lists) {
+        if (!write(list.lines_)) return false;
+      }
+      return true;
     case ReportFormat::kJson: {
       nlohmann::ordered_json doc = nlohmann::ordered_json::object();
       for (const ReportedList& list : lists) {
         doc[std::to_string(list.number())] = list.json_;
       }
-      out = doc.dump(2) + '\n';
-      break;
+      return write(doc.dump(2) + '\n');
     }
   }
-  return out;
+  return true;
 }
 
 }  // namespace velkaro

@@ -29,6 +29,9 @@ enum class ReportFormat { kText, kTsv, kJson, kGnu };
 // The path on disk of a data file named as the check names it.
 using DiskPathOf = std::function<std::string(const std::string& name)>;
 
+// Writes a piece of the output; false when that fails.
+using ReportWriter = std::function<bool(const std::string& piece)>;
+
 struct ReportStyle {
   ReportFormat format = ReportFormat::kText;
   bool raw = false;           // text, tsv, gnu: the lines' own bytes
@@ -47,8 +50,8 @@ class ReportedList final : public ResultList {
   size_t size() const { return size_; }
 
  private:
-  friend std::string FormatReport(const std::vector<ReportedList>& lists,
-                                  const ReportStyle& style);
+  friend bool WriteReport(const std::vector<ReportedList>& lists,
+                          const ReportStyle& style, const ReportWriter& write);
 
   int number_;
   ReportStyle* style_;
@@ -57,9 +60,11 @@ class ReportedList final : public ResultList {
   nlohmann::ordered_json json_;  // json: the list's array
 };
 
-// The whole output for the lists, in their order.
-std::string FormatReport(const std::vector<ReportedList>& lists,
-                         const ReportStyle& style);
+// Writes the whole output for the lists, in their order, with `write`: a
+// piece at a time, each list's lines as they are kept, so that the output
+// is never copied whole. False as soon as a write fails.
+bool WriteReport(const std::vector<ReportedList>& lists,
+                 const ReportStyle& style, const ReportWriter& write);
 
 }  // namespace velkaro
 

@@ -132,10 +132,12 @@ int main(int argc, char** argv) {
   }
 
   if (!quiet && !(failed && check != "all")) {
-    const std::string output = velkaro::FormatReport(lists, style);
-    if (!velkaro::WriteText(stdout, output,
-                            raw && format != "json" ? velkaro::TextBytes::kCp1251
-                                                    : velkaro::TextBytes::kUtf8)) {
+    const velkaro::TextBytes bytes = raw && format != "json"
+                                         ? velkaro::TextBytes::kCp1251
+                                         : velkaro::TextBytes::kUtf8;
+    if (!velkaro::WriteReport(lists, style, [bytes](const std::string& piece) {
+          return piece.empty() || velkaro::WriteText(stdout, piece, bytes);
+        })) {
       WriteError("cannot write the report");
       return 2;
     }

@@ -72,6 +72,50 @@ TEST(CliTest, SampleDataHasALineInEveryList) {
   EXPECT_NE(r.out.find("отсутсвует в client\\Itemname-e.txt"), std::string::npos);
 }
 
+// `all` hands the item tables' memory on to the NPC check: its lists must
+// be exactly those of the two checks run alone, here with item tables far
+// fuller than the NPC ones.
+TEST(CliTest, AllIsTheItemCheckThenTheNpcCheck) {
+  TempFolder folder;
+  std::string itemdata, itemname, armor, npcdata, npcgrp;
+  for (int i = 1; i <= 4000; ++i) {
+    const std::string id = std::to_string(i);
+    itemdata += "item_begin\tweapon\t" + id + "\t[sword_" + id + "]\titem_end\n";
+    itemname += "item_name_begin\tid=" + std::to_string(i + 1) + "\tname=[x]\n";
+    armor += "object_id=" + id + "\tobject_name=[sword_" +
+             (i % 97 == 0 ? "old_" : "") + id + "]\t\n";
+  }
+  for (int i = 1; i <= 200; ++i) {
+    const std::string id = std::to_string(20000 + i);
+    npcdata += "npc_begin\twarrior\t" + id + "\t[npc_" + id + "]\tnpc_end\n";
+    if (i % 4 != 0) {
+      npcgrp += "npc_id=" + id + "\tnpc_name=[npc_" + (i % 7 == 0 ? "x" : id) +
+                "]\t\n";
+    }
+    if (i % 50 == 0) npcgrp += "npc_id=3" + id + "\tnpc_name=[only_here]\t\n";
+  }
+  folder.Write("Script/Itemdata.txt", itemdata);
+  folder.Write("Script/npcdata.txt", npcdata);
+  folder.Write("client/Itemname-e.txt", itemname);
+  folder.Write("client/armorgrp.txt", armor);
+  folder.Write("client/weapongrp.txt", "");
+  folder.Write("client/etcitemgrp.txt", "");
+  folder.Write("client/npcgrp.txt", npcgrp);
+
+  for (const char* format : {"tsv", "gnu"}) {
+    const std::string options = std::string("--format ") + format + " ";
+    Result all = RunCheck(options + "all '" + folder.path() + "'");
+    Result items = RunCheck(options + "items '" + folder.path() + "'");
+    Result npcs = RunCheck(options + "npcs '" + folder.path() + "'");
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, items.out + npcs.out) << format;
+    for (int list = 1; list <= 6 && format == std::string("tsv"); ++list) {
+      EXPECT_NE(all.out.find(std::to_string(list) + "\t"), std::string::npos)
+          << format << " " << list;
+    }
+  }
+}
+
 TEST(CliTest, RawWritesTheCheckBytes) {
   Result r = RunCheck("--format tsv --raw npcs '" + kSample + "'");
   EXPECT_EQ(r.status, 1);

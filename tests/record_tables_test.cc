@@ -106,5 +106,69 @@ TEST(RecordTableTest, IndexFollowsAppendsAfterQueries) {
   }
 }
 
+// Each record comes back whole whatever the sizes of its parts: numbers and
+// names of every length, bytes from 0x80 that look like the numbers' own,
+// line numbers past 32 bits.
+TEST(RecordTableTest, RecordsComeBackWholeWhateverTheirSize) {
+  struct Case {
+    std::string id;
+    std::string sysname;
+    int64_t line;
+  };
+  const std::string high("\x80\xff\x81\x7f\x80", 5);
+  const Case cases[] = {
+      {"1", "one", 1},
+      {"", "", 0},
+      {"", "no id", 127},
+      {"2", "", 128},
+      {high, high, 16383},
+      {std::string(127, 'a'), "b", 16384},
+      {std::string(128, 'c'), std::string(300, 'd'), 2'097'151},
+      {std::string(20000, 'e'), high, 2'097'152},
+      {std::string("\0", 1), std::string("\0\0", 2), 4'294'967'296},
+      {"3", "three", INT64_MAX},
+  };
+  auto table = std::make_unique<RecordTable>();
+  table->BeginFile("client\\npcgrp.txt");
+  for (const Case& c : cases) ASSERT_TRUE(table->Append(c.id, c.sysname, c.line));
+  for (int n = 1; n <= table->size(); ++n) {
+    const Case& c = cases[n - 1];
+    EXPECT_EQ(table->slot(n).id, c.id) << n;
+    EXPECT_EQ(table->slot(n).sysname, c.sysname) << n;
+    EXPECT_EQ(table->Source(n).line, c.line) << n;
+    EXPECT_EQ(table->Source(n).file, "client\\npcgrp.txt") << n;
+  }
+  EXPECT_EQ(table->LookupSysname(std::string(20000, 'e')), high);
+  EXPECT_EQ(table->LookupSlot(std::string(128, 'c')), 7);
+  EXPECT_FALSE(table->HasId(std::string(127, 'c')));
+}
+
+// A released table is empty, and the table that takes its memory over
+// answers only from its own records, as does the first when loaded again.
+TEST(RecordTableTest, ReleasedMemoryServesTheNextTable) {
+  auto first = std::make_unique<RecordTable>();
+  auto second = std::make_unique<RecordTable>();
+  for (int i = 0; i < 5000; ++i) first->Append(std::to_string(i), "first");
+  ASSERT_TRUE(first->HasId("4999"));  // builds the index
+  first->Release();
+  EXPECT_EQ(first->size(), 0);
+  EXPECT_TRUE(first->HasId(""));
+  EXPECT_FALSE(first->HasId("4999"));
+
+  for (int i = 0; i < 300; ++i) second->Append(std::to_string(i * 3), "second");
+  first->Append("7", "again");
+  for (const RecordTable* table : {first.get(), second.get()}) {
+    for (int q = -1; q < 1000; ++q) {
+      const std::string id = q < 0 ? "" : std::to_string(q);
+      ASSERT_EQ(table->HasId(id), ScanHasId(*table, id)) << id;
+      ASSERT_EQ(table->LookupSysname(id), ScanLookupSysname(*table, id)) << id;
+    }
+  }
+  EXPECT_EQ(second->slot(300).id, "897");
+  EXPECT_EQ(first->slot(1).sysname, "again");
+  second->Release();
+  first->Release();
+}
+
 }  // namespace
 }  // namespace velkaro
