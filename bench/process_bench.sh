@@ -8,7 +8,10 @@
 #
 # BUILD_DIR must hold bin/velkaro-check, bin/hello and bin/make_bench_data
 # (the benchmarks are built unless VELKARO_BENCH=OFF). RUNS and WARMUP set
-# hyperfine's runs and warm-up runs.
+# hyperfine's runs and warm-up runs for each command, ROUNDS how many times
+# the four are timed in turn: on a shared machine the speed drifts within
+# seconds, so each round's ratios compare commands timed close together,
+# and the median round is the figure to quote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/lib/setup.sh
@@ -32,14 +35,7 @@ files=("$data/Script/Itemdata.txt" "$data/client/Itemname-e.txt"
        "$data/client/etcitemgrp.txt" "$data/Script/npcdata.txt"
        "$data/client/npcgrp.txt")
 
-# -N: no shell between hyperfine and the program; -i: velkaro-check exits
-# with 1 when it has findings, as it has here.
-hyperfine -N -i --warmup "${WARMUP:-10}" --runs "${RUNS:-60}" \
-  --export-json "$work/times.json" \
-  -n check "$bin/velkaro-check --format tsv all $data" \
-  -n wc "wc -l ${files[*]}" \
-  -n version "$bin/velkaro-check --version" \
-  -n hello "$bin/hello"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # hyperfine writes one "command", "mean", ..., "min" block per command.
 read_times() {
@@ -53,25 +49,48 @@ read_times() {
       for (n in mean) {
         printf "%s %s %s %s\n", n, mean[n] * 1000, min[n] * 1000, cpu[n] * 1000
       }
-    }' "$work/times.json"
+    }' "$1"
 }
-declare -A mean min cpu
-while read -r name m n c; do
-  mean[$name]=$m; min[$name]=$n; cpu[$name]=$c
-done < <(read_times)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+rounds=${ROUNDS:-3}
+declare -A mean min cpu
+: >"$work/rounds"
+for ((round = 1; round <= rounds; ++round)); do
+  # -N: no shell between hyperfine and the program; -i: velkaro-check exits
+  # with 1 when it has findings, as it has here.
+  hyperfine -N -i --warmup "${WARMUP:-10}" --runs "${RUNS:-60}" \
+    --export-json "$work/times.json" \
+    -n check "$bin/velkaro-check --format tsv all $data" \
+    -n wc "wc -l ${files[*]}" \
+    -n version "$bin/velkaro-check --version" \
+    -n hello "$bin/hello"
+  while read -r name m n c; do
+    mean[$name]=$m; min[$name]=$n; cpu[$name]=$c
+  done < <(read_times "$work/times.json")
+  printf '%s %s %s %s %s %s %s\n' \
+    "$(ratio "${mean[check]}" "${mean[wc]}")" "$round" \
+    "$(ratio "${min[check]}" "${min[wc]}")" \
+    "$(ratio "${cpu[check]}" "${cpu[wc]}")" \
+    "$(ratio "${mean[version]}" "${mean[hello]}")" \
+    "$(ratio "${min[version]}" "${min[hello]}")" \
+    "$(ratio "${cpu[version]}" "${cpu[hello]}")" >>"$work/rounds"
+done
+
+# Each round's ratios, then the medians of the rounds' means.
 echo
-# On a shared machine the processor time (user + system) varies less than
-# the elapsed time, which includes waiting for a processor.
-show() {  # show A B LABEL GOAL: how many times B's time A takes
-  printf '  %-18s %6sx %8sx %10sx    (goal %s)\n' "$3" \
-    "$(ratio "${mean[$1]}" "${mean[$2]}")" "$(ratio "${min[$1]}" "${min[$2]}")" \
-    "$(ratio "${cpu[$1]}" "${cpu[$2]}")" "$4"
+printf '  %-6s %-28s %s\n' "" "check / wc -l" "--version / hello"
+printf '  %-6s %8s %9s %9s   %8s %9s %9s\n' round mean fastest processor \
+  mean fastest processor
+while read -r m r n c vm vn vc; do
+  printf '  %-6s %7sx %8sx %8sx   %7sx %8sx %8sx\n' "$r" "$m" "$n" "$c" \
+    "$vm" "$vn" "$vc"
+done <"$work/rounds"
+median() {  # median COLUMN: the middle value of that column over the rounds
+  sort -n -k"$1,$1" "$work/rounds" | awk -v c="$1" -v n="$rounds" \
+    'NR == int((n + 1) / 2) { print $c }'
 }
-printf '  %-18s %7s %9s %11s\n' "ratios" mean fastest processor
-show check wc "check / wc -l" "1.5x, aim 1.2x"
-show version hello "--version / hello" "1.5x"
+echo "  median of the rounds' means: check $(median 1)x wc -l" \
+     "(goal 1.5x, aim 1.2x); --version $(median 5)x hello (goal 1.5x)"
 
 # Peak memory and page faults of single runs.
 measure() {  # prints "max-resident-KB minor-faults"
