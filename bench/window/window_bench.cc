@@ -10,7 +10,6 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "ui/qt/list_box.h"
 #include "ui/qt/main_window.h"
 
 namespace velkaro {
@@ -128,7 +128,7 @@ void Click(benchmark::State& state, const std::string& folder, int button,
   form.show();
   QApplication::processEvents();
   QPushButton* clicked = button == 1 ? form.Button1 : form.Button2;
-  QListWidget* const boxes[] = {
+  ListBox* const boxes[] = {
       button == 1 ? form.ListBox1 : form.ListBox4,
       button == 1 ? form.ListBox2 : form.ListBox5,
       button == 1 ? form.ListBox3 : form.ListBox6};
@@ -136,14 +136,14 @@ void Click(benchmark::State& state, const std::string& folder, int button,
   for (auto _ : state) {
     clicked->click();
     if (follow == Follow::kPaint) {
-      for (QListWidget* box : boxes) box->repaint();
+      for (ListBox* box : boxes) box->repaint();
       QApplication::processEvents();
     }
     state.PauseTiming();
     lines = 0;
-    for (QListWidget* box : boxes) {
-      lines += box->count();
-      box->clear();
+    for (ListBox* box : boxes) {
+      lines += box->Count();
+      box->Clear();
     }
     QApplication::processEvents();
     state.ResumeTiming();
