@@ -3,14 +3,17 @@
 // Each check is measured twice on the same folder: alone, appending to lists
 // in memory, and as a click on its button, which appends to three list boxes
 // and returns. "paint" adds the layout and drawing that follow the click.
-// The goal: a click that adds 10,000 lines to each of three boxes takes a
-// few times the check's own time, not more.
+// The goal: a click that adds 10,000 lines to each of three boxes takes
+// under 1.5 times the check's own time. Each reports the fastest of its
+// repetitions as "_min" (--benchmark_report_aggregates_only=true shows only
+// the aggregates).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -30,6 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRecords = 10000;
+
+// The fastest repetition: on a shared machine the others measure the
+// neighbours as much as the code.
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+constexpr int kRepetitions = 10;
 
 void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary);
@@ -163,6 +173,8 @@ void RegisterAll() {
     const auto path = folder.path;
     const auto add = [&suffix](const std::string& name, auto run) {
       benchmark::RegisterBenchmark((name + suffix).c_str(), run)
+          ->Repetitions(kRepetitions)
+          ->ComputeStatistics("min", Fastest)
           ->Unit(benchmark::kMillisecond);
     };
     add("ItemCheck/alone", [path](benchmark::State& s) {
