@@ -84,8 +84,7 @@ bool ListBoxModel::removeRows(int row, int count, const QModelIndex& parent) {
 
 std::string_view ListBoxModel::LineBytes(int row) const {
   if (!IsRow(row)) return {};
-  const Row& r = rows_[size_t(row)];
-  return std::string_view(bytes_).substr(r.offset, r.size);
+  return rows_[size_t(row)].bytes;
 }
 
 LineSource ListBoxModel::SourceOf(int row) const {
@@ -93,14 +92,7 @@ LineSource ListBoxModel::SourceOf(int row) const {
 }
 
 void ListBoxModel::Hold(std::string_view bytes, const LineSource& source) {
-  bytes = UpToByte0(bytes);
-  rows_.push_back({bytes_.size(), bytes.size(), source});
-  try {
-    bytes_.append(bytes);
-  } catch (...) {
-    rows_.pop_back();  // a line is kept whole or not at all
-    throw;
-  }
+  rows_.push_back({std::string(UpToByte0(bytes)), source});
 }
 
 void ListBoxModel::AddHeld() {
@@ -114,7 +106,6 @@ void ListBoxModel::Clear() {
   beginResetModel();
   rows_ = {};
   shown_ = 0;
-  bytes_ = {};
   endResetModel();
 }
 

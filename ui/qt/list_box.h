@@ -8,7 +8,6 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <QString>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,7 +47,6 @@ class ListBoxModel final : public QAbstractListModel {
   // The line as text for Qt::DisplayRole; nothing for other roles.
   QVariant data(const QModelIndex& index,
                 int role = Qt::DisplayRole) const override;
-  // The bytes of removed lines stay until the box is cleared.
   bool removeRows(int row, int count,
                   const QModelIndex& parent = QModelIndex()) override;
 
@@ -72,8 +70,7 @@ class ListBoxModel final : public QAbstractListModel {
 
  private:
   struct Row {
-    size_t offset;  // into bytes_
-    size_t size;
+    std::string bytes;
     LineSource source;
   };
 
@@ -82,8 +79,6 @@ class ListBoxModel final : public QAbstractListModel {
   // The rows from shown_ on are held, not yet in the model.
   std::vector<Row> rows_;
   int shown_ = 0;
-  // Every line's bytes, one after the other: one allocation for many lines.
-  std::string bytes_;
 };
 
 // A list view over a ListBoxModel of its own.

@@ -1,5 +1,6 @@
-// A list box as the result list of a check, and what a list box keeps with
-// each line: the record it comes from.
+// A list box as the result list of a check: its lines arrive with the
+// records they come from, which a line's tool tip names and a double-click
+// opens.
 #ifndef VELKARO_UI_QT_LIST_BOX_LINES_H_
 #define VELKARO_UI_QT_LIST_BOX_LINES_H_
 
