@@ -3,15 +3,17 @@
 // Each check is measured twice on the same folder: alone, appending to lists
 // in memory, and as a click on its button, which appends to three list boxes
 // and returns. "paint" adds the layout and drawing that follow the click.
-// The goal: a click that adds 10,000 lines to each of three boxes takes a
-// few times the check's own time, not more.
+// The goal: a click that adds 10,000 lines to each of three boxes takes
+// under 1.5 times the check's own time. Each reports the fastest of its
+// repetitions as "_min" (--benchmark_report_aggregates_only=true shows only
+// the aggregates).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,6 +24,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "ui/qt/list_box.h"
 #include "ui/qt/main_window.h"
 
 namespace velkaro {
@@ -30,6 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRecords = 10000;
+
+// The fastest repetition: on a shared machine the others measure the
+// neighbours as much as the code.
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+constexpr int kRepetitions = 10;
 
 void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary);
@@ -128,7 +138,7 @@ void Click(benchmark::State& state, const std::string& folder, int button,
   form.show();
   QApplication::processEvents();
   QPushButton* clicked = button == 1 ? form.Button1 : form.Button2;
-  QListWidget* const boxes[] = {
+  ListBox* const boxes[] = {
       button == 1 ? form.ListBox1 : form.ListBox4,
       button == 1 ? form.ListBox2 : form.ListBox5,
       button == 1 ? form.ListBox3 : form.ListBox6};
@@ -136,14 +146,14 @@ void Click(benchmark::State& state, const std::string& folder, int button,
   for (auto _ : state) {
     clicked->click();
     if (follow == Follow::kPaint) {
-      for (QListWidget* box : boxes) box->repaint();
+      for (ListBox* box : boxes) box->repaint();
       QApplication::processEvents();
     }
     state.PauseTiming();
     lines = 0;
-    for (QListWidget* box : boxes) {
-      lines += box->count();
-      box->clear();
+    for (ListBox* box : boxes) {
+      lines += box->Count();
+      box->Clear();
     }
     QApplication::processEvents();
     state.ResumeTiming();
@@ -163,6 +173,8 @@ void RegisterAll() {
     const auto path = folder.path;
     const auto add = [&suffix](const std::string& name, auto run) {
       benchmark::RegisterBenchmark((name + suffix).c_str(), run)
+          ->Repetitions(kRepetitions)
+          ->ComputeStatistics("min", Fastest)
           ->Unit(benchmark::kMillisecond);
     };
     add("ItemCheck/alone", [path](benchmark::State& s) {

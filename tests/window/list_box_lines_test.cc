@@ -1,13 +1,15 @@
 #include "ui/qt/list_box_lines.h"
 
-#include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <string>
 
 #include "checks/errors.h"
+#include "ui/qt/list_box.h"
 #include "tests/testing/fixture.h"
 
+using velkaro::ListBox;
 using velkaro::ListBoxLines;
 using velkaro::ResultList;
 using velkaro::testing::Cp1251;
@@ -32,17 +34,29 @@ velkaro::Finding Sourced(int list, std::string text, std::string_view file,
   return finding;
 }
 
-QString Where(const QListWidget& box, int row) {
-  const velkaro::LineSource source = velkaro::SourceOfLine(box, row);
+// Lines that no check added, as a box's earlier lines.
+void AddByHand(ListBox& box, const std::vector<std::string>& lines) {
+  ListBoxLines adding(&box);
+  for (const std::string& line : lines) adding.append(Line(line));
+}
+
+QString Where(const ListBox& box, int row) {
+  const velkaro::LineSource source = box.SourceOf(row);
   if (!source.exists()) return "none";
   return QString::fromStdString(velkaro::SourceFileAt(source.file).name) + ":" +
          QString::number(source.line) + " in " +
          velkaro::SourceFileAt(source.file).folder;
 }
 
-QStringList LinesOf(const QListWidget& box) {
+// The lines as the box's model shows them, checked against the box's own
+// reading of them.
+QStringList LinesOf(const ListBox& box) {
   QStringList lines;
-  for (int row = 0; row < box.count(); ++row) lines << box.item(row)->text();
+  const QAbstractItemModel& model = *box.model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    lines << model.data(model.index(row, 0)).toString();
+    if (box.Line(row) != lines.back()) lines.back() += " (read otherwise)";
+  }
   return lines;
 }
 
@@ -78,7 +92,7 @@ class ListBoxLinesTest : public QObject {
   void showsBytesAsWindows1251() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    QListWidget box;
+    ListBox box;
     {
       ListBoxLines lines(&box);
       static_cast<ResultList&>(lines).append(Line(bytes.toStdString()));
@@ -88,8 +102,9 @@ class ListBoxLinesTest : public QObject {
   }
 
   void appendsInOrderAfterTheBoxesLines() {
-    QListWidget box;
-    box.addItem("from an earlier run");
+    ListBox box;
+    AddByHand(box, {"from an earlier run"});
+    QSignalSpy inserted(box.model(), &QAbstractItemModel::rowsInserted);
     {
       ListBoxLines lines(&box);
       ResultList& list = lines;
@@ -98,11 +113,19 @@ class ListBoxLinesTest : public QObject {
       list.append(Line("b"));
     }
     QCOMPARE(LinesOf(box), (QStringList{"from an earlier run", "b", "a", "b"}));
+    // The view hears of the run once.
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 1);
+    QCOMPARE(inserted[0][2].toInt(), 3);
+
+    // A run that finds nothing tells the view nothing.
+    { ListBoxLines lines(&box); }
+    QCOMPARE(inserted.size(), 1);
   }
 
   void refusedLineEndsTheRunAndKeepsEarlierLines() {
-    QListWidget box;
-    box.addItem("old");
+    ListBox box;
+    AddByHand(box, {"old"});
     box.setProperty(velkaro::kMaxLinesProperty, 3);
     QString error;
     try {
@@ -122,7 +145,7 @@ class ListBoxLinesTest : public QObject {
       ListBoxLines lines(&box);
       lines.append(Line("fourth"));
     });
-    QCOMPARE(box.count(), 3);
+    QCOMPARE(box.Count(), 3);
   }
 
   void toolTipShowsTheLineAndWhereItComesFrom_data() {
@@ -142,7 +165,7 @@ class ListBoxLinesTest : public QObject {
     QFETCH(QString, clientFile);
     QFETCH(QString, tip);
     const std::string client = clientFile.toStdString();
-    QListWidget box;
+    ListBox box;
     {
       ListBoxLines lines(&box, "/data");
       lines.append(Sourced(list,
@@ -154,8 +177,8 @@ class ListBoxLinesTest : public QObject {
   }
 
   void toolTipOfMarkupShowsTheMarkup() {
-    QListWidget box;
-    box.addItem("<b>bold</b> & more");
+    ListBox box;
+    AddByHand(box, {"<b>bold</b> & more"});
     const QString tip = velkaro::LineToolTip(box, 0);
     // What the tool tip shows, once its markup is read, is the line.
     QVERIFY(Qt::mightBeRichText(tip));
@@ -164,11 +187,12 @@ class ListBoxLinesTest : public QObject {
     QCOMPARE(shown.toPlainText().replace(QChar::Nbsp, u' '),
              QStringLiteral("<b>bold</b> & more"));
     QCOMPARE(velkaro::LineToolTip(box, 1), QString());
+    QCOMPARE(velkaro::LineToolTip(box, -1), QString());
   }
 
   void sourcesStayInStepWithTheRows() {
-    QListWidget box;
-    box.addItem("added by hand");
+    ListBox box;
+    AddByHand(box, {"added by hand"});
     {
       ListBoxLines lines(&box, "/one");
       lines.append(Sourced(1, "a", "Script\\Itemdata.txt", 1));
@@ -182,25 +206,32 @@ class ListBoxLinesTest : public QObject {
                              "client\\Itemname-e.txt:2 in /one",
                              "Script\\Itemdata.txt:3 in /two"};
     QStringList seen;
-    for (int row = 0; row < box.count(); ++row) seen << Where(box, row);
+    for (int row = 0; row < box.Count(); ++row) seen << Where(box, row);
     QCOMPARE(seen, all);
 
-    delete box.takeItem(1);
-    box.addItem("by hand again");
+    // Rows that do not exist are not removed.
+    QVERIFY(!box.model()->removeRows(3, 2));
+    QVERIFY(!box.model()->removeRows(-1, 1));
+    QVERIFY(box.model()->removeRow(1));
+    AddByHand(box, {"by hand again"});
     seen.clear();
-    for (int row = 0; row < box.count(); ++row) seen << Where(box, row);
+    for (int row = 0; row < box.Count(); ++row) seen << Where(box, row);
     QCOMPARE(seen, (QStringList{all[0], all[2], all[3], "none"}));
+    QCOMPARE(LinesOf(box),
+             (QStringList{"added by hand", "b", "c", "by hand again"}));
 
-    box.clear();
-    box.addItem("after clearing");
+    box.Clear();
+    QCOMPARE(box.Count(), 0);
+    AddByHand(box, {"after clearing"});
+    QCOMPARE(LinesOf(box), QStringList{"after clearing"});
     QCOMPARE(Where(box, 0), QStringLiteral("none"));
     QCOMPARE(Where(box, 1), QStringLiteral("none"));
   }
 
   void allLinesTextEndsEachLineWithLF() {
-    QListWidget box;
+    ListBox box;
     QCOMPARE(velkaro::AllLinesText(box), QString());
-    box.addItems({"one", QString::fromUtf8("два"), ""});
+    AddByHand(box, {"one", Cp1251("два"), ""});
     QCOMPARE(velkaro::AllLinesText(box), QString::fromUtf8("one\nдва\n\n"));
   }
 };

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -30,10 +29,12 @@
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
 #include "tests/testing/fixture.h"
+#include "ui/qt/list_box.h"
 #include "ui/qt/list_box_lines.h"
 #include "ui/window_layout.h"
 
 using velkaro::LineList;
+using velkaro::ListBox;
 using velkaro::TForm1;
 using velkaro::testing::TempFolder;
 
@@ -96,10 +97,25 @@ QStringList Decoded(const LineList& list) {
   return lines;
 }
 
-QStringList LinesOf(const QListWidget* box) {
+QStringList LinesOf(const ListBox* box) {
   QStringList lines;
-  for (int row = 0; row < box->count(); ++row) lines << box->item(row)->text();
+  for (int row = 0; row < box->Count(); ++row) lines << box->Line(row);
   return lines;
+}
+
+// Lines that no check added, as lines of an earlier run.
+void AddByHand(ListBox* box, const QStringList& lines) {
+  velkaro::ListBoxLines adding(box);
+  for (const QString& line : lines) {
+    velkaro::Finding finding;
+    finding.text = line.toStdString();  // ASCII
+    adding.append(finding);
+  }
+}
+
+// Where the box shows the line in `row`.
+QRect RowRect(const ListBox* box, int row) {
+  return box->visualRect(box->model()->index(row, 0));
 }
 
 QString FolderName(const TempFolder& folder) {
@@ -169,8 +185,8 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  QListWidget* Box(const QString& name) {
-    return form_->findChild<QListWidget*>(name);
+  ListBox* Box(const QString& name) {
+    return form_->findChild<ListBox*>(name);
   }
   QPushButton* Button(const QString& name) {
     return form_->findChild<QPushButton*>(name);
@@ -186,7 +202,7 @@ class MainWindowTest : public QObject {
   }
   // The six lists the checks give when run on their own, decoded.
   std::vector<QStringList> ExpectedLines() { return LinesIn("."); }
-  QListWidget* BoxOf(int list) {
+  ListBox* BoxOf(int list) {
     return Box(QStringLiteral("ListBox%1").arg(list));
   }
   void ShowForm() {
@@ -225,7 +241,7 @@ class MainWindowTest : public QObject {
     for (const velkaro::ControlSpec& spec : velkaro::kControls) {
       const char* kind = spec.kind == velkaro::ControlKind::kLabel    ? "QLabel"
                          : spec.kind == velkaro::ControlKind::kButton ? "QPushButton"
-                                                                      : "QListWidget";
+                                                                      : "velkaro::ListBox";
       const std::string name(spec.name);
       QTest::newRow(name.c_str())
           << kind << QRect(spec.left, spec.top, spec.width, spec.height)
@@ -254,7 +270,7 @@ class MainWindowTest : public QObject {
       if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), caption);
       } else {
-        QCOMPARE(static_cast<QListWidget*>(control)->count(), 0);
+        QCOMPARE(static_cast<ListBox*>(control)->Count(), 0);
       }
     }
   }
@@ -389,7 +405,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     for (int n = 1; n <= 6; ++n) {
       const QString name = QStringLiteral("ListBox%1").arg(n);
-      QCOMPARE(Box(name)->count() > 0, filled.contains(name));
+      QCOMPARE(Box(name)->Count() > 0, filled.contains(name));
     }
   }
 
@@ -438,26 +454,74 @@ class MainWindowTest : public QObject {
 
   void listBoxShowsLinesAtThirteenPixelsWithoutSideScrolling() {
     const QString longLine = QString(400, u'W');
-    form_->ListBox1->addItem(longLine);
-    for (int i = 0; i < 20; ++i) form_->ListBox1->addItem(QString::number(i));
+    QStringList lines = {longLine};
+    for (int i = 0; i < 20; ++i) lines << QString::number(i);
+    AddByHand(form_->ListBox1, lines);
     ShowForm();
-    QListWidget* box = form_->ListBox1;
+    ListBox* box = form_->ListBox1;
     QTRY_VERIFY(box->verticalScrollBar()->isVisible());
     QCOMPARE(box->height(), 97);
-    QCOMPARE(box->visualItemRect(box->item(0)).height(), 13);
-    QCOMPARE(box->visualItemRect(box->item(1)).top(),
-             box->visualItemRect(box->item(0)).top() + 13);
+    QCOMPARE(RowRect(box, 0).height(), 13);
+    QCOMPARE(RowRect(box, 1).top(), RowRect(box, 0).top() + 13);
     QVERIFY(!box->horizontalScrollBar()->isVisible());
     QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(box->item(0)->text(), longLine);
+    QCOMPARE(box->Line(0), longLine);
 
     // One line selected at a time, even with Ctrl held.
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
-                      box->visualItemRect(box->item(1)).center());
+                      RowRect(box, 1).center());
     QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      box->visualItemRect(box->item(2)).center());
-    QCOMPARE(box->selectedItems().size(), 1);
-    QCOMPARE(box->selectedItems().front(), box->item(2));
+                      RowRect(box, 2).center());
+    QCOMPARE(box->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(box->selectionModel()->selectedIndexes().front().row(), 2);
+  }
+
+  void keysMoveTheOneSelectedLine_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");  // -1: further than one line down
+    // clang-format off
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 0 << 1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 5 << 4;
+    QTest::newRow("Up at the top") << int(Qt::Key_Up) << 0 << 0 << 0;
+    QTest::newRow("Down at the bottom") << int(Qt::Key_Down) << 0 << 19 << 19;
+    QTest::newRow("End") << int(Qt::Key_End) << 0 << 3 << 19;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 12 << 0;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << 0 << -1;
+    // One line at a time, even with Shift held.
+    QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << 2 << 19;
+    QTest::newRow("Shift+Down") << int(Qt::Key_Down) << int(Qt::ShiftModifier) << 2 << 3;
+    // clang-format on
+  }
+
+  void keysMoveTheOneSelectedLine() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QStringList lines;
+    for (int i = 0; i < 20; ++i) lines << QStringLiteral("line %1").arg(i);
+    AddByHand(form_->ListBox2, lines);
+    ShowForm();
+    ListBox* box = form_->ListBox2;
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->scrollTo(box->model()->index(from, 0));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, RowRect(box, from).center());
+    QCOMPARE(box->currentIndex().row(), from);
+
+    QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QModelIndexList selected = box->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front(), box->currentIndex());
+    if (to >= 0) {
+      QCOMPARE(selected.front().row(), to);
+    } else {
+      QVERIFY(selected.front().row() > from + 1);
+    }
+    // The box scrolls to the selected line.
+    QVERIFY(box->viewport()->rect().contains(RowRect(box, selected.front().row())));
   }
 
   void errorIsShownAndTheWindowCarriesOn_data() {
@@ -645,18 +709,19 @@ class MainWindowTest : public QObject {
     QFETCH(int, list);
     QFETCH(int, row);
     QFETCH(QString, where);
-    form_->ListBox3->addItem("a line of an earlier run");  // row numbers shift
-    form_->ListBox6->addItem("a line of an earlier run");
+    // Row numbers shift.
+    AddByHand(form_->ListBox3, {"a line of an earlier run"});
+    AddByHand(form_->ListBox6, {"a line of an earlier run"});
     form_->Button1->click();
     form_->Button2->click();
-    QListWidget* box = BoxOf(list);
+    ListBox* box = BoxOf(list);
     if (list == 3 || list == 6) ++row;
-    const QString tip = box->item(row)->text() + "\n" + where;
+    const QString tip = box->Line(row) + "\n" + where;
     QCOMPARE(velkaro::LineToolTip(*box, row), tip);
 
     // As the list box shows it, hovering over the line.
     ShowForm();
-    const QRect rect = box->visualItemRect(box->item(row));
+    const QRect rect = RowRect(box, row);
     QHelpEvent help(QEvent::ToolTip, rect.center(),
                     box->viewport()->mapToGlobal(rect.center()));
     QApplication::sendEvent(box->viewport(), &help);
@@ -673,7 +738,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->actions().size(), 1);
     QCOMPARE(form_->contextMenuPolicy(), Qt::ActionsContextMenu);
     for (int list = 1; list <= 6; ++list) {
-      QListWidget* box = BoxOf(list);
+      ListBox* box = BoxOf(list);
       QStringList texts;
       for (QAction* action : box->actions()) texts << action->text();
       QCOMPARE(texts, listActions);
@@ -689,11 +754,11 @@ class MainWindowTest : public QObject {
     form_->Button1->click();
     form_->Button2->click();
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QListWidget* box = form_->ListBox3;
-    QCOMPARE(box->count(), 2);
-    const QString all = box->item(0)->text() + "\n" + box->item(1)->text() + "\n";
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 2);
+    const QString all = box->Line(0) + "\n" + box->Line(1) + "\n";
 
-    box->setCurrentRow(1);
+    box->setCurrentIndex(box->model()->index(1, 0));
     ActionOf(box, "Copy line")->trigger();
     QCOMPARE(clipboard->text(), QString::fromUtf8(
         "Sysname Mithmatch!!!itemdata.id= 3, itemdata.sysname=шлем, client Sysname="));
@@ -708,15 +773,15 @@ class MainWindowTest : public QObject {
     clipboard->clear();
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(clipboard->text(), all);
-    box->setCurrentRow(0);
+    box->setCurrentIndex(box->model()->index(0, 0));
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard->text(), box->item(0)->text());
+    QCOMPARE(clipboard->text(), box->Line(0));
 
     form_->ListBox5->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), form_->ListBox5);
     QTest::keyClick(form_->ListBox5, Qt::Key_C,
                     Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(clipboard->text(), form_->ListBox5->item(0)->text() + "\n");
+    QCOMPARE(clipboard->text(), form_->ListBox5->Line(0) + "\n");
   }
 
   void saveWritesTheLinesAsUtf8() {
@@ -754,7 +819,7 @@ class MainWindowTest : public QObject {
     form_->Button2->click();
     const std::vector<QStringList> expected = ExpectedLines();
     ActionOf(form_->ListBox3, "Clear list")->trigger();
-    QCOMPARE(form_->ListBox3->count(), 0);
+    QCOMPARE(form_->ListBox3->Count(), 0);
     for (int list : {1, 2, 4, 5, 6}) {
       QCOMPARE(LinesOf(BoxOf(list)), expected[list - 1]);
     }
@@ -789,18 +854,18 @@ class MainWindowTest : public QObject {
     WriteOtherDataFiles(other);
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->ListBox1->addItem("a line of no check");
+    AddByHand(form_->ListBox1, {"a line of no check"});
     form_->Button1->click();  // from data_
     form_->SetDataFolder(QString::fromStdString(other.path()));
     form_->Button1->click();
     ShowForm();
-    const auto doubleClick = [&](QListWidget* box, int row) {
-      const QPoint at = box->visualItemRect(box->item(row)).center();
+    const auto doubleClick = [&](ListBox* box, int row) {
+      const QPoint at = RowRect(box, row).center();
       // A double-click follows a press on the same line.
       QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
     };
-    QListWidget* box = form_->ListBox1;
+    ListBox* box = form_->ListBox1;
     doubleClick(box, 0);
     QCOMPARE(desktop.opened, QList<QUrl>{});
     doubleClick(box, 1);

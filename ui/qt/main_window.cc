@@ -17,7 +17,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -33,6 +32,7 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "ui/qt/list_box.h"
 #include "ui/qt/list_box_lines.h"
 #include "ui/window_layout.h"
 
@@ -63,7 +63,7 @@ class LineDelegate final : public QStyledItemDelegate {
     if (event->type() != QEvent::ToolTip || !index.isValid()) {
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    const auto* box = static_cast<const QListWidget*>(view);
+    const auto* box = static_cast<const ListBox*>(view);
     QToolTip::showText(event->globalPos(), LineToolTip(*box, index.row()),
                        view->viewport(), option.rect);
     return true;
@@ -125,8 +125,8 @@ QPushButton* AddButton(QWidget* canvas, const ControlSpec& spec) {
   return button;
 }
 
-QListWidget* AddListBox(QWidget* canvas, const ControlSpec& spec) {
-  auto* box = new QListWidget(canvas);
+ListBox* AddListBox(QWidget* canvas, const ControlSpec& spec) {
+  auto* box = new ListBox(canvas);
   box->setGeometry(spec.left, spec.top, spec.width, spec.height);
   box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   box->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -184,8 +184,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), desktop_(SystemDesktop()) {
   // of places and captions that both front ends share.
   QLabel** const labels[] = {&Label1, &Label2, &Label3,
                              &Label4, &Label5, &Label6};
-  QListWidget** const boxes[] = {&ListBox1, &ListBox2, &ListBox3,
-                                 &ListBox4, &ListBox5, &ListBox6};
+  ListBox** const boxes[] = {&ListBox1, &ListBox2, &ListBox3,
+                             &ListBox4, &ListBox5, &ListBox6};
   QPushButton** const buttons[] = {&Button1, &Button2};
   int nextButton = 0;
   QWidget* tabOrder[8] = {};
@@ -222,8 +222,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), desktop_(SystemDesktop()) {
   addAction(openDataFolder_);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);
-  for (QListWidget* box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5,
-                           ListBox6}) {
+  for (ListBox* box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5,
+                       ListBox6}) {
     AddListActions(box);
   }
   SetDataFolder(QDir::currentPath());
@@ -268,7 +268,7 @@ void TForm1::SetDataFolder(const QString& folder) {
           .arg(dataFolder_));
 }
 
-void TForm1::AddListActions(QListWidget* box) {
+void TForm1::AddListActions(ListBox* box) {
   const auto add = [box](const QString& text, const QKeySequence& keys,
                          auto done) {
     auto* action = new QAction(text, box);
@@ -280,22 +280,25 @@ void TForm1::AddListActions(QListWidget* box) {
     box->addAction(action);
   };
   add(QStringLiteral("Copy line"), QKeySequence(Qt::CTRL | Qt::Key_C), [box] {
-    if (QListWidgetItem* item = box->currentItem()) {
-      QGuiApplication::clipboard()->setText(item->text());
+    if (const QModelIndex current = box->currentIndex(); current.isValid()) {
+      QGuiApplication::clipboard()->setText(box->Line(current.row()));
     }
   });
   add(QStringLiteral("Copy all lines"),
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
       [box] { QGuiApplication::clipboard()->setText(AllLinesText(*box)); });
   add(QStringLiteral("Save lines as\u2026"), QKeySequence(),
-      [this, box] { SaveLines(box); });
-  add(QStringLiteral("Clear list"), QKeySequence(), [box] { box->clear(); });
+      [this, box] { SaveLines(*box); });
+  add(QStringLiteral("Clear list"), QKeySequence(), [box] { box->Clear(); });
   auto* separator = new QAction(box);
   separator->setSeparator(true);
   box->addAction(separator);
   box->addAction(openDataFolder_);
   box->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(box, &QListWidget::itemDoubleClicked, this, &TForm1::OpenSourceFile);
+  connect(box, &QAbstractItemView::doubleClicked, this,
+          [this, box](const QModelIndex& index) {
+            OpenSourceFile(*box, index.row());
+          });
 }
 
 void TForm1::ChooseDataFolder() {
@@ -303,12 +306,12 @@ void TForm1::ChooseDataFolder() {
   if (!folder.isEmpty()) SetDataFolder(folder);
 }
 
-void TForm1::SaveLines(QListWidget* box) {
+void TForm1::SaveLines(const ListBox& box) {
   const QString path = desktop_.chooseSaveFile(this);
   if (path.isEmpty()) return;
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly) &&
-      file.write(AllLinesText(*box).toUtf8()) >= 0 && file.commit()) {
+      file.write(AllLinesText(box).toUtf8()) >= 0 && file.commit()) {
     return;
   }
   QMessageBox message(QMessageBox::Critical,
@@ -320,9 +323,8 @@ void TForm1::SaveLines(QListWidget* box) {
   message.exec();
 }
 
-void TForm1::OpenSourceFile(QListWidgetItem* item) {
-  const QListWidget* box = item->listWidget();
-  const LineSource source = SourceOfLine(*box, box->row(item));
+void TForm1::OpenSourceFile(const ListBox& box, int row) {
+  const LineSource source = box.SourceOf(row);
   if (!source.exists()) return;
   const SourceFile& file = SourceFileAt(source.file);
   const std::string path =

@@ -14,14 +14,13 @@
 class QAction;
 class QKeyEvent;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QUrl;
 
 namespace velkaro {
 
 class Env;
+class ListBox;
 
 // What the window asks of the desktop. Tests put their own in, so that no
 // dialog waits for a person and no other program is started.
@@ -51,16 +50,16 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   QPushButton* Button1;
-  QListWidget* ListBox1;
-  QListWidget* ListBox2;
-  QListWidget* ListBox3;
+  ListBox* ListBox1;
+  ListBox* ListBox2;
+  ListBox* ListBox3;
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
   QPushButton* Button2;
-  QListWidget* ListBox4;
-  QListWidget* ListBox5;
-  QListWidget* ListBox6;
+  ListBox* ListBox4;
+  ListBox* ListBox5;
+  ListBox* ListBox6;
   QLabel* Label4;
   QLabel* Label5;
   QLabel* Label6;
@@ -87,10 +86,10 @@ class TForm1 : public QWidget {
  private:
   // Adds the context menu and its shortcuts to a list box, and the
   // double-click that opens a line's file.
-  void AddListActions(QListWidget* box);
+  void AddListActions(ListBox* box);
   void ChooseDataFolder();
-  void SaveLines(QListWidget* box);
-  void OpenSourceFile(QListWidgetItem* item);
+  void SaveLines(const ListBox& box);
+  void OpenSourceFile(const ListBox& box, int row);
 
   // Runs a click handler; an error that ends its check is shown in a message
   // box, after which the window carries on.

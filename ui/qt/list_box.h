@@ -1,0 +1,103 @@
+// A list box of the window: a list view over lines of its own model. Each
+// line is kept as its Windows-1251 bytes beside the record it comes from, and
+// becomes text only when it is shown or asked for, so a box that takes
+// 10,000 lines at once spends on them little more than a copy of their bytes.
+#ifndef VELKARO_UI_QT_LIST_BOX_H_
+#define VELKARO_UI_QT_LIST_BOX_H_
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkaro {
+
+// Where a line of a list box comes from. The files are numbers into a table
+// of the few files the checks have read (SourceFileAt in list_box_lines.h).
+struct LineSource {
+  static constexpr int32_t kNoFile = -1;
+  static constexpr int32_t kNotAMismatch = -2;
+
+  int64_t line = 0;         // 1-based line in `file`
+  int64_t client_line = 0;  // 1-based line in `client_file`
+  int32_t file = kNoFile;
+  // Lines of lists 3 and 6: the client record whose name differs, or
+  // kNoFile where no client record has the id. kNotAMismatch elsewhere.
+  int32_t client_file = kNotAMismatch;
+
+  bool exists() const { return file >= 0; }
+};
+
+// `bytes` as Windows-1251 text, up to the first byte 0.
+QString DecodeLine(std::string_view bytes);
+
+// The lines of one list box, in the order they were added. Lines arrive in
+// runs: Hold keeps a line back, AddHeld adds every line held so far as rows
+// in one insertion, so that the view hears of a run once, not once a line.
+class ListBoxModel final : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The line as text for Qt::DisplayRole; nothing for other roles.
+  QVariant data(const QModelIndex& index,
+                int role = Qt::DisplayRole) const override;
+  bool removeRows(int row, int count,
+                  const QModelIndex& parent = QModelIndex()) override;
+
+  // The bytes of the line in `row`, up to its first byte 0; empty for a row
+  // that does not exist.
+  std::string_view LineBytes(int row) const;
+  // The line as the box shows it.
+  QString Line(int row) const { return DecodeLine(LineBytes(row)); }
+  // None for a row that does not exist.
+  LineSource SourceOf(int row) const;
+
+  // Keeps `bytes` up to their first byte 0 as a line to come. Throws
+  // std::bad_alloc when they cannot be kept.
+  void Hold(std::string_view bytes, const LineSource& source);
+  qsizetype HeldCount() const { return qsizetype(rows_.size()) - shown_; }
+  // Adds the held lines after the box's lines, in the order held.
+  void AddHeld();
+
+  // Removes every line, held ones too, and gives their memory back.
+  void Clear();
+
+ private:
+  struct Row {
+    std::string bytes;
+    LineSource source;
+  };
+
+  bool IsRow(int row) const { return row >= 0 && row < shown_; }
+
+  // The rows from shown_ on are held, not yet in the model.
+  std::vector<Row> rows_;
+  int shown_ = 0;
+};
+
+// A list view over a ListBoxModel of its own.
+class ListBox final : public QListView {
+  Q_OBJECT
+
+ public:
+  explicit ListBox(QWidget* parent = nullptr);
+
+  ListBoxModel* Lines() const { return lines_; }
+  int Count() const { return lines_->rowCount(); }
+  QString Line(int row) const { return lines_->Line(row); }
+  LineSource SourceOf(int row) const { return lines_->SourceOf(row); }
+  void Clear() { lines_->Clear(); }
+
+ private:
+  ListBoxModel* lines_;
+};
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_QT_LIST_BOX_H_
