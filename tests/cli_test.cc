@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "tests/testing/fixture.h"
 #include "tests/testing/run_program.h"
@@ -115,6 +120,25 @@ TEST(CliTest, AllIsTheItemCheckThenTheNpcCheck) {
     }
   }
 }
+
+#ifndef _WIN32
+// A report that cannot be written is an error, not a success: here the
+// first list's lines already fail.
+TEST(CliTest, AReportThatCannotBeWrittenExitsTwo) {
+  TempFolder folder;
+  const std::string err = folder.path() + "/err";
+  const std::string command = std::string("'") + VELKARO_CHECK_BIN +
+                              "' --format tsv all '" + kSample +
+                              "' >/dev/full 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "velkaro-check: cannot write the report\n");
+}
+#endif
 
 TEST(CliTest, RawWritesTheCheckBytes) {
   Result r = RunCheck("--format tsv --raw npcs '" + kSample + "'");
