@@ -74,4 +74,10 @@ void RunItemCheck(ResultList& list1, ResultList& list2, ResultList& list3,
                  list1, list2, list3);
 }
 
+void ReleaseItemTables() {
+  itemdata.Release();
+  itemname.Release();
+  itemgrp.Release();
+}
+
 }  // namespace velkaro

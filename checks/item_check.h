@@ -26,6 +26,11 @@ void LoadItemGroupTable(Env& env);
 void RunItemCheck(ResultList& list1, ResultList& list2, ResultList& list3,
                   Env& env = *Env::Default());
 
+// Empties itemdata, itemname and itemgrp and hands their memory on to the
+// tables loaded next (RecordTable::Release): for a program that runs the
+// NPC check after the item check and will not query the item tables again.
+void ReleaseItemTables();
+
 }  // namespace velkaro
 
 #endif  // VELKARO_CHECKS_ITEM_CHECK_H_

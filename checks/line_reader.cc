@@ -67,8 +67,10 @@ bool LineReader::GatherLine(std::string_view* line) {
     const char* begin = buf_.get() + pos_;
     const char* end = buf_.get() + end_;
     const char* at = search_.Next(begin);
-    if (line_.empty() && at != end && *at != kEndOfFile &&
-        (*at == '\n' || (at + 1 < end && at[1] == '\n'))) {
+    const bool ends_line =
+        at != end &&
+        (*at == '\n' || (*at == '\r' && at + 1 < end && at[1] == '\n'));
+    if (ends_line && line_.empty()) {
       // The whole line lies in the buffer: handed out in place.
       pos_ = static_cast<size_t>(at - buf_.get()) + (*at == '\n' ? 1 : 2);
       *line = std::string_view(begin, static_cast<size_t>(at - begin));
@@ -85,7 +87,6 @@ bool LineReader::GatherLine(std::string_view* line) {
       *line = line_;
       return started;
     }
-    bool ends_line = *at == '\n' || (at + 1 < end && at[1] == '\n');
     if (!ends_line) {  // a lone CR, or one at the end of the read: dropped
       started = true;
       pos_ = static_cast<size_t>(at + 1 - buf_.get());

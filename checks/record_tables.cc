@@ -81,13 +81,9 @@ std::vector<RecordTable::Storage>& RecordTable::SpareStorage() {
 }
 
 void RecordTable::Release() {
-  Storage storage{std::move(bytes_), std::move(starts_), std::move(index_), 0};
+  Storage storage{std::move(bytes_), std::move(starts_), std::move(index_)};
   Clear();
   if (storage.starts.capacity() == 0) return;  // it never held a record
-  storage.bytes_used = storage.bytes.size();
-  storage.bytes.clear();
-  storage.starts.clear();
-  storage.index.clear();
   SpareStorage().push_back(std::move(storage));
 }
 
@@ -172,12 +168,15 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
       // The memory that held the most: it has the most pages in use.
       auto most = std::max_element(
           spares.begin(), spares.end(), [](const Storage& a, const Storage& b) {
-            return a.bytes_used < b.bytes_used;
+            return a.bytes.size() < b.bytes.size();
           });
       bytes_ = std::move(most->bytes);
       starts_ = std::move(most->starts);
       index_ = std::move(most->index);
       spares.erase(most);
+      bytes_.clear();
+      starts_.clear();
+      index_.clear();
     }
     starts_.reserve(TableCapacity);
     bytes_.reserve(TableCapacity * kTypicalRecordBytes);

@@ -97,12 +97,12 @@ class RecordTable {
     uint16_t tag;  // high bits of the id's hash, to skip most comparisons
     int16_t slot;  // the last slot with the id, or -1 for a free entry
   };
-  // A released table's memory, empty, with what it held at most.
+  // A released table's memory, still holding its last load until a table
+  // takes it over.
   struct Storage {
     std::string bytes;
     std::vector<size_t> starts;
     std::vector<IndexEntry> index;
-    size_t bytes_used;
   };
   static std::vector<Storage>& SpareStorage();
 

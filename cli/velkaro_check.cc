@@ -15,7 +15,6 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/record_tables.h"
 #include "checks/result_list.h"
 #include "cli/console.h"
 #include "cli/report.h"
@@ -122,10 +121,7 @@ int main(int argc, char** argv) {
   if (check == "items" || check == "all") {
     failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, quiet, style, &lists);
     // Its findings are out; the NPC check's tables take over the memory.
-    for (velkaro::RecordTable* table :
-         {&velkaro::itemdata, &velkaro::itemname, &velkaro::itemgrp}) {
-      table->Release();
-    }
+    velkaro::ReleaseItemTables();
   }
   if (check == "npcs" || check == "all") {
     failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, quiet, style, &lists);

@@ -1,40 +1,9 @@
 #include "ui/qt/list_box.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
 #include "checks/cp1251.h"
 
 namespace velkaro {
 namespace {
-
-// The characters of the bytes 0x80 to 0xFF, as the core decodes them.
-const std::array<char16_t, 128>& HighHalf() {
-  static const std::array<char16_t, 128> table = [] {
-    std::string bytes;
-    for (int b = 0x80; b <= 0xFF; ++b) bytes += char(b);
-    const std::u16string text = Cp1251ToUtf16(bytes);
-    std::array<char16_t, 128> t{};
-    std::copy(text.begin(), text.end(), t.begin());
-    return t;
-  }();
-  return table;
-}
-
-// The first byte from 0x80, eight at a time; bytes.size() when none.
-size_t FirstHighByte(std::string_view bytes) {
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    if (word & 0x8080808080808080u) break;
-  }
-  for (; i < bytes.size(); ++i) {
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
-  }
-  return i;
-}
 
 // The window system shows a line as a zero-terminated text.
 std::string_view UpToByte0(std::string_view bytes) {
@@ -44,19 +13,9 @@ std::string_view UpToByte0(std::string_view bytes) {
 }  // namespace
 
 QString DecodeLine(std::string_view bytes) {
-  bytes = UpToByte0(bytes);
-  // Below 0x80 Windows-1251 is ASCII, as Latin-1 is, so Qt's fast Latin-1
-  // conversion does most of the work; only the bytes above need the table.
-  QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-  const size_t high = FirstHighByte(bytes);
-  if (high == bytes.size()) return text;
-  const std::array<char16_t, 128>& table = HighHalf();
-  char16_t* to = reinterpret_cast<char16_t*>(text.data());
-  for (size_t i = high; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b >= 0x80) to[i] = table[b - 0x80];
-  }
-  return text;
+  // Lines become text only as they are shown or asked for, a few at a time,
+  // so the core's own decoder serves.
+  return QString::fromStdU16String(Cp1251ToUtf16(UpToByte0(bytes)));
 }
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const {
