@@ -14,6 +14,7 @@
 
 #include "checks/env.h"
 #include "checks/errors.h"
+#include "checks/windows_text.h"
 
 namespace velkaro {
 
@@ -42,17 +43,6 @@ bool Utf8ToWide(const std::string& utf8, std::wstring* wide, int* code) {
     return false;
   }
   return true;
-}
-
-// The zero-terminated `wide` in UTF-8.
-std::string Narrow(const wchar_t* wide) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr,
-                              nullptr);
-  if (n <= 1) return {};
-  std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-  utf8.pop_back();  // the terminating zero
-  return utf8;
 }
 
 class WindowsFile final : public SequentialFile {

@@ -10,35 +10,12 @@
 #include <string>
 
 #include "checks/cp1251.h"
+#include "checks/windows_text.h"
 #include "cli/console.h"
 
 namespace velkaro {
 
 namespace {
-
-// `utf8` in UTF-16; a byte that is no UTF-8 becomes U+FFFD.
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                              static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), n);
-  }
-  return wide;
-}
-
-// The zero-terminated `wide` in UTF-8.
-std::string Narrow(const wchar_t* wide) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr,
-                              nullptr);
-  if (n <= 1) return {};
-  std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-  utf8.pop_back();  // the terminating zero
-  return utf8;
-}
 
 // The console behind `stream`, or nothing when it goes to a file or a pipe.
 HANDLE ConsoleOf(std::FILE* stream) {

@@ -21,6 +21,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "checks/windows_text.h"
 #include "ui/win32/application_window.h"
 #include "ui/win32/list_box_lines.h"
 #include "tests/testing/fixture.h"
@@ -37,31 +38,10 @@ using testing::TempFolder;
 
 constexpr wchar_t kTitle[] = L"Checker";
 
-std::wstring Widen(std::string_view ascii) {
-  return std::wstring(ascii.begin(), ascii.end());
-}
-
-std::wstring FromUtf8(std::string_view utf8) {
-  std::wstring text(utf8.size(), L'\0');
-  text.resize(static_cast<size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-      static_cast<int>(text.size()))));
-  return text;
-}
-
 // A UTF-8 path as the window takes it, in full as Windows writes it.
 std::wstring Wide(const std::string& utf8) {
   return PathFromUtf8(utf8).lexically_normal().make_preferred().wstring();
 }
-
-std::string ToUtf8(const std::wstring& text) {
-  std::string bytes(text.size() * 3, '\0');
-  bytes.resize(static_cast<size_t>(WideCharToMultiByte(
-      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-      static_cast<int>(bytes.size()), nullptr, nullptr)));
-  return bytes;
-}
-
 
 using Lines = std::vector<std::wstring>;
 const std::array<Lines, 6> kNoLines;
@@ -486,21 +466,21 @@ TEST_F(Win32WindowTest, ButtonsFillTheirListsAndASecondClickAppends) {
 TEST_F(Win32WindowTest, LinesReadInCyrillicWhateverTheCodePage) {
   Click(form_->Button1);
   Click(form_->Button2);
-  EXPECT_EQ(LinesOf(1), Lines{FromUtf8("Item id= 3 отсутсвует в client\\Itemname-e.txt")});
-  EXPECT_EQ(LinesOf(2), Lines{FromUtf8("Item id= 4 отсутсвует в \\Script\\Itemdata.txt")});
+  EXPECT_EQ(LinesOf(1), Lines{Widen("Item id= 3 отсутсвует в client\\Itemname-e.txt")});
+  EXPECT_EQ(LinesOf(2), Lines{Widen("Item id= 4 отсутсвует в \\Script\\Itemdata.txt")});
   ASSERT_FALSE(LinesOf(3).empty());
   EXPECT_EQ(LinesOf(3).back(),
-            FromUtf8("Sysname Mithmatch!!!itemdata.id= 3, "
+            Widen("Sysname Mithmatch!!!itemdata.id= 3, "
                      "itemdata.sysname=шлем, client Sysname="));
-  EXPECT_EQ(LinesOf(5), Lines{FromUtf8("Npc id= 1003 отсутсвует в Script\\npcdata.txt")});
+  EXPECT_EQ(LinesOf(5), Lines{Widen("Npc id= 1003 отсутсвует в Script\\npcdata.txt")});
 }
 
 TEST_F(Win32WindowTest, SampleFolderGivesTheLinesOfTheChecks) {
-  form_->SetFolder(FromUtf8(VELKARO_SAMPLE_DIR));
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
   Click(form_->Button1);
   Click(form_->Button2);
   EXPECT_EQ(AllLines(), CheckLines(VELKARO_SAMPLE_DIR));
-  EXPECT_EQ(LinesOf(4), Lines{FromUtf8("Npc id= 20006 отсутсвует в client\\npcgrp.txt")});
+  EXPECT_EQ(LinesOf(4), Lines{Widen("Npc id= 20006 отсутсвует в client\\npcgrp.txt")});
 }
 
 TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
@@ -510,7 +490,7 @@ TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
   box.append(finding);
   finding.text = std::string("\0", 1) + "gone";
   box.append(finding);
-  EXPECT_EQ(LinesOf(1), (Lines{FromUtf8("строка"), L""}));
+  EXPECT_EQ(LinesOf(1), (Lines{Widen("строка"), L""}));
 }
 
 struct ErrorCase {
@@ -691,7 +671,7 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream saved;
   saved << in.rdbuf();
-  EXPECT_EQ(saved.str(), ToUtf8(all) + "\r\n");
+  EXPECT_EQ(saved.str(), Narrow(all) + "\r\n");
   EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
   EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
 

@@ -15,6 +15,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/result_list.h"
+#include "checks/windows_text.h"
 #include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
@@ -25,17 +26,9 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-std::wstring FromUtf8(std::string_view utf8) {
-  std::wstring text(utf8.size(), L'\0');
-  text.resize(static_cast<size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-      static_cast<int>(text.size()))));
-  return text;
-}
-
 // A path the build gives as a Unix one names the same file on Wine's Z:.
 std::wstring WindowsPath(std::string_view path) {
-  std::wstring wide = FromUtf8(path);
+  std::wstring wide = Widen(path);
   if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';

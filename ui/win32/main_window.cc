@@ -13,6 +13,7 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/windows_text.h"
 #include "ui/win32/list_box_lines.h"
 
 namespace velkaro {
@@ -29,21 +30,6 @@ enum ListCommand : UINT {
   kSaveLinesAs,
   kClearList,
 };
-
-std::wstring Widen(std::string_view ascii) {
-  return std::wstring(ascii.begin(), ascii.end());
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                    static_cast<int>(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      bytes.data(), n, nullptr, nullptr);
-  return bytes;
-}
 
 std::wstring FullPath(const std::wstring& path) {
   const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -226,7 +212,7 @@ void TForm1::Show(int show_command) {
 
 void TForm1::SetFolder(const std::wstring& folder) {
   folder_ = folder.empty() ? folder : FullPath(folder);
-  folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(Utf8(folder_));
+  folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(Narrow(folder_));
 }
 
 std::wstring TForm1::FolderPath() const {
@@ -409,7 +395,7 @@ void TForm1::CopyAllLines(HWND box) {
 
 bool TForm1::SaveLines(HWND box, const std::wstring& path) {
   std::string bytes;
-  for (const std::wstring& line : BoxLines(box)) bytes += Utf8(line) + "\r\n";
+  for (const std::wstring& line : BoxLines(box)) bytes += Narrow(line) + "\r\n";
   FILE* file = _wfopen(path.c_str(), L"wb");
   if (file == nullptr) return false;
   const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
