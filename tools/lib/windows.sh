@@ -7,7 +7,10 @@
 # Wine's prefix lives in build-windows/wine, so a clean clone makes its own.
 # A persistent wineserver with the prefix started before anything runs keeps
 # Wine's background services from holding a test's output pipe open (which
-# would make CTest's test discovery wait until it times out).
+# would make CTest's test discovery wait until it times out). One virtual
+# display serves the whole step: Wine's desktop process, started with the
+# prefix, keeps the display it found, so it must find the one the window
+# tests use.
 
 velkaro_test_windows() {
   if [ "${VELKARO_TEST_WINDOWS:-1}" = 0 ]; then
@@ -24,13 +27,22 @@ velkaro_test_windows() {
     mkdir -p "$WINEPREFIX"
     cmake -S . -B build-windows -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELKARO_WINDOW=ON >/dev/null
+    # The window tests open real windows: Wine needs a display for them.
+    local display_file xvfb
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+      3>"$display_file" >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
+    while [ ! -s "$display_file" ]; do
+      kill -0 "$xvfb" 2>/dev/null || { echo "tools/test: Xvfb did not start" >&2; exit 1; }
+      sleep 0.1
+    done
+    export DISPLAY=":$(head -n 1 "$display_file")"
     wineserver -p
-    trap 'wineserver -k 2>/dev/null || true' EXIT
     wineboot -i </dev/null >/dev/null 2>&1
     cmake --build build-windows
-    # The window tests open real windows: Wine needs a display for them.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-      ctest --test-dir build-windows --output-on-failure -j2
+    ctest --test-dir build-windows --output-on-failure -j2
     cmake --build build-windows --target windows-zip
     velkaro_compare_windows_output
     echo "tools/test: Windows side took $((SECONDS - started)) s" >&2
