@@ -16,16 +16,17 @@ Position FindFrom(std::string_view x, std::string_view line, Position k) {
   if (k > Length(line)) return 0;
   size_t from = static_cast<size_t>(k - 1);
   // memchr to each candidate first byte: lines run to 1,500 bytes and the
-  // marks sought are rare in them.
+  // marks sought are rare in them. The rest of a mark is a few bytes, most
+  // candidates differ at the second, and a call to compare them would cost
+  // more than the comparison.
   while (x.size() <= line.size() - from) {
     const char* c = static_cast<const char*>(std::memchr(
         line.data() + from, x[0], line.size() - x.size() - from + 1));
     if (c == nullptr) return 0;
-    size_t at = static_cast<size_t>(c - line.data());
-    if (x.size() == 1 || (c[1] == x[1] && std::memcmp(c + 2, x.data() + 2,
-                                                       x.size() - 2) == 0)) {
-      return static_cast<Position>(at) + 1;
-    }
+    size_t same = 1;
+    while (same < x.size() && c[same] == x[same]) ++same;
+    const size_t at = static_cast<size_t>(c - line.data());
+    if (same == x.size()) return static_cast<Position>(at) + 1;
     from = at + 1;
   }
   return 0;

@@ -48,12 +48,13 @@ uint64_t HashOf(std::string_view id) {
   return h ^ (h >> 31);
 }
 
-void AppendNumber(std::string& bytes, uint64_t n) {
-  char digits[10];
-  size_t count = 0;
-  for (; n >= 0x80; n >>= 7) digits[count++] = static_cast<char>(n | 0x80);
-  digits[count++] = static_cast<char>(n);
-  bytes.append(digits, count);
+// The longest number in base 128: ten bytes of seven bits.
+constexpr size_t kMaxNumberBytes = 10;
+
+char* PutNumber(char* p, uint64_t n) {
+  for (; n >= 0x80; n >>= 7) *p++ = static_cast<char>(n | 0x80);
+  *p++ = static_cast<char>(n);
+  return p;
 }
 
 inline uint64_t ReadNumber(const char*& p) {
@@ -135,6 +136,8 @@ size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
 }
 
 void RecordTable::Index() const {
+  // Every query comes here first.
+  if (indexed_ == size() && !index_.empty()) return;
   // A power of two over one and a half times the slots.
   size_t want = 4;
   while (2 * want < 3 * starts_.size()) want *= 2;
@@ -181,17 +184,16 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
     starts_.reserve(TableCapacity);
     bytes_.reserve(TableCapacity * kTypicalRecordBytes);
   }
+  // One resize for the whole record, then plain stores: appending its four
+  // parts one by one cost more than reading the line they came from.
   const size_t start = bytes_.size();
-  try {
-    AppendNumber(bytes_, id.size());
-    bytes_.append(id);
-    AppendNumber(bytes_, static_cast<uint64_t>(line));
-    bytes_.append(sysname);
-    starts_.push_back(start);
-  } catch (...) {
-    bytes_.resize(start);  // no part of the record stays
-    throw;
-  }
+  bytes_.resize(start + 2 * kMaxNumberBytes + id.size() + sysname.size());
+  char* p = PutNumber(bytes_.data() + start, id.size());
+  std::memcpy(p, id.data(), id.size());
+  p = PutNumber(p + id.size(), static_cast<uint64_t>(line));
+  std::memcpy(p, sysname.data(), sysname.size());
+  bytes_.resize(static_cast<size_t>(p + sysname.size() - bytes_.data()));
+  starts_.push_back(start);  // never grows: room for every slot is reserved
   return true;
 }
 
