@@ -4,32 +4,27 @@
 
 #include "checks/byte_search.h"
 #include "checks/errors.h"
+#include "checks/scratch_memory.h"
 
 namespace velkaro {
 
 namespace {
-// One buffer, which the files of a check take in turn: at this size the
-// reads cost least here.
-constexpr size_t kBufferSize = 128 * 1024;
+// The buffer is a block of scratch memory, which the files of a check take
+// in turn: at this size the reads cost least here.
+constexpr size_t kBufferSize = kScratchBytes;
 constexpr char kEndOfFile = 26;
-
-// The buffer of the last reader that reached its end, for the next reader
-// to take: the system would hand out fresh pages for every new one, and a
-// fresh page costs more than reading it full.
-thread_local std::unique_ptr<char[]> spare_buffer;
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name)
     : file_(std::move(file)), name_(std::move(name)) {}
 
+LineReader::~LineReader() { GiveBackScratch(std::move(buf_)); }
+
 bool LineReader::Fill() {
   if (at_eof_) return false;
   // The buffer is taken at the first read and handed back at the end, so
   // the files of a check reuse one buffer's memory in turn.
-  if (!buf_) {
-    buf_ = spare_buffer ? std::move(spare_buffer)
-                        : std::make_unique_for_overwrite<char[]>(kBufferSize);
-  }
+  if (!buf_) buf_ = TakeScratch();
   pos_ = 0;
   end_ = file_->Read(buf_.get(), kBufferSize);
   if (end_ == 0) {
@@ -43,7 +38,7 @@ bool LineReader::Fill() {
 void LineReader::EndOfFile() {
   at_eof_ = true;
   pos_ = end_ = 0;
-  if (buf_) spare_buffer = std::move(buf_);
+  GiveBackScratch(std::move(buf_));
 }
 
 bool LineReader::ReadLine(std::string_view* line) {

@@ -24,6 +24,7 @@ class LineReader {
   // `name` is the file's name as the checks give it, for errors.
   explicit LineReader(std::unique_ptr<SequentialFile> file,
                       std::string name = {});
+  ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 

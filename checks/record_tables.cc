@@ -1,8 +1,13 @@
 #include "checks/record_tables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include "checks/scratch_memory.h"
 
 namespace velkaro {
 
@@ -66,14 +71,47 @@ inline uint64_t ReadNumber(const char*& p) {
     if (byte < 0x80) return n;
   }
 }
+
+uint64_t NextLoad() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
+
+// Open addressing over the written slots of one load, at most two thirds
+// full: probes stay short. The entries lie in a block of scratch memory,
+// most often the read buffer of the files just loaded, so that the index
+// costs no fresh pages; 10,000 slots fill half of it.
+class RecordTable::ThreadIndex {
+ public:
+  static ThreadIndex& Current() {
+    thread_local ThreadIndex index;
+    return index;
+  }
+
+  uint64_t load = 0;   // the load it indexes, 0 for none
+  int indexed = 0;     // slots 1..indexed are in it
+  size_t count = 0;    // its entries, a power of two once it has any
+  std::unique_ptr<char[]> block;
+  IndexEntry* entries = nullptr;  // in block
+};
+
+namespace {
+constexpr size_t kMaxIndexEntries = [] {
+  size_t n = 4;
+  while (2 * n < 3 * static_cast<size_t>(TableCapacity)) n *= 2;
+  return n;
+}();
+static_assert(kMaxIndexEntries * 4 <= kScratchBytes);
+}  // namespace
+
+RecordTable::RecordTable() : load_(NextLoad()) {}
 
 void RecordTable::Clear() {
   bytes_.clear();
   starts_.clear();
   files_.clear();
-  index_.clear();
-  indexed_ = 0;
+  load_ = NextLoad();  // the thread's index no longer serves this table
 }
 
 std::vector<RecordTable::Storage>& RecordTable::SpareStorage() {
@@ -82,7 +120,14 @@ std::vector<RecordTable::Storage>& RecordTable::SpareStorage() {
 }
 
 void RecordTable::Release() {
-  Storage storage{std::move(bytes_), std::move(starts_), std::move(index_)};
+  ThreadIndex& index = ThreadIndex::Current();
+  if (index.load == load_) {
+    index.load = 0;
+    index.count = 0;
+    index.entries = nullptr;
+    GiveBackScratch(std::move(index.block));
+  }
+  Storage storage{std::move(bytes_), std::move(starts_)};
   Clear();
   if (storage.starts.capacity() == 0) return;  // it never held a record
   SpareStorage().push_back(std::move(storage));
@@ -122,12 +167,13 @@ RecordSource RecordTable::Source(int n) const {
   return {std::prev(after)->name, RecordAt(static_cast<size_t>(n - 1)).line};
 }
 
-size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
+size_t RecordTable::Probe(const IndexEntry* entries, size_t count,
+                          std::string_view id, uint64_t hash) const {
   const auto tag = static_cast<uint16_t>(hash >> 48);
-  const size_t mask = index_.size() - 1;
+  const size_t mask = count - 1;
   size_t at = hash & mask;
   for (;;) {
-    const IndexEntry& e = index_[at];
+    const IndexEntry& e = entries[at];
     if (e.slot < 0 || (e.tag == tag && IdOf(static_cast<size_t>(e.slot)) == id)) {
       return at;
     }
@@ -135,23 +181,38 @@ size_t RecordTable::Probe(std::string_view id, uint64_t hash) const {
   }
 }
 
-void RecordTable::Index() const {
+const RecordTable::IndexEntry* RecordTable::Index(size_t* count) const {
+  ThreadIndex& index = ThreadIndex::Current();
   // Every query comes here first.
-  if (indexed_ == size() && !index_.empty()) return;
+  if (index.load == load_ && index.indexed == size() && index.count > 0) {
+    *count = index.count;
+    return index.entries;
+  }
+  if (index.load != load_) {
+    index.load = 0;
+    index.count = 0;
+    if (!index.block) index.block = TakeScratch();
+    index.load = load_;
+  }
   // A power of two over one and a half times the slots.
   size_t want = 4;
   while (2 * want < 3 * starts_.size()) want *= 2;
-  if (index_.size() < want) {
-    index_.assign(want, IndexEntry{0, -1});
-    indexed_ = 0;
+  if (index.count < want) {
+    index.entries = std::uninitialized_fill_n(
+        std::launder(reinterpret_cast<IndexEntry*>(index.block.get())), want,
+        IndexEntry{0, -1}) - want;
+    index.count = want;
+    index.indexed = 0;
   }
-  for (; indexed_ < size(); ++indexed_) {
-    const std::string_view id = IdOf(static_cast<size_t>(indexed_));
+  for (; index.indexed < size(); ++index.indexed) {
+    const std::string_view id = IdOf(static_cast<size_t>(index.indexed));
     const uint64_t hash = HashOf(id);
     // A later slot with the same id replaces the earlier one.
-    index_[Probe(id, hash)] = IndexEntry{
-        static_cast<uint16_t>(hash >> 48), static_cast<int16_t>(indexed_)};
+    index.entries[Probe(index.entries, index.count, id, hash)] = IndexEntry{
+        static_cast<uint16_t>(hash >> 48), static_cast<int16_t>(index.indexed)};
   }
+  *count = index.count;
+  return index.entries;
 }
 
 void RecordTable::BeginFile(std::string_view name) {
@@ -175,11 +236,9 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
           });
       bytes_ = std::move(most->bytes);
       starts_ = std::move(most->starts);
-      index_ = std::move(most->index);
       spares.erase(most);
       bytes_.clear();
       starts_.clear();
-      index_.clear();
     }
     starts_.reserve(TableCapacity);
     bytes_.reserve(TableCapacity * kTypicalRecordBytes);
@@ -199,8 +258,9 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
 
 bool RecordTable::HasId(std::string_view id) const {
   if (id.empty() && !full()) return true;  // an unwritten slot
-  Index();
-  return index_[Probe(id, HashOf(id))].slot >= 0;
+  size_t count;
+  const IndexEntry* entries = Index(&count);
+  return entries[Probe(entries, count, id, HashOf(id))].slot >= 0;
 }
 
 std::string_view RecordTable::LookupSysname(std::string_view id) const {
@@ -210,8 +270,9 @@ std::string_view RecordTable::LookupSysname(std::string_view id) const {
 int RecordTable::LookupSlot(std::string_view id) const {
   // Slot TableCapacity is unwritten and so the last slot with the empty id.
   if (id.empty() && !full()) return 0;
-  Index();
-  return index_[Probe(id, HashOf(id))].slot + 1;
+  size_t count;
+  const IndexEntry* entries = Index(&count);
+  return entries[Probe(entries, count, id, HashOf(id))].slot + 1;
 }
 
 bool HasId(const RecordTable& table, std::string_view id) {

@@ -8,8 +8,11 @@
 // Only the written slots take memory, and only once a load writes them: the
 // records lie back to back in one buffer of the table's.
 //
-// Queries are answered from a hash index kept beside the slots; the answers
+// Queries are answered from a hash index over the written slots; the answers
 // are those of a scan over all slots (see table_scan.h), last match winning.
+// A thread keeps one index, of the table it queried last: queries are fast
+// while they go to one table at a time, as the checks' do, and a query to
+// another table first indexes that one.
 #ifndef VELKARO_CHECKS_RECORD_TABLES_H_
 #define VELKARO_CHECKS_RECORD_TABLES_H_
 
@@ -34,7 +37,7 @@ struct unirec {
 
 class RecordTable {
  public:
-  RecordTable() = default;
+  RecordTable();
   RecordTable(const RecordTable&) = delete;
   RecordTable& operator=(const RecordTable&) = delete;
 
@@ -43,8 +46,8 @@ class RecordTable {
 
   // Empties every slot and hands the table's memory on: the next table of
   // this thread to start a load takes it over instead of fresh memory, which
-  // costs more here than the load itself. For a program that will not query
-  // the table again.
+  // costs more here than the load itself, and its index's memory goes back
+  // to scratch memory. For a program that will not query the table again.
   void Release();
 
   // Names the file that the records appended from now on come from.
@@ -75,11 +78,18 @@ class RecordTable {
   RecordSource Source(int n) const;
 
  private:
-  // Position in index_ of the entry for this id, or of the free entry where
-  // it would go.
-  size_t Probe(std::string_view id, uint64_t hash) const;
-  // Brings the index up to date with the written slots.
-  void Index() const;
+  struct IndexEntry {
+    uint16_t tag;  // high bits of the id's hash, to skip most comparisons
+    int16_t slot;  // the last slot with the id, or -1 for a free entry
+  };
+  class ThreadIndex;
+  // Position in `entries` (a power of two of them) of the entry for this
+  // id, or of the free entry where it would go.
+  size_t Probe(const IndexEntry* entries, size_t count, std::string_view id,
+               uint64_t hash) const;
+  // The thread's index, made this table's and brought up to date with the
+  // written slots; its entries and their count.
+  const IndexEntry* Index(size_t* count) const;
   // Slot i + 1's record, read from bytes_.
   struct Record {
     std::string_view id;
@@ -93,16 +103,11 @@ class RecordTable {
     std::string name;
     int first_slot;  // the first slot written from it, 0-based
   };
-  struct IndexEntry {
-    uint16_t tag;  // high bits of the id's hash, to skip most comparisons
-    int16_t slot;  // the last slot with the id, or -1 for a free entry
-  };
   // A released table's memory, still holding its last load until a table
   // takes it over.
   struct Storage {
     std::string bytes;
     std::vector<size_t> starts;
-    std::vector<IndexEntry> index;
   };
   static std::vector<Storage>& SpareStorage();
 
@@ -114,11 +119,9 @@ class RecordTable {
   std::string bytes_;
   std::vector<size_t> starts_;  // where slot i + 1's record starts
   std::vector<File> files_;  // the files of the current load, in order
-  // Open addressing over the written slots, at most two thirds full: probes
-  // stay short, and the index costs a page for every 1,000 slots or so. It
-  // is brought up to date at the first query after a load.
-  mutable std::vector<IndexEntry> index_;
-  mutable int indexed_ = 0;  // slots 1..indexed_ are in index_
+  // Tells this table's loads from every other's, for the thread's index:
+  // a new number for each table and each Clear.
+  uint64_t load_;
 };
 
 // The five tables of the two checks; they live as long as the program.

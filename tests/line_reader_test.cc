@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/errors.h"
+#include "checks/scratch_memory.h"
 
 namespace velkaro {
 namespace {
@@ -53,6 +54,24 @@ TEST(LineReaderTest, SplitsAtLfAndCrLfAndDropsLoneCr) {
       EXPECT_EQ(Lines(c.bytes, chunk), c.lines) << c.what << ", chunk " << chunk;
     }
   }
+}
+
+// The buffer is scratch memory: the reader takes a spare block at its first
+// read and gives it back at the end of the file, for the next user.
+TEST(LineReaderTest, BufferPassesOnAtTheEndOfTheFile) {
+  std::unique_ptr<char[]> spare = TakeScratch();
+  const char* block = spare.get();
+  GiveBackScratch(std::move(spare));
+
+  LineReader reader(std::make_unique<MemoryFile>("first\nsecond\n", 64));
+  std::string_view line;
+  ASSERT_TRUE(reader.ReadLine(&line));
+  EXPECT_EQ(line.data(), block);  // handed out in place, in the spare block
+  ASSERT_TRUE(reader.ReadLine(&line));
+  EXPECT_FALSE(reader.ReadLine(&line));
+  std::unique_ptr<char[]> next = TakeScratch();
+  EXPECT_EQ(next.get(), block);
+  GiveBackScratch(std::move(next));
 }
 
 TEST(LineReaderTest, HasNoLineLengthLimit) {

@@ -170,5 +170,46 @@ TEST(RecordTableTest, ReleasedMemoryServesTheNextTable) {
   first->Release();
 }
 
+// A thread keeps one index, of the table queried last: queries that go from
+// table to table, a table written to after another took the index, a table
+// emptied and loaded again, and a new table where a destroyed one stood all
+// answer from their own records.
+TEST(RecordTableTest, QueriesFromTableToTableAnswerFromEach) {
+  auto a = std::make_unique<RecordTable>();
+  auto b = std::make_unique<RecordTable>();
+  for (int i = 0; i < 400; ++i) {
+    a->Append(std::to_string(i), "a" + std::to_string(i));
+    b->Append(std::to_string(i * 2), "b" + std::to_string(i));
+  }
+  const auto agree = [](const RecordTable& t, const std::string& id) {
+    return t.HasId(id) == ScanHasId(t, id) &&
+           t.LookupSysname(id) == ScanLookupSysname(t, id);
+  };
+  for (int q = 0; q < 900; ++q) {
+    const std::string id = std::to_string(q);
+    ASSERT_TRUE(agree(*a, id)) << id;
+    ASSERT_TRUE(agree(*b, id)) << id;
+  }
+
+  ASSERT_TRUE(b->HasId("798"));  // b has the index
+  a->Append("798", "late");      // a changes meanwhile
+  EXPECT_EQ(a->LookupSysname("798"), "late");
+  EXPECT_EQ(a->LookupSlot("798"), 401);
+
+  a->Clear();
+  a->Append("5", "reloaded");
+  EXPECT_FALSE(a->HasId("6"));
+  EXPECT_EQ(a->LookupSysname("5"), "reloaded");
+
+  const RecordTable* old = a.get();
+  a.reset();
+  a = std::make_unique<RecordTable>();
+  a->Append("9", "new");
+  if (a.get() == old) SUCCEED() << "the new table took the old one's place";
+  EXPECT_FALSE(a->HasId("5"));
+  EXPECT_EQ(a->LookupSysname("9"), "new");
+  EXPECT_EQ(b->LookupSysname("798"), "b399");
+}
+
 }  // namespace
 }  // namespace velkaro
