@@ -183,46 +183,40 @@ TEST_F(SystemFaultTest, FailuresToListAFolderGiveTheirCodes) {
   EXPECT_EQ(ErrorCode("client\\npcdata.txt"), 2);
 }
 
+// Memory that runs out while a line is gathered, or while the records are
+// stored, is an error of the file being read, and the lists stay empty.
 TEST_F(SystemFaultTest, MemoryThatRunsOutIsAnErrorOfTheFile) {
-  // One line of 24 MB, and no block of 8 MB to gather it in.
-  dir_.Write("Script/npcdata.txt", std::string(24 << 20, 'x') + "\n");
-  LineList list4, list5, list6;
-  new_limit = 8 << 20;
-  try {
-    RunNpcCheck(list4, list5, list6, *env_);
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), 8);
-    EXPECT_STREQ(e.what(), "I/O error 8");
-    EXPECT_EQ(e.file(), "Script\\npcdata.txt");
-  } catch (const std::bad_alloc&) {
-    ADD_FAILURE() << "std::bad_alloc names no file";
-  }
-  new_limit = SIZE_MAX;
-  EXPECT_TRUE(list4.lines.empty() && list5.lines.empty() && list6.lines.empty());
-}
-
-TEST_F(SystemFaultTest, MemoryThatRunsOutForTheRecordsIsAnErrorOfTheFile) {
-  // Lines of 1 MB each, whose ids together need more than a block of 8 MB.
-  std::string lines;
+  std::string records;  // 12 ids of 1 MB each
   for (int i = 0; i < 12; ++i) {
-    lines += "npc_begin\tx\t" + std::string(1 << 20, char('a' + i)) + "\t[n]\n";
+    records += "npc_begin\tx\t" + std::string(1 << 20, char('a' + i)) + "\t[n]\n";
   }
-  dir_.Write("Script/npcdata.txt", lines);
-  dir_.Write("client/npcgrp.txt", "");
-  LineList list4, list5, list6;
-  new_limit = 8 << 20;
-  try {
-    RunNpcCheck(list4, list5, list6, *env_);
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), 8);
-    EXPECT_EQ(e.file(), "Script\\npcdata.txt");
-  } catch (const std::bad_alloc&) {
-    ADD_FAILURE() << "std::bad_alloc names no file";
+  struct Case {
+    const char* what;
+    std::string npcdata;
+  };
+  const Case cases[] = {
+      {"one line of 24 MB", std::string(24 << 20, 'x') + "\n"},
+      {"records whose ids need more than one block", records},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("Script/npcdata.txt", c.npcdata);
+    dir_.Write("client/npcgrp.txt", "");
+    LineList list4, list5, list6;
+    new_limit = 8 << 20;  // no block of 8 MB or more
+    try {
+      RunNpcCheck(list4, list5, list6, *env_);
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code(), 8);
+      EXPECT_STREQ(e.what(), "I/O error 8");
+      EXPECT_EQ(e.file(), "Script\\npcdata.txt");
+    } catch (const std::bad_alloc&) {
+      ADD_FAILURE() << "std::bad_alloc names no file";
+    }
+    new_limit = SIZE_MAX;
+    EXPECT_TRUE(list4.lines.empty() && list5.lines.empty() && list6.lines.empty());
   }
-  new_limit = SIZE_MAX;
-  EXPECT_TRUE(list4.lines.empty() && list5.lines.empty() && list6.lines.empty());
 }
 
 }  // namespace
