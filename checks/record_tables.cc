@@ -248,10 +248,10 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
   const size_t start = bytes_.size();
   bytes_.resize(start + 2 * kMaxNumberBytes + id.size() + sysname.size());
   char* p = PutNumber(bytes_.data() + start, id.size());
-  std::memcpy(p, id.data(), id.size());
-  p = PutNumber(p + id.size(), static_cast<uint64_t>(line));
-  std::memcpy(p, sysname.data(), sysname.size());
-  bytes_.resize(static_cast<size_t>(p + sysname.size() - bytes_.data()));
+  p = std::copy(id.begin(), id.end(), p);
+  p = PutNumber(p, static_cast<uint64_t>(line));
+  p = std::copy(sysname.begin(), sysname.end(), p);
+  bytes_.resize(static_cast<size_t>(p - bytes_.data()));
   starts_.push_back(start);  // never grows: room for every slot is reserved
   return true;
 }
