@@ -29,25 +29,22 @@ constexpr uint16_t kUnassigned = 0xFFFD;
 }  // namespace
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
-  // At most three bytes a character; the stores go straight to memory, as
-  // appending byte by byte cost several times more.
-  std::string out(bytes.size() * 3, '\0');
-  char* to = out.data();
+  std::string out;
+  out.reserve(bytes.size() * 2);
   for (unsigned char b : bytes) {
     if (b < 0x80) {
-      *to++ = static_cast<char>(b);
+      out += static_cast<char>(b);
       continue;
     }
     uint16_t cp = kHighHalf[b - 0x80];  // kUnassigned for 0x98
     if (cp < 0x800) {
-      *to++ = static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0xC0 | (cp >> 6));
     } else {
-      *to++ = static_cast<char>(0xE0 | (cp >> 12));
-      *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     }
-    *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 
