@@ -97,12 +97,13 @@ class RecordTable::ThreadIndex {
 };
 
 namespace {
-constexpr size_t kMaxIndexEntries = [] {
+// The entries of an index over `slots` slots: a power of two over one and a
+// half times as many.
+constexpr size_t IndexEntriesFor(size_t slots) {
   size_t n = 4;
-  while (2 * n < 3 * static_cast<size_t>(TableCapacity)) n *= 2;
+  while (2 * n < 3 * slots) n *= 2;
   return n;
-}();
-static_assert(kMaxIndexEntries * 4 <= kScratchBytes);
+}
 }  // namespace
 
 RecordTable::RecordTable() : load_(NextLoad()) {}
@@ -141,13 +142,11 @@ inline std::string_view RecordTable::IdOf(size_t i) const {
 }
 
 RecordTable::Record RecordTable::RecordAt(size_t i) const {
-  const char* p = bytes_.data() + starts_[i];
   const char* end = bytes_.data() + (i + 1 < starts_.size() ? starts_[i + 1]
                                                             : bytes_.size());
   Record r;
-  const auto id_size = static_cast<size_t>(ReadNumber(p));
-  r.id = std::string_view(p, id_size);
-  p += id_size;
+  r.id = IdOf(i);
+  const char* p = r.id.data() + r.id.size();
   r.line = static_cast<int64_t>(ReadNumber(p));
   r.sysname = std::string_view(p, static_cast<size_t>(end - p));
   return r;
@@ -189,18 +188,17 @@ const RecordTable::IndexEntry* RecordTable::Index(size_t* count) const {
     return index.entries;
   }
   if (index.load != load_) {
-    index.load = 0;
-    index.count = 0;
     if (!index.block) index.block = TakeScratch();
     index.load = load_;
+    index.count = 0;
   }
-  // A power of two over one and a half times the slots.
-  size_t want = 4;
-  while (2 * want < 3 * starts_.size()) want *= 2;
+  static_assert(IndexEntriesFor(TableCapacity) * sizeof(IndexEntry) <=
+                kScratchBytes);
+  const size_t want = IndexEntriesFor(starts_.size());
   if (index.count < want) {
-    index.entries = std::uninitialized_fill_n(
-        std::launder(reinterpret_cast<IndexEntry*>(index.block.get())), want,
-        IndexEntry{0, -1}) - want;
+    auto* entries = reinterpret_cast<IndexEntry*>(index.block.get());
+    std::uninitialized_fill_n(entries, want, IndexEntry{0, -1});
+    index.entries = std::launder(entries);
     index.count = want;
     index.indexed = 0;
   }

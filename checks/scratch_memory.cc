@@ -3,8 +3,8 @@
 namespace velkaro {
 
 namespace {
-// An index keeps its block until another table is indexed, while the next
-// check reads its files: two spares serve both.
+// The tables' index keeps its block from one check to the next, while the
+// next check reads its files: two spares serve both.
 constexpr int kSpares = 2;
 
 struct Spares {

@@ -15,7 +15,6 @@ namespace {
 
 using testing::MemoryFile;
 
-
 std::vector<std::string> Lines(const std::string& bytes, size_t chunk) {
   LineReader reader(std::make_unique<MemoryFile>(bytes, chunk));
   std::vector<std::string> lines;

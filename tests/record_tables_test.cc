@@ -201,11 +201,9 @@ TEST(RecordTableTest, QueriesFromTableToTableAnswerFromEach) {
   EXPECT_FALSE(a->HasId("6"));
   EXPECT_EQ(a->LookupSysname("5"), "reloaded");
 
-  const RecordTable* old = a.get();
-  a.reset();
+  a.reset();  // the new table may well take the old one's place
   a = std::make_unique<RecordTable>();
   a->Append("9", "new");
-  if (a.get() == old) SUCCEED() << "the new table took the old one's place";
   EXPECT_FALSE(a->HasId("5"));
   EXPECT_EQ(a->LookupSysname("9"), "new");
   EXPECT_EQ(b->LookupSysname("798"), "b399");

@@ -23,7 +23,6 @@ using testing::Utf16;
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
-
 const size_t kChunks[] = {1, 2, 3, 5, 1 << 20};
 
 // Everything the text file hands on, read `n` bytes at a time.

@@ -3,9 +3,9 @@
 #ifndef VELKARO_TESTS_TESTING_FIXTURE_H_
 #define VELKARO_TESTS_TESTING_FIXTURE_H_
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
