@@ -17,7 +17,7 @@
 #include "checks/line_reader.h"
 #include "checks/npc_check.h"
 #include "checks/record_tables.h"
-#include "checks/table_scan.h"
+#include "tests/testing/table_scan.h"
 
 namespace velkaro {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "checks/record_tables.h"
-#include "checks/result_list.h"
+#include "checks/finding.h"
 
 namespace velkaro {
 

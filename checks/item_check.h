@@ -15,7 +15,7 @@
 #define VELKARO_CHECKS_ITEM_CHECK_H_
 
 #include "checks/env.h"
-#include "checks/result_list.h"
+#include "checks/finding.h"
 
 namespace velkaro {
 

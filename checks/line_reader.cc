@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "checks/byte_search.h"
+#include "checks/line_break_search.h"
 #include "checks/errors.h"
 #include "checks/scratch_memory.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "checks/byte_search.h"
+#include "checks/line_break_search.h"
 #include "checks/env.h"
 
 namespace velkaro {

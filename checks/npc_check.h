@@ -11,7 +11,7 @@
 #define VELKARO_CHECKS_NPC_CHECK_H_
 
 #include "checks/env.h"
-#include "checks/result_list.h"
+#include "checks/finding.h"
 
 namespace velkaro {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/result_list.h"
+#include "checks/finding.h"
 
 namespace velkaro {
 

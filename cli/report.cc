@@ -1,7 +1,7 @@
 #include "cli/report.h"
 
 #include "checks/cp1251.h"
-#include "checks/result_lists.h"
+#include "checks/list_info.h"
 
 namespace velkaro {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/result_list.h"
+#include "checks/finding.h"
 
 namespace velkaro {
 

@@ -15,7 +15,7 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "checks/finding.h"
 #include "cli/console.h"
 #include "cli/report.h"
 

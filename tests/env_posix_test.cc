@@ -19,7 +19,7 @@
 #include "checks/env_posix.h"
 #include "checks/errors.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 
 namespace velkaro {

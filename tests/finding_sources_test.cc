@@ -11,7 +11,7 @@
 #include "checks/item_check.h"
 #include "checks/line_fields.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 
 namespace velkaro {

@@ -1,3 +1,4 @@
+#include "tests/testing/finding_lists.h"
 #include "checks/item_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "tests/testing/finding_lists.h"
 #include "checks/npc_check.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "checks/table_scan.h"
+#include "tests/testing/table_scan.h"
 
 namespace velkaro {
 namespace {

@@ -10,7 +10,7 @@
 #include "checks/line_reader.h"
 #include "checks/npc_check.h"
 #include "checks/record_tables.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 
 namespace velkaro {

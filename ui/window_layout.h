@@ -11,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-#include "checks/result_lists.h"
+#include "checks/list_info.h"
 
 namespace velkaro {
 

@@ -23,7 +23,7 @@
 #include "bench/bench_data.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/main_window.h"
 

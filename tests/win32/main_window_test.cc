@@ -20,7 +20,7 @@
 #include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "ui/win32/application_window.h"
 #include "ui/win32/list_box_lines.h"

@@ -14,7 +14,7 @@
 #include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"

@@ -27,7 +27,7 @@
 #include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/result_list.h"
+#include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/list_box_lines.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "checks/errors.h"
-#include "checks/result_lists.h"
+#include "checks/list_info.h"
 
 namespace velkaro {
 namespace {

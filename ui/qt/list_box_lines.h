@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "checks/result_list.h"
+#include "checks/finding.h"
 #include "ui/qt/list_box.h"
 
 namespace velkaro {

@@ -1,8 +1,8 @@
 // The literal queries: a scan over every slot of a table, in slot order.
 // They define the answers that RecordTable's index must give, and serve as
 // the reference in tests and benchmarks.
-#ifndef VELKARO_CHECKS_TABLE_SCAN_H_
-#define VELKARO_CHECKS_TABLE_SCAN_H_
+#ifndef VELKARO_TESTS_TESTING_TABLE_SCAN_H_
+#define VELKARO_TESTS_TESTING_TABLE_SCAN_H_
 
 #include <string>
 #include <string_view>
@@ -30,4 +30,4 @@ inline std::string ScanLookupSysname(const RecordTable& table,
 
 }  // namespace velkaro
 
-#endif  // VELKARO_CHECKS_TABLE_SCAN_H_
+#endif  // VELKARO_TESTS_TESTING_TABLE_SCAN_H_

@@ -1,4 +1,4 @@
-#include "checks/byte_search.h"
+#include "checks/line_break_search.h"
 
 #include <algorithm>
 #include <cstring>

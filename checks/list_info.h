@@ -5,8 +5,8 @@
 // The captions are the window's own texts and are kept exactly so: they
 // name files with other letter cases and a leading "\" ("\client\itemname-e.txt")
 // than the paths the checks open.
-#ifndef VELKARO_CHECKS_RESULT_LISTS_H_
-#define VELKARO_CHECKS_RESULT_LISTS_H_
+#ifndef VELKARO_CHECKS_LIST_INFO_H_
+#define VELKARO_CHECKS_LIST_INFO_H_
 
 #include <array>
 #include <string_view>
@@ -40,4 +40,4 @@ constexpr bool IsMismatchList(int number) { return number == 3 || number == 6; }
 
 }  // namespace velkaro
 
-#endif  // VELKARO_CHECKS_RESULT_LISTS_H_
+#endif  // VELKARO_CHECKS_LIST_INFO_H_

@@ -3,8 +3,8 @@
 // CR and byte 26 are rare in data files, or come one a line: their next
 // places in the buffer are found once and kept until a search passes them,
 // so a line of LF-ended text costs one search, not three.
-#ifndef VELKARO_CHECKS_BYTE_SEARCH_H_
-#define VELKARO_CHECKS_BYTE_SEARCH_H_
+#ifndef VELKARO_CHECKS_LINE_BREAK_SEARCH_H_
+#define VELKARO_CHECKS_LINE_BREAK_SEARCH_H_
 
 namespace velkaro {
 
@@ -25,4 +25,4 @@ class LineBreakSearch {
 
 }  // namespace velkaro
 
-#endif  // VELKARO_CHECKS_BYTE_SEARCH_H_
+#endif  // VELKARO_CHECKS_LINE_BREAK_SEARCH_H_
