@@ -14,6 +14,7 @@
 #define VELKARO_CHECKS_ENV_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ class SequentialFile {
   // Reads up to n bytes into buf and returns how many; 0 at the end of the
   // file. Throws IoError.
   virtual size_t Read(char* buf, size_t n) = 0;
+
+  // The file's size when it was opened, in bytes; 0 where it is not known.
+  virtual uint64_t Size() const { return 0; }
 
   // Throws IoError. A file that is destroyed without Close is closed quietly.
   virtual void Close() = 0;

@@ -89,7 +89,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir,
 class PosixFile final : public SequentialFile {
  public:
   PosixFile(int fd, std::string name, uint64_t size)
-      : fd_(fd), name_(std::move(name)), left_(size) {}
+      : fd_(fd), name_(std::move(name)), size_(size), left_(size) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -107,6 +107,8 @@ class PosixFile final : public SequentialFile {
     }
   }
 
+  uint64_t Size() const override { return size_; }
+
   void Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -120,6 +122,7 @@ class PosixFile final : public SequentialFile {
  private:
   int fd_;
   std::string name_;
+  uint64_t size_;  // at the open
   uint64_t left_;  // bytes still to read of those there were at the open
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_tables.h"
 #include "checks/cp1251.h"
 #include "checks/env.h"
 #include "checks/errors.h"
@@ -23,8 +24,9 @@ namespace {
 
 using velkaro::ReportedList;
 
-using Check = void (*)(velkaro::ResultList&, velkaro::ResultList&,
-                       velkaro::ResultList&, velkaro::Env&);
+using Check = void (*)(velkaro::Env&, velkaro::CheckTables&,
+                       velkaro::ResultList&, velkaro::ResultList&,
+                       velkaro::ResultList&, velkaro::CheckProgress*);
 
 void WriteError(const std::string& message) {
   std::string text = "velkaro-check: " + message + "\n";
@@ -34,12 +36,13 @@ void WriteError(const std::string& message) {
 // Runs `check` and adds its three lists, numbered from `first`, to *out.
 // On an error drops them, writes the error to standard error (unless quiet)
 // and returns false.
-bool RunCheck(Check check, int first, velkaro::Env& env, bool quiet,
+bool RunCheck(Check check, int first, velkaro::Env& env,
+              velkaro::CheckTables& tables, bool quiet,
               velkaro::ReportStyle& style, std::vector<ReportedList>* out) {
   for (int n = first; n < first + 3; ++n) out->emplace_back(n, style);
   auto lists = out->end() - 3;
   try {
-    check(lists[0], lists[1], lists[2], env);
+    check(env, tables, lists[0], lists[1], lists[2], nullptr);
   } catch (const velkaro::IoError& e) {
     out->erase(lists, out->end());
     if (!quiet) {
@@ -118,13 +121,14 @@ int main(int argc, char** argv) {
   std::vector<ReportedList> lists;
   lists.reserve(6);  // the checks write into them in place
   bool failed = false;
+  velkaro::CheckTables tables;
   if (check == "items" || check == "all") {
-    failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, quiet, style, &lists);
-    // Its findings are out; the NPC check's tables take over the memory.
-    velkaro::ReleaseItemTables();
+    failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, tables, quiet, style,
+                        &lists);
   }
   if (check == "npcs" || check == "all") {
-    failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, quiet, style, &lists);
+    failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, tables, quiet, style,
+                        &lists);
   }
 
   if (!quiet && !(failed && check != "all")) {

@@ -146,8 +146,9 @@ TEST(PosixDiskEnvTest, APipeOrDeviceStopsACheckAtOnce) {
     int code = testing::RunInChild([&] {
       auto env = NewDiskEnv(c.root);
       LineList list4, list5, list6;
+      CheckTables tables;
       try {
-        RunNpcCheck(list4, list5, list6, *env);
+        RunNpcCheck(*env, tables, list4, list5, list6);
       } catch (const IoError& e) {
         bool named = e.file() == c.file;
         bool empty = list4.lines.empty() && list5.lines.empty() && list6.lines.empty();

@@ -245,13 +245,13 @@ TForm1::~TForm1() = default;
 void TForm1::Button1Click() {
   ListBoxLines list1(ListBox1, dataFolder_), list2(ListBox2, dataFolder_),
       list3(ListBox3, dataFolder_);
-  RunItemCheck(list1, list2, list3, *env_);
+  RunItemCheck(*env_, tables_, list1, list2, list3);
 }
 
 void TForm1::Button2Click() {
   ListBoxLines list4(ListBox4, dataFolder_), list5(ListBox5, dataFolder_),
       list6(ListBox6, dataFolder_);
-  RunNpcCheck(list4, list5, list6, *env_);
+  RunNpcCheck(*env_, tables_, list4, list5, list6);
 }
 
 void TForm1::SetDataFolder(const QString& folder) {

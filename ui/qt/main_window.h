@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "checks/check_tables.h"
+
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -102,6 +104,7 @@ class TForm1 : public QWidget {
   bool fittedToFrame_ = false;
   QString dataFolder_;
   std::unique_ptr<Env> env_;
+  CheckTables tables_;
   Desktop desktop_;
   QAction* openDataFolder_;
 };
