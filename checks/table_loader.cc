@@ -59,7 +59,8 @@ void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule,
   if (full) {
     throw CheckError("More than " + std::to_string(table.capacity()) +
                      " records in " +
-                     std::string(table_files.empty() ? file.name : table_files));
+                     std::string(table_files.empty() ? file.name : table_files) +
+                     ". " + kMaxRecordsHint);
   }
 }
 

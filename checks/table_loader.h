@@ -5,7 +5,7 @@
 // read. Each record remembers its file and line number (every line the
 // reader yields counts, also those that make no record). More records than
 // a table holds stop the run with a CheckError "More than N records in
-// <files>. ..." before anything is written past it.
+// <files>. " + kMaxRecordsHint before anything is written past it.
 #ifndef VELKARO_CHECKS_TABLE_LOADER_H_
 #define VELKARO_CHECKS_TABLE_LOADER_H_
 
@@ -20,6 +20,10 @@
 #include "checks/record_tables.h"
 
 namespace velkaro {
+
+// How to check a folder with more records than the tables hold.
+inline constexpr char kMaxRecordsHint[] =
+    "A larger --max-records lets the tables hold more";
 
 // Takes the record out of one line; false when the line makes no record.
 using RecordRule = bool (*)(std::string_view line, std::string_view* id,

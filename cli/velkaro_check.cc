@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   bool quiet = false;
   std::string check;
   std::string folder = ".";
+  int max_records = velkaro::kDefaultMaxRecords;
   app.add_option("--format", format,
                  "Output form: text (for people: each line with its file and "
                  "line), tsv (list number, tab, line), json, or gnu "
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
                "Write the lines as the bytes the check made (Windows-1251) "
                "instead of UTF-8; json is always UTF-8");
   app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
+  app.add_option("--max-records", max_records,
+                 "Records each table holds (default 10000); a file with more "
+                 "stops the check")
+      ->check(CLI::Range(1, 1 << 30));
   app.add_option("CHECK", check, "items (lists 1-3), npcs (lists 4-6) or all")
       ->required()
       ->check(CLI::IsMember({"items", "npcs", "all"}));
@@ -121,7 +126,7 @@ int main(int argc, char** argv) {
   std::vector<ReportedList> lists;
   lists.reserve(6);  // the checks write into them in place
   bool failed = false;
-  velkaro::CheckTables tables;
+  velkaro::CheckTables tables(max_records);
   if (check == "items" || check == "all") {
     failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, tables, quiet, style,
                         &lists);

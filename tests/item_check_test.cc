@@ -221,7 +221,8 @@ TEST_F(ItemCheckTest, MoreRecordsThanATableHoldsStopTheRun) {
     // The three group files fill one table, so the error names them all.
     EXPECT_STREQ(e.what(),
                  "More than 10000 records in client\\armorgrp.txt, "
-                 "client\\weapongrp.txt and client\\etcitemgrp.txt");
+                 "client\\weapongrp.txt and client\\etcitemgrp.txt. A larger "
+                 "--max-records lets the tables hold more");
   }
   ExpectNoLines();
   EXPECT_EQ(tables_.itemgrp.size(), kDefaultMaxRecords);

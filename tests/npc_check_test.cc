@@ -174,7 +174,8 @@ TEST_F(NpcCheckTest, MoreThanATableOfClientLinesStopsTheRun) {
     Run();
     FAIL() << "no error";
   } catch (const CheckError& e) {
-    EXPECT_STREQ(e.what(), "More than 10000 records in client\\npcgrp.txt");
+    EXPECT_STREQ(e.what(), "More than 10000 records in client\\npcgrp.txt. A "
+                           "larger --max-records lets the tables hold more");
   }
   ExpectNoLines();
 }
