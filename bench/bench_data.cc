@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRecords = 10000;
-
 // Filler fields that bring a line to a length between 300 and 1,500 bytes,
 // as real data lines with their many stats and icon names run.
 std::string Filler(std::mt19937& rng, size_t have) {
@@ -38,7 +36,7 @@ void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void WriteLimitData(const std::string& folder) {
+void WriteLimitData(const std::string& folder, int records) {
   fs::path root = folder;
   fs::create_directories(root / "Script");
   fs::create_directories(root / "client");
@@ -47,12 +45,12 @@ void WriteLimitData(const std::string& folder) {
   // Items: ids 100000 + i. Every 101st script item has no client name, every
   // 103rd client name no script item, every 89th script name differs.
   std::vector<std::string> groups[3], script, names;
-  for (int i = 0; i < kRecords; ++i) {
+  for (int i = 0; i < records; ++i) {
     std::string id = std::to_string(100000 + i);
     std::string sys = "item_sysname_" + std::to_string(i);
     std::string g = "item_begin\ttag=" + std::to_string(i % 7) +
                     "\tobject_id=" + id + "\tobject_name=[" + sys + "]";
-    groups[i < 4000 ? 0 : i < 7000 ? 1 : 2].push_back(g + Filler(rng, g.size()) +
+    groups[i < records * 2 / 5 ? 0 : i < records * 7 / 10 ? 1 : 2].push_back(g + Filler(rng, g.size()) +
                                                       "\titem_end");
     std::string script_sys = i % 89 == 0 ? sys + "_old" : sys;
     std::string s = "item_begin\tweapon\t" + (i % 101 == 0 ? id + "x" : id) +
@@ -69,7 +67,7 @@ void WriteLimitData(const std::string& folder) {
   WriteLines(root / "client" / "Itemname-e.txt", names);
 
   std::vector<std::string> npcdata, npcgrp;
-  for (int i = 0; i < kRecords; ++i) {
+  for (int i = 0; i < records; ++i) {
     std::string id = std::to_string(20000 + i);
     std::string sys = "npc_" + std::to_string(i);
     std::string s = "npc_begin\twarrior\t" + (i % 97 == 0 ? id + "x" : id) +

@@ -41,11 +41,12 @@ void RunItemCheck(Env& env, CheckTables& tables, ResultList& list1,
                   CheckProgress* progress) {
   {
     ProgressMeter meter(progress);
-    DataFile armor(env, "client\\armorgrp.txt", meter);
-    DataFile weapon(env, "client\\weapongrp.txt", meter);
-    DataFile etc(env, "client\\etcitemgrp.txt", meter);
-    DataFile script(env, "Script\\Itemdata.txt", meter);
-    DataFile names(env, "client\\Itemname-e.txt", meter);
+    ReadBuffer buffer;
+    DataFile armor(env, "client\\armorgrp.txt", meter, buffer);
+    DataFile weapon(env, "client\\weapongrp.txt", meter, buffer);
+    DataFile etc(env, "client\\etcitemgrp.txt", meter, buffer);
+    DataFile script(env, "Script\\Itemdata.txt", meter, buffer);
+    DataFile names(env, "client\\Itemname-e.txt", meter, buffer);
     tables.itemgrp.Clear();
     tables.itemdata.Clear();
     tables.itemname.Clear();

@@ -8,39 +8,45 @@
 namespace velkaro {
 
 namespace {
-constexpr size_t kBufferSize = 128 * 1024;
+constexpr size_t kBufferSize = ReadBuffer::kSize;
 constexpr std::align_val_t kPage{4096};
 constexpr char kEndOfFile = 26;
 }  // namespace
 
-LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)) {}
-
-void LineReader::FreeBuffer::operator()(char* p) const {
-  ::operator delete[](p, kPage);
+char* ReadBuffer::data() {
+  if (data_ == nullptr) data_ = static_cast<char*>(::operator new[](kSize, kPage));
+  return data_;
 }
+
+ReadBuffer::~ReadBuffer() {
+  if (data_ != nullptr) ::operator delete[](data_, kPage);
+}
+
+LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name,
+                       ReadBuffer* buffer)
+    : file_(std::move(file)), name_(std::move(name)), shared_(buffer) {}
 
 bool LineReader::Fill() {
   if (at_eof_) return false;
-  // Taken at the first read and freed at the end, so that a check's files,
-  // read one after the other, hold one buffer at a time.
-  if (!buf_) {
-    buf_.reset(static_cast<char*>(::operator new[](kBufferSize, kPage)));
+  if (buf_ == nullptr) {
+    if (shared_ == nullptr) own_ = std::make_unique<ReadBuffer>();
+    buf_ = shared_ != nullptr ? shared_->data() : own_->data();
   }
   pos_ = 0;
-  end_ = file_->Read(buf_.get(), kBufferSize);
+  end_ = file_->Read(buf_, kBufferSize);
   if (end_ == 0) {
     EndOfFile();
     return false;
   }
-  search_.Reset(buf_.get(), buf_.get() + end_);
+  search_.Reset(buf_, buf_ + end_);
   return true;
 }
 
 void LineReader::EndOfFile() {
   at_eof_ = true;
   pos_ = end_ = 0;
-  buf_.reset();
+  buf_ = nullptr;
+  own_.reset();
 }
 
 bool LineReader::ReadLine(std::string_view* line) {
@@ -66,15 +72,15 @@ bool LineReader::GatherLine(std::string_view* line) {
       *line = line_;
       return started;
     }
-    const char* begin = buf_.get() + pos_;
-    const char* end = buf_.get() + end_;
+    const char* begin = buf_ + pos_;
+    const char* end = buf_ + end_;
     const char* at = search_.Next(begin);
     const bool ends_line =
         at != end &&
         (*at == '\n' || (*at == '\r' && at + 1 < end && at[1] == '\n'));
     if (ends_line && line_.empty()) {
       // The whole line lies in the buffer: handed out in place.
-      pos_ = static_cast<size_t>(at - buf_.get()) + (*at == '\n' ? 1 : 2);
+      pos_ = static_cast<size_t>(at - buf_) + (*at == '\n' ? 1 : 2);
       *line = std::string_view(begin, static_cast<size_t>(at - begin));
       return true;
     }
@@ -91,10 +97,10 @@ bool LineReader::GatherLine(std::string_view* line) {
     }
     if (!ends_line) {  // a lone CR, or one at the end of the read: dropped
       started = true;
-      pos_ = static_cast<size_t>(at + 1 - buf_.get());
+      pos_ = static_cast<size_t>(at + 1 - buf_);
       continue;
     }
-    pos_ = static_cast<size_t>(at - buf_.get()) + (*at == '\n' ? 1 : 2);
+    pos_ = static_cast<size_t>(at - buf_) + (*at == '\n' ? 1 : 2);
     *line = line_;
     return true;
   }

@@ -6,8 +6,8 @@
 // end; a line end at the very end of the file starts no further line. Lines
 // have no length limit and keep every other byte, NUL included. Memory that
 // runs out while a line is gathered is an IoError with code 8 (not enough
-// memory) for the file. The reader holds one buffer while the file is read
-// and, past the end, nothing but what a line longer than the buffer needed.
+// memory) for the file. Past the end of the file a reader holds no memory
+// but what the last line longer than the buffer needed.
 #ifndef VELKARO_CHECKS_LINE_READER_H_
 #define VELKARO_CHECKS_LINE_READER_H_
 
@@ -20,11 +20,31 @@
 
 namespace velkaro {
 
+// A page-aligned block to read into: the system copies file data into an
+// aligned buffer several times faster. The files of a check, read one after
+// the other, can share one.
+class ReadBuffer {
+ public:
+  static constexpr size_t kSize = 128 * 1024;
+  ReadBuffer() = default;
+  ~ReadBuffer();
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+  // Made at the first call, so that running out of memory is an error of
+  // the file being read. Throws std::bad_alloc.
+  char* data();
+
+ private:
+  char* data_ = nullptr;
+};
+
 class LineReader {
  public:
-  // `name` is the file's name as the checks give it, for errors.
+  // `name` is the file's name as the checks give it, for errors. The reader
+  // reads into `buffer`, which must outlive the reads and serve no other
+  // reader meanwhile, or else into one of its own while the file is read.
   explicit LineReader(std::unique_ptr<SequentialFile> file,
-                      std::string name = {});
+                      std::string name = {}, ReadBuffer* buffer = nullptr);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -46,12 +66,9 @@ class LineReader {
 
   std::unique_ptr<SequentialFile> file_;
   std::string name_;
-  // Page-aligned, while the file is being read: the system copies file
-  // data into an aligned buffer several times faster.
-  struct FreeBuffer {
-    void operator()(char* p) const;
-  };
-  std::unique_ptr<char[], FreeBuffer> buf_;
+  ReadBuffer* shared_;
+  std::unique_ptr<ReadBuffer> own_;  // while the file is read, if not shared
+  char* buf_ = nullptr;  // the buffer in use, while the file is read
   size_t pos_ = 0;
   size_t end_ = 0;
   LineBreakSearch search_;  // over [0, end_) of the buffer

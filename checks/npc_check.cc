@@ -33,8 +33,9 @@ void RunNpcCheck(Env& env, CheckTables& tables, ResultList& list4,
                  CheckProgress* progress) {
   {
     ProgressMeter meter(progress);
-    DataFile script(env, "Script\\npcdata.txt", meter);
-    DataFile client(env, "client\\npcgrp.txt", meter);
+    ReadBuffer buffer;
+    DataFile script(env, "Script\\npcdata.txt", meter, buffer);
+    DataFile client(env, "client\\npcgrp.txt", meter, buffer);
     tables.npcdata.Clear();
     tables.npcgrp.Clear();
     ReadRecords(script, tables.npcdata, ScriptNpcRecord);

@@ -9,6 +9,9 @@ namespace velkaro {
 
 namespace {
 
+constexpr int kTypicalSlots = 10000;
+constexpr size_t kTypicalRecordBytes = 32;  // an id and a sysname
+
 uint64_t HeadOf(std::string_view id) {
   uint64_t head = 0;
   if (!id.empty()) std::memcpy(&head, id.data(), std::min(id.size(), sizeof head));
@@ -45,7 +48,14 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
                          int64_t line) {
   if (full()) return false;
   if (files_.empty()) BeginFile({});  // records of no named file
-  slots_.push_back({bytes_.size(), id.size(), sysname.size(), line});
+  if (slots_.capacity() == 0) {
+    // Room for a table of typical size at once: growing step by step would
+    // copy the records, and the system backs only the pages written.
+    const size_t room = static_cast<size_t>(std::min(capacity_, kTypicalSlots));
+    slots_.reserve(room);
+    bytes_.reserve(room * kTypicalRecordBytes);
+  }
+  slots_.push_back({bytes_.size(), id.size(), line});
   bytes_.append(id);
   bytes_.append(sysname);
   return true;
@@ -53,9 +63,10 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
 
 unirec RecordTable::slot(int n) const {
   if (n < 1 || n > size()) return {};
-  const Slot& s = slots_[static_cast<size_t>(n - 1)];
-  return {IdOf(s), std::string_view(bytes_.data() + s.start + s.id_size,
-                                    s.sysname_size)};
+  const size_t i = static_cast<size_t>(n - 1);
+  const size_t sysname = slots_[i].start + slots_[i].id_size;
+  const size_t end = i + 1 < slots_.size() ? slots_[i + 1].start : bytes_.size();
+  return {IdOf(slots_[i]), std::string_view(bytes_.data() + sysname, end - sysname)};
 }
 
 RecordSource RecordTable::Source(int n) const {

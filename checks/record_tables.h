@@ -71,11 +71,11 @@ class RecordTable {
   RecordSource Source(int n) const;
 
  private:
-  // Where a slot's id and sysname lie in bytes_, one after the other.
+  // Where a slot's id and sysname lie in bytes_, one after the other; the
+  // sysname ends where the next slot's id starts.
   struct Slot {
     size_t start;
     size_t id_size;
-    size_t sysname_size;
     int64_t line;
   };
   // An id's length and first eight bytes tell most ids apart, so a probe

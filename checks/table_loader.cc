@@ -32,12 +32,13 @@ class MeteredFile final : public SequentialFile {
 
 }  // namespace
 
-DataFile::DataFile(Env& env, std::string file_name, ProgressMeter& meter)
+DataFile::DataFile(Env& env, std::string file_name, ProgressMeter& meter,
+                   ReadBuffer& buffer)
     : name(std::move(file_name)),
       reader(NewTextFile(std::make_unique<MeteredFile>(env.OpenForRead(name),
                                                        meter),
                          name),
-             name) {}
+             name, &buffer) {}
 
 void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule,
                  std::string_view table_files) {

@@ -51,9 +51,11 @@ class ProgressMeter {
 };
 
 struct DataFile {
-  // Opens the file, adding its size to `meter`, which must outlive it.
+  // Opens the file, adding its size to `meter`; reads go into `buffer`,
+  // which the check's files share in turn. Both must outlive the DataFile.
   // Throws IoError.
-  DataFile(Env& env, std::string file_name, ProgressMeter& meter);
+  DataFile(Env& env, std::string file_name, ProgressMeter& meter,
+           ReadBuffer& buffer);
   std::string name;
   LineReader reader;
 };
