@@ -106,17 +106,6 @@ bool LineReader::GatherLine(std::string_view* line) {
   }
 }
 
-bool LineReader::ReadLine(std::string* line) {
-  std::string_view view;
-  bool got = ReadLine(&view);
-  try {
-    line->assign(view);
-  } catch (const std::bad_alloc&) {
-    throw IoError(8, name_);
-  }
-  return got;
-}
-
 void LineReader::Close() { file_->Close(); }
 
 }  // namespace velkaro

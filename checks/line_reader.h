@@ -53,9 +53,6 @@ class LineReader {
   // IoError when a read fails.
   bool ReadLine(std::string_view* line);
 
-  // As above, into a string of the caller's.
-  bool ReadLine(std::string* line);
-
   // Throws IoError.
   void Close();
 

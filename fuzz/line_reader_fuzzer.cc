@@ -43,24 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   std::vector<size_t> pieces(input.ConsumeIntegralInRange<size_t>(0, 8));
   for (size_t& piece : pieces) piece = input.ConsumeIntegralInRange<size_t>(1, 70);
-  uint32_t as_strings = input.ConsumeIntegral<uint32_t>();  // one bit a line
   std::string bytes = input.ConsumeRemainingBytesAsString();
 
   velkaro::LineReader reader(
       std::make_unique<velkaro::fuzz::PiecesFile>(bytes, pieces), "fuzz");
   std::vector<std::string> lines;
   for (;;) {
-    bool got;
-    if ((as_strings >> (lines.size() % 32)) & 1) {
-      std::string line;
-      got = reader.ReadLine(&line);
-      if (got) lines.push_back(line);
-    } else {
-      std::string_view line;
-      got = reader.ReadLine(&line);
-      if (got) lines.emplace_back(line);
-    }
-    if (!got) break;
+    std::string_view line;
+    if (!reader.ReadLine(&line)) break;
+    lines.emplace_back(line);
     if (lines.size() > bytes.size() + 1) std::abort();  // lines from nothing
   }
   reader.Close();

@@ -17,8 +17,8 @@ using testing::MemoryFile;
 std::vector<std::string> Lines(const std::string& bytes, size_t chunk) {
   LineReader reader(std::make_unique<MemoryFile>(bytes, chunk));
   std::vector<std::string> lines;
-  std::string line;
-  while (reader.ReadLine(&line)) lines.push_back(line);
+  std::string_view line;
+  while (reader.ReadLine(&line)) lines.emplace_back(line);
   reader.Close();
   return lines;
 }
@@ -93,7 +93,7 @@ class FailingFile final : public SequentialFile {
 
 TEST(LineReaderTest, ReadFailurePassesOutAfterTheLinesBeforeIt) {
   LineReader reader(std::make_unique<FailingFile>());
-  std::string line;
+  std::string_view line;
   ASSERT_TRUE(reader.ReadLine(&line));
   EXPECT_EQ(line, "a");
   try {

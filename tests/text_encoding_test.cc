@@ -79,9 +79,9 @@ Failure ReadFailing(const std::string& bytes, size_t chunk) {
   LineReader reader(NewTextFile(std::make_unique<MemoryFile>(bytes, chunk),
                                 "Script\\npcdata.txt"));
   Failure f;
-  std::string line;
+  std::string_view line;
   try {
-    while (reader.ReadLine(&line)) f.lines.push_back(line);
+    while (reader.ReadLine(&line)) f.lines.emplace_back(line);
     f.text = "no error";
   } catch (const TextEncodingError& e) {
     f.text = e.what();
