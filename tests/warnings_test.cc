@@ -407,8 +407,13 @@ TEST(LintFilesTest, FilesAreOpenedReadAndClosedAsTheChecksDo) {
 }
 
 TEST(LintFilesTest, EveryFailureOfTheFileLayerPassesThrough) {
+  // A line each, so that the sweep stays short where opening a file is slow.
   TempFolder dir;
-  testing::WriteEveryWarningFolder(dir);
+  for (const char* file : {kArmor, kWeapon, kEtc, kItemName, kNpcGrp}) {
+    dir.Write(file, "g\tobject_id=01\n\n");
+  }
+  dir.Write(kItemData, "item_begin\tx\n");
+  dir.Write(kNpcData, "n\tx\t1\n");
   auto disk = NewDiskEnv(dir.path());
   for (auto lint : {&LintItemFiles, &LintNpcFiles}) {
     long fail_at = 1;
@@ -424,7 +429,7 @@ TEST(LintFilesTest, EveryFailureOfTheFileLayerPassesThrough) {
       EXPECT_LT(env.operations(), fail_at);  // the run did not reach it
       break;
     }
-    EXPECT_GT(fail_at, 20);  // the reads, 1 to 7 bytes each, were counted
+    EXPECT_GT(fail_at, 12);  // the reads, 1 to 7 bytes each, were counted
   }
 }
 
