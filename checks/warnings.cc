@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <functional>
 
 #include "checks/errors.h"
 #include "checks/line_fields.h"
@@ -197,12 +197,13 @@ class Linter {
  public:
   explicit Linter(std::vector<Warning>& out) : out_(out) {}
 
-  // A table's first file: ids given before are forgotten.
+  // Starts a table: the ids of the tables before are forgotten.
   void BeginTable() {
     first_.Clear();
     files_.clear();
   }
-  // The next file of the table; up to three.
+  // The next file of the table; up to four (FirstRecords keeps the index
+  // of a record's file in two bits).
   void BeginFile(const FileRule& rule) {
     files_.push_back(rule.file);
     rule_ = &rule;
@@ -248,8 +249,8 @@ void Linter::Line(std::string_view line, int64_t number) {
   line_ = line;
   number_ = number;
   id_ = {};
-  // The id's warnings first, so that each warning of the line carries the
-  // id the record got.
+  // The id's own warnings are made while it is read, before it is known,
+  // so they get it after.
   const size_t first = out_.size();
   const std::string_view id =
       rule.id_key.empty() ? ThirdFieldId() : KeyValue(rule.id_key, false);
