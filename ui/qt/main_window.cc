@@ -29,11 +29,9 @@
 #include <exception>
 
 #include "checks/env.h"
-#include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/list_box_lines.h"
+#include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
@@ -86,14 +84,7 @@ QString AbsoluteFolder(const QString& folder) {
       QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-// Below the error's own text: what the user has to mend, and where.
-QString WhereTheErrorIs(const std::exception& error, const QString& folder) {
-  const auto* io = dynamic_cast<const IoError*>(&error);
-  if (io != nullptr && !io->file().empty()) {
-    return QStringLiteral("%1 in %2").arg(DecodeLine(io->file()), folder);
-  }
-  return QStringLiteral("Data folder: %1").arg(folder);
-}
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 QFont WindowFont() {
   QFont font(QStringLiteral("MS Sans Serif"), 8);
@@ -245,27 +236,21 @@ TForm1::~TForm1() = default;
 void TForm1::Button1Click() {
   ListBoxLines list1(ListBox1, dataFolder_), list2(ListBox2, dataFolder_),
       list3(ListBox3, dataFolder_);
-  RunItemCheck(list1, list2, list3, *env_);
+  RunCheck(CheckKind::kItems, *env_, list1, list2, list3);
 }
 
 void TForm1::Button2Click() {
   ListBoxLines list4(ListBox4, dataFolder_), list5(ListBox5, dataFolder_),
       list6(ListBox6, dataFolder_);
-  RunNpcCheck(list4, list5, list6, *env_);
+  RunCheck(CheckKind::kNpcs, *env_, list4, list5, list6);
 }
 
 void TForm1::SetDataFolder(const QString& folder) {
   dataFolder_ = AbsoluteFolder(folder);
   env_ = NewDiskEnv(QFile::encodeName(dataFolder_).toStdString());
-  Button1->setToolTip(
-      QStringLiteral("Compares the item ids and names of Script\\Itemdata.txt "
-                     "with client\\Itemname-e.txt and the item group files "
-                     "in %1")
-          .arg(dataFolder_));
-  Button2->setToolTip(
-      QStringLiteral("Compares the NPC ids and names of Script\\npcdata.txt "
-                     "with client\\npcgrp.txt in %1")
-          .arg(dataFolder_));
+  const std::string shown = dataFolder_.toStdString();
+  Button1->setToolTip(Utf8(ButtonToolTip(CheckKind::kItems, shown)));
+  Button2->setToolTip(Utf8(ButtonToolTip(CheckKind::kNpcs, shown)));
 }
 
 void TForm1::AddListActions(ListBox* box) {
@@ -356,10 +341,12 @@ void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
   } catch (const std::exception& error) {
+    const ErrorBox text = ErrorBoxFor(*env_, error, dataFolder_.toStdString());
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    DecodeLine(WithFullStop(error.what())), QMessageBox::Ok,
-                    this);
-    box.setInformativeText(WhereTheErrorIs(error, dataFolder_));
+                    Utf8(text.text), QMessageBox::Ok, this);
+    QString where = Utf8(text.where);
+    if (!text.missing.empty()) where += u'\n' + Utf8(text.missing);
+    box.setInformativeText(where);
     // A folder is read best whole: the box grows to it rather than breaking
     // the path at its slashes.
     if (auto* where = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
