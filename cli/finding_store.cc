@@ -13,6 +13,13 @@ const SourceFile& FindingStore::File(std::string_view name) {
   return files_.emplace_back(SourceFile{std::string(name), std::string()});
 }
 
+const SourceFile* FindingStore::Find(std::string_view name) const {
+  for (const SourceFile& f : files_) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
 void FindingStore::Append(int number, const Finding& f) {
   StoredFinding s;
   s.bytes_.reserve(f.text.size());

@@ -79,6 +79,8 @@ class FindingStore {
 
   // The file `name`, kept once.
   const SourceFile& File(std::string_view name);
+  // The file `name` when it is kept, else null.
+  const SourceFile* Find(std::string_view name) const;
 
  private:
   class Sink final : public ResultList {

@@ -24,6 +24,37 @@ void PutWhereabouts(Output& out, int list, const StoredFinding& f) {
   }
 }
 
+// The warnings, grouped by file: the file's name and count, then each
+// warning with its line and kind.
+void PutTextWarnings(const Report& report, Output& out, bool first) {
+  size_t i = 0;
+  const auto& warnings = report.warnings;
+  if (warnings.empty() && report.lint) {
+    out.Put("No warnings\n");
+    return;
+  }
+  while (i < warnings.size()) {
+    size_t end = i;
+    while (end < warnings.size() && warnings[end].file == warnings[i].file) ++end;
+    if (!first) out.Put('\n');
+    first = false;
+    out.Put("Warnings in ");
+    out.PutEscaped(warnings[i].file);
+    out.Put(": ");
+    out.PutNumber(static_cast<int64_t>(end - i));
+    out.Put('\n');
+    for (; i < end; ++i) {
+      out.Put("    line ");
+      out.PutNumber(warnings[i].line);
+      out.Put(": ");
+      out.PutShown(warnings[i].text, report.raw, !report.raw);
+      out.Put(" (");
+      out.Put(WarningKindName(warnings[i].kind));
+      out.Put(")\n");
+    }
+  }
+}
+
 void PutBaselineLine(const Report& report, Output& out) {
   if (!report.baseline) return;
   out.PutNumber(report.baseline->left_out);
@@ -34,6 +65,10 @@ void PutBaselineLine(const Report& report, Output& out) {
 }
 
 }  // namespace
+
+std::string ErrorText(const ErrorDescription& d) {
+  return d.missing.empty() ? d.text : d.text + " " + d.missing;
+}
 
 void WriteText(const Report& report, Output& out) {
   bool first = true;
@@ -55,6 +90,7 @@ void WriteText(const Report& report, Output& out) {
       out.Put(")\n");
     }
   }
+  if (report.shows_warnings()) PutTextWarnings(report, out, first);
   PutBaselineLine(report, out);
 }
 
@@ -66,6 +102,17 @@ void WriteTsv(const Report& report, Output& out) {
       out.PutShown(f.text(), report.raw, false);
       out.Put('\n');
     }
+  }
+  if (!report.shows_warnings()) return;
+  for (const Warning& w : report.warnings) {
+    out.Put(WarningKindName(w.kind));
+    out.Put('\t');
+    out.Put(w.file);
+    out.Put('\t');
+    out.PutNumber(w.line);
+    out.Put('\t');
+    out.PutShown(w.text, report.raw, false);
+    out.Put('\n');
   }
 }
 
@@ -80,11 +127,41 @@ void WriteGnu(const Report& report, Output& out) {
       out.Put('\n');
     }
   }
+  if (!report.shows_warnings()) return;
+  for (const Warning& w : report.warnings) {
+    out.PutEscaped(report.PathOf(w.file));
+    out.Put(':');
+    out.PutNumber(w.line);
+    out.Put(": warning: ");
+    out.PutShown(w.text, report.raw, !report.raw);
+    out.Put('\n');
+  }
 }
 
 void WriteJson(const Report& report, Output& out) {
   JsonWriter json(out);
   json.BeginObject();
+  json.Key("folder");
+  json.String(report.folder);
+  json.Key("version");
+  json.String(report.version);
+  json.Key("errors");
+  json.BeginArray();
+  for (const CheckFailure& e : report.failures) {
+    json.BeginObject();
+    json.Key("check");
+    json.String(e.check);
+    json.Key("file");
+    e.description.file.empty() ? json.Null() : json.String(e.description.file);
+    json.Key("path");
+    e.path.empty() ? json.Null() : json.String(e.path);
+    json.Key("code");
+    e.code ? json.Number(*e.code) : json.Null();
+    json.Key("text");
+    json.String(ErrorText(e.description));
+    json.EndObject();
+  }
+  json.EndArray();
   for (int number : report.lists) {
     json.Key(std::to_string(number));
     json.BeginArray();
@@ -98,27 +175,56 @@ void WriteJson(const Report& report, Output& out) {
       json.Cp1251String(f.file().name);
       json.Key("line");
       json.Number(f.line());
+      json.Key("path");
+      json.String(f.file().path);
       if (IsMismatchList(number)) {
+        const SourceFile* client = f.client_file();
         json.Key("sysname");
         json.Cp1251String(f.sysname());
         json.Key("client_sysname");
         json.Cp1251String(f.client_sysname());
         json.Key("client_file");
-        if (f.client_file() != nullptr) {
-          json.Cp1251String(f.client_file()->name);
-        } else {
-          json.Null();
-        }
+        client ? json.Cp1251String(client->name) : json.Null();
         json.Key("client_line");
-        if (f.client_file() != nullptr) {
-          json.Number(f.client_line());
-        } else {
-          json.Null();
-        }
+        client ? json.Number(f.client_line()) : json.Null();
+        json.Key("client_path");
+        client ? json.String(client->path) : json.Null();
       }
       json.EndObject();
     }
     json.EndArray();
+  }
+  if (report.shows_warnings()) {
+    json.Key("warnings");
+    json.BeginArray();
+    for (const Warning& w : report.warnings) {
+      json.BeginObject();
+      json.Key("kind");
+      json.String(WarningKindName(w.kind));
+      json.Key("text");
+      json.Cp1251String(w.text);
+      json.Key("file");
+      json.Cp1251String(w.file);
+      json.Key("line");
+      json.Number(w.line);
+      json.Key("id");
+      json.Cp1251String(w.id);
+      json.Key("path");
+      json.String(report.PathOf(w.file));
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  if (report.baseline) {
+    json.Key("baseline");
+    json.BeginObject();
+    json.Key("file");
+    json.String(report.baseline->file);
+    json.Key("left_out");
+    json.Number(report.baseline->left_out);
+    json.Key("gone");
+    json.Number(report.baseline->gone);
+    json.EndObject();
   }
   json.EndObject();
   json.End();

@@ -8,8 +8,11 @@
 //          each line followed by the file and line of its record;
 //   tsv:   "list number, tab, line" for each finding;
 //   json:  one object: the folder, the version, the errors, the lists by
-//          number, each finding with its record;
+//          number, each finding with its record and that record's path;
 //   gnu:   "PATH:LINE: TEXT", the form editors jump to.
+// Warnings come after the lists, or alone for lint: in text grouped by file,
+// in gnu as "PATH:LINE: warning: TEXT", in tsv as "kind, file, line, text"
+// (tab-separated), in json as the key "warnings".
 // text and gnu show a control byte as \xNN unless raw; tsv keeps the bytes;
 // json is always UTF-8 and escape them as JSON does.
 #ifndef VELKARO_CLI_REPORT_H_
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "checks/error_report.h"
+#include "checks/warnings.h"
 #include "cli/finding_store.h"
 #include "cli/output.h"
 
@@ -38,6 +42,7 @@ struct CheckFailure {
 
 // What a baseline took out of the lists.
 struct BaselineSummary {
+  std::string file;      // as given
   int64_t left_out = 0;  // findings of this run that the baseline holds
   int64_t gone = 0;      // findings of the baseline that this run lacks
 };
@@ -48,6 +53,11 @@ struct Report {
   // The lists of the checks that finished, in order, with their findings.
   std::vector<int> lists;
   const FindingStore* findings = nullptr;
+  // `lint` shows the warnings alone; otherwise `with_warnings` adds them
+  // after the lists.
+  bool lint = false;
+  bool with_warnings = false;
+  std::vector<Warning> warnings;
   std::vector<CheckFailure> failures;
   std::optional<BaselineSummary> baseline;
   bool raw = false;  // text, tsv, gnu: the lines' own bytes
@@ -55,7 +65,18 @@ struct Report {
   const std::vector<StoredFinding>& list(int number) const {
     return findings->findings(number);
   }
+  bool shows_warnings() const { return lint || with_warnings; }
+  // The path on disk of the data file `name` (a warning's file), as far as
+  // the run found it.
+  std::string_view PathOf(std::string_view name) const {
+    const SourceFile* file = findings->Find(name);
+    return file != nullptr ? std::string_view(file->path) : name;
+  }
 };
+
+// An error's text with what is missing: "File not found. There is no file
+// npcdata.txt in /data/game/Script."
+std::string ErrorText(const ErrorDescription& description);
 
 using FormWriter = void (*)(const Report& report, Output& out);
 

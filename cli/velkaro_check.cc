@@ -18,6 +18,7 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/warnings.h"
 #include "cli/console.h"
 #include "cli/finding_store.h"
 #include "cli/report.h"
@@ -44,29 +45,12 @@ struct CheckToRun {
   const char* name;  // "items" or "npcs"
   const char* words;  // for a message: "the item check"
   int first_list;
+  std::vector<velkaro::Warning> (*lint)(velkaro::Env&);
 };
 
-// Runs one check into the store's lists. On success its lists join the
-// report; on an error they are emptied and the error is added instead.
-bool RunCheck(const CheckToRun& check, velkaro::Env& env,
-              velkaro::FindingStore& store, Report& report) {
-  const int a = check.first_list;
-  try {
-    if (a == 1) {
-      velkaro::RunItemCheck(store.list(1), store.list(2), store.list(3), env);
-      // Its findings are out; the NPC check's tables take over the memory.
-      velkaro::ReleaseItemTables();
-    } else {
-      velkaro::RunNpcCheck(store.list(4), store.list(5), store.list(6), env);
-    }
-    for (int n = a; n < a + 3; ++n) report.lists.push_back(n);
-    return true;
-  } catch (const std::exception& e) {
-    for (int n = a; n < a + 3; ++n) {
-      store.findings(n).clear();
-      store.findings(n).shrink_to_fit();
-    }
-    velkaro::CheckFailure failure;
+velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
+                                const std::exception& e) {
+  velkaro::CheckFailure failure;
     failure.check = check.name;
     if (const auto* io = dynamic_cast<const velkaro::IoError*>(&e)) {
       failure.code = io->code();
@@ -76,10 +60,44 @@ bool RunCheck(const CheckToRun& check, velkaro::Env& env,
       failure.description.text =
           std::string("Not enough memory for ") + check.words + ".";
     }
-    if (!failure.description.file.empty()) {
-      failure.path = env.DiskPath(failure.description.file);
+  if (!failure.description.file.empty()) {
+    failure.path = env.DiskPath(failure.description.file);
+  }
+  return failure;
+}
+
+// Runs one check into the store's lists (unless `lists` is false), then
+// its files' warnings (when `warnings`). On success the lists join the
+// report; on an error they are emptied and the error is added instead.
+bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
+              velkaro::Env& env, velkaro::FindingStore& store, Report& report) {
+  const int a = check.first_list;
+  try {
+    if (lists) {
+      if (a == 1) {
+        velkaro::RunItemCheck(store.list(1), store.list(2), store.list(3), env);
+        // Its findings are out; the NPC check's tables take over the memory.
+        velkaro::ReleaseItemTables();
+      } else {
+        velkaro::RunNpcCheck(store.list(4), store.list(5), store.list(6), env);
+      }
     }
-    report.failures.push_back(std::move(failure));
+    if (warnings) {
+      std::vector<velkaro::Warning> found = check.lint(env);
+      report.warnings.insert(report.warnings.end(),
+                             std::make_move_iterator(found.begin()),
+                             std::make_move_iterator(found.end()));
+    }
+    if (lists) {
+      for (int n = a; n < a + 3; ++n) report.lists.push_back(n);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    for (int n = a; n < a + 3; ++n) {
+      store.findings(n).clear();
+      store.findings(n).shrink_to_fit();
+    }
+    report.failures.push_back(FailureOf(check, env, e));
     return false;
   }
 }
@@ -116,6 +134,7 @@ int Run(int argc, char** argv) {
   std::string format = "text";
   bool raw = false;
   bool quiet = false;
+  bool warnings = false;
   std::string check;
   std::string folder = ".";
   app.add_option("--format", format, FormatHelp())
@@ -124,9 +143,14 @@ int Run(int argc, char** argv) {
                "Write the lines as the bytes the check made (Windows-1251) "
                "instead of UTF-8; json and sarif are always UTF-8");
   app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
-  app.add_option("CHECK", check, "items (lists 1-3), npcs (lists 4-6) or all")
+  app.add_flag("--warnings", warnings,
+               "After the lists, the warnings of the files the checks read: "
+               "records read in a way that was probably not meant");
+  app.add_option("CHECK", check,
+                 "items (lists 1-3), npcs (lists 4-6), all, or lint (only the "
+                 "warnings of all seven files)")
       ->required()
-      ->check(CLI::IsMember({"items", "npcs", "all"}));
+      ->check(CLI::IsMember({"items", "npcs", "all", "lint"}));
   app.add_option("FOLDER", folder,
                  "Folder holding Script and client (default: current folder)");
   app.set_version_flag("--version", std::string("velkaro-check ") +
@@ -163,24 +187,32 @@ int Run(int argc, char** argv) {
   report.version = VELKARO_VERSION;
   report.findings = &store;
   report.raw = raw && !form.utf8_always;
-  static constexpr CheckToRun kItems = {"items", "the item check", 1};
-  static constexpr CheckToRun kNpcs = {"npcs", "the NPC check", 4};
+  report.lint = check == "lint";
+  report.with_warnings = warnings && !report.lint;
+  static constexpr CheckToRun kItems = {"items", "the item check", 1,
+                                        velkaro::LintItemFiles};
+  static constexpr CheckToRun kNpcs = {"npcs", "the NPC check", 4,
+                                       velkaro::LintNpcFiles};
   for (const CheckToRun* c : {&kItems, &kNpcs}) {
-    if (check != c->name && check != "all") continue;
-    if (!RunCheck(*c, *env, store, report) && !quiet) {
+    if (check != c->name && check != "all" && check != "lint") continue;
+    if (!RunCheck(*c, !report.lint, report.shows_warnings(), *env, store,
+                  report) &&
+        !quiet) {
       WriteCheckError(report.failures.back().description);
     }
   }
   const bool failed = !report.failures.empty();
+  const bool several = check == "all" || check == "lint";
 
   try {
+    for (const velkaro::Warning& w : report.warnings) store.File(w.file);
     for (velkaro::SourceFile& file : store.files()) {
       file.path = env->DiskPath(file.name);
     }
     // A form that is a document always says what happened; the others show
     // lists only, so a single failed check leaves them nothing to print.
     const bool document = form.utf8_always;
-    if (!quiet && (document || !failed || check == "all")) {
+    if (!quiet && (document || !failed || several)) {
       const velkaro::TextBytes bytes =
           report.raw ? velkaro::TextBytes::kCp1251 : velkaro::TextBytes::kUtf8;
       velkaro::Output out([bytes](std::string_view piece) {
@@ -197,6 +229,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (failed) return 2;
+  if (report.lint) return report.warnings.empty() ? 0 : 1;
   for (int number : report.lists) {
     if (!store.findings(number).empty()) return 1;
   }

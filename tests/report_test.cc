@@ -85,7 +85,7 @@ TEST_F(ReportTest, Text) {
             "    Sysname Mithmatch!!!itemdata.id= 9, itemdata.sysname=x, client "
             "Sysname=  (Script\\Itemdata.txt, line 6; no client record with this "
             "id)\n");
-  report_.baseline = BaselineSummary{12, 1};
+  report_.baseline = BaselineSummary{"old.json", 12, 1};
   const std::string text = Write(WriteText);
   EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1),
             "12 known findings left out; 1 in the baseline no longer occur\n");
@@ -155,6 +155,68 @@ TEST_F(ReportTest, Json) {
   EXPECT_EQ(doc["3"][0]["client_line"], 2);
   EXPECT_EQ(doc["3"][1]["client_file"], nullptr);
   EXPECT_EQ(doc["3"][1]["client_line"], nullptr);
+  EXPECT_EQ(doc["3"][0]["path"], "data/Script/Itemdata.txt");
+  EXPECT_EQ(doc["3"][0]["client_path"], "data/client/armorgrp.txt");
+  EXPECT_EQ(doc["3"][1]["client_path"], nullptr);
+  EXPECT_EQ(doc["folder"], "data");
+  EXPECT_EQ(doc["version"], "1.2.3");
+  EXPECT_EQ(doc["errors"], nlohmann::ordered_json::array());
+  EXPECT_FALSE(doc.contains("warnings"));
+  EXPECT_FALSE(doc.contains("baseline"));
+
+  CheckFailure failure;
+  failure.check = "npcs";
+  failure.path = "data/Script/npcdata.txt";
+  failure.code = 2;
+  failure.description = {"Script\\npcdata.txt", "File not found.", "",
+                         "There is no file npcdata.txt in data/Script."};
+  report_.failures.push_back(failure);
+  report_.baseline = BaselineSummary{"old.json", 4, 2};
+  doc = nlohmann::ordered_json::parse(Write(WriteJson));
+  EXPECT_EQ(doc["errors"][0].dump(),
+            R"({"check":"npcs","file":"Script\\npcdata.txt","path":"data/Script/npcdata.txt",)"
+            R"("code":2,"text":"File not found. There is no file npcdata.txt in data/Script."})");
+  EXPECT_EQ(doc["baseline"].dump(), R"({"file":"old.json","left_out":4,"gone":2})");
+}
+
+// Warnings come after the lists, or alone, in each form's own way.
+TEST_F(ReportTest, Warnings) {
+  report_.lists = {2};
+  report_.with_warnings = true;
+  report_.warnings = {
+      {WarningKind::kNoKey, "client\\Itemname-e.txt", 3, "", "no id= in this line"},
+      {WarningKind::kOddId, "client\\Itemname-e.txt", 5, "012", "id \"012\""},
+      {WarningKind::kDuplicateId, "Script\\Itemdata.txt", 9, "8", "id 8 again"},
+  };
+  store_.File("client\\Itemname-e.txt");
+  for (SourceFile& f : store_.files()) f.path = "d/" + f.name;
+  EXPECT_EQ(Write(WriteText),
+            "2. Missing IDs in \\script\\itemdata.txt: 0 lines\n"
+            "\n"
+            "Warnings in client\\Itemname-e.txt: 2\n"
+            "    line 3: no id= in this line (no-key)\n"
+            "    line 5: id \"012\" (odd-id)\n"
+            "\n"
+            "Warnings in Script\\Itemdata.txt: 1\n"
+            "    line 9: id 8 again (duplicate-id)\n");
+  EXPECT_EQ(Write(WriteTsv),
+            "no-key\tclient\\Itemname-e.txt\t3\tno id= in this line\n"
+            "odd-id\tclient\\Itemname-e.txt\t5\tid \"012\"\n"
+            "duplicate-id\tScript\\Itemdata.txt\t9\tid 8 again\n");
+  EXPECT_EQ(Write(WriteGnu),
+            "d/client\\Itemname-e.txt:3: warning: no id= in this line\n"
+            "d/client\\Itemname-e.txt:5: warning: id \"012\"\n"
+            "d/Script\\Itemdata.txt:9: warning: id 8 again\n");
+  auto doc = nlohmann::ordered_json::parse(Write(WriteJson));
+  EXPECT_EQ(doc["warnings"][1].dump(),
+            R"({"kind":"odd-id","text":"id \"012\"","file":"client\\Itemname-e.txt",)"
+            R"("line":5,"id":"012","path":"d/client\\Itemname-e.txt"})");
+  report_.lists = {};
+  report_.with_warnings = false;
+  report_.lint = true;
+  report_.warnings.clear();
+  EXPECT_EQ(Write(WriteText), "No warnings\n");
+  EXPECT_EQ(Write(WriteGnu), "");
 }
 
 // Each string kind JSON knows, escaped as nlohmann escapes it; bytes that
