@@ -36,6 +36,9 @@ void UseBinaryStreams();
 // Whether `path` (UTF-8) names an existing folder.
 bool IsFolder(const std::string& path);
 
+// Whether anything (a file, a folder, ...) is at `path` (UTF-8).
+bool Exists(const std::string& path);
+
 enum class TextBytes { kUtf8, kCp1251 };
 
 // Writes `text` to `stream` (stdout or stderr) and flushes it; false when

@@ -72,6 +72,10 @@ bool IsFolder(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool WriteText(std::FILE* stream, const std::string& text, TextBytes bytes) {
   if (HANDLE console = ConsoleOf(stream)) {
     if (std::fflush(stream) != 0) return false;

@@ -12,6 +12,7 @@
 
 #include "checks/cp1251.h"
 #include "checks/env.h"
+#include "checks/error_report.h"
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
@@ -31,6 +32,15 @@ void WriteError(const std::string& message) {
   velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
 }
 
+// The error line, and on Windows the system's words for its code below it.
+void WriteCheckError(const velkaro::ErrorDescription& error) {
+  std::string text = velkaro::ErrorLine(error);
+  if (!error.system_message.empty()) {
+    text += "\nvelkaro-check: " + error.system_message;
+  }
+  WriteError(text);
+}
+
 // Runs `check` and adds its three lists, numbered from `first`, to *out.
 // On an error drops them, writes the error to standard error (unless quiet)
 // and returns false.
@@ -40,18 +50,9 @@ bool RunCheck(Check check, int first, velkaro::Env& env, bool quiet,
   auto lists = out->end() - 3;
   try {
     check(lists[0], lists[1], lists[2], env);
-  } catch (const velkaro::IoError& e) {
-    out->erase(lists, out->end());
-    if (!quiet) {
-      WriteError(velkaro::Cp1251ToUtf8(e.file() + ": " +
-                                       velkaro::WithFullStop(e.what())));
-    }
-    return false;
   } catch (const std::exception& e) {
     out->erase(lists, out->end());
-    if (!quiet) {
-      WriteError(velkaro::Cp1251ToUtf8(velkaro::WithFullStop(e.what())));
-    }
+    if (!quiet) WriteCheckError(velkaro::DescribeCheckError(env, e));
     return false;
   }
   return true;
@@ -92,10 +93,16 @@ int main(int argc, char** argv) {
                                         VELKARO_VERSION);
   try {
     app.parse(args.argc(), args.argv());
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+  } catch (const CLI::CallForHelp&) {
+    // Help that cannot be written is a failure like any other output.
+    return velkaro::WriteText(stdout, app.help(), velkaro::TextBytes::kUtf8)
+               ? 0
+               : 2;
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return velkaro::WriteText(stdout, std::string(e.what()) + "\n",
+                              velkaro::TextBytes::kUtf8)
+               ? 0
+               : 2;
   } catch (const CLI::ParseError& e) {
     WriteError(std::string(e.what()) +
                "\nTry 'velkaro-check --help' for more information.");
@@ -103,7 +110,10 @@ int main(int argc, char** argv) {
   }
 
   if (!velkaro::IsFolder(folder)) {
-    if (!quiet) WriteError(folder + ": no such folder");
+    if (!quiet) {
+      WriteError(folder + (velkaro::Exists(folder) ? ": not a folder"
+                                                  : ": no such folder"));
+    }
     return 2;
   }
 

@@ -57,6 +57,25 @@ std::vector<std::string> TsvLines(const std::string& out) {
   return lines;
 }
 
+// The error lines of standard error. On Windows an error may have the
+// system's words for its code on a line of their own below it, which says
+// nothing the tests look for: those lines go.
+std::string ErrorLines(const std::string& err) {
+#ifdef _WIN32
+  std::string kept;
+  std::istringstream in(err);
+  bool after_error = false;
+  for (std::string l; std::getline(in, l);) {
+    const bool error = l.find(": ", sizeof("velkaro-check:")) != std::string::npos;
+    if (error || !after_error) kept += l + "\n";
+    after_error = error;
+  }
+  return kept;
+#else
+  return err;
+#endif
+}
+
 TEST(CliTest, SampleDataHasALineInEveryList) {
   Result r = RunCheck("--format tsv all '" + kSample + "'");
   EXPECT_EQ(r.status, 1);
@@ -138,6 +157,18 @@ TEST(CliTest, AReportThatCannotBeWrittenExitsTwo) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "velkaro-check: cannot write the report\n");
 }
+
+// Help and version text are output too: when it cannot be written, the
+// caller must not take it for success.
+TEST(CliTest, HelpAndVersionThatCannotBeWrittenExitTwo) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command =
+        std::string("'") + VELKARO_CHECK_BIN + "' " + option + " >/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << option;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+  }
+}
 #endif
 
 TEST(CliTest, RawWritesTheCheckBytes) {
@@ -198,26 +229,40 @@ TEST(CliTest, AgreeingFolderExitsZeroAndFileNamesMayDifferInCase) {
 TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   TempFolder dir;
   dir.MakeFolder("client");
-  Result r = RunCheck("items '" + dir.path() + "'");
+  const std::string p = dir.path();
+  Result r = RunCheck("items '" + p + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "velkaro-check: client\\armorgrp.txt: File not found.\n");
+  EXPECT_EQ(ErrorLines(r.err),
+            "velkaro-check: client\\armorgrp.txt: File not found. There is no "
+            "file armorgrp.txt in " + p + "/client.\n");
 
   // Both checks fail: an error each, and no list to print.
-  r = RunCheck("all '" + dir.path() + "'");
+  r = RunCheck("all '" + p + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "velkaro-check: client\\armorgrp.txt: File not found.\n"
-            "velkaro-check: Script\\npcdata.txt: Invalid filename.\n");
+  EXPECT_EQ(ErrorLines(r.err),
+            "velkaro-check: client\\armorgrp.txt: File not found. There is no "
+            "file armorgrp.txt in " + p + "/client.\n"
+            "velkaro-check: Script\\npcdata.txt: Invalid filename. There is no "
+            "folder Script in " + p + ".\n");
 
-  r = RunCheck("npcs '" + dir.path() + "'");
+  // A folder given relatively is named so.
+  r = RunCheck("npcs", p);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "velkaro-check: Script\\npcdata.txt: Invalid filename.\n");
+  EXPECT_EQ(ErrorLines(r.err),
+            "velkaro-check: Script\\npcdata.txt: Invalid filename. There is no "
+            "folder Script in the current folder.\n");
 
-  r = RunCheck("items '" + dir.path() + "/none'");
+  r = RunCheck("items '" + p + "/none'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velkaro-check: " + p + "/none: no such folder\n");
+
+  dir.Write("file", "");
+  r = RunCheck("items '" + p + "/file'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "velkaro-check: " + p + "/file: not a folder\n");
 }
 
 TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {
@@ -228,7 +273,9 @@ TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {
   dir.Write("client/etcitemgrp.txt", "");  // no weapongrp.txt
   Result r = RunCheck("--format tsv all '" + dir.path() + "'");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "velkaro-check: client\\weapongrp.txt: File not found.\n");
+  EXPECT_EQ(ErrorLines(r.err), "velkaro-check: client\\weapongrp.txt: File not "
+                               "found. There is no file weapongrp.txt in " +
+                               dir.path() + "/client.\n");
   EXPECT_EQ(r.out,
             "4\tNpc id= 7 отсутсвует в client\\npcgrp.txt\n"
             "5\tNpc id= 8 отсутсвует в Script\\npcdata.txt\n"
