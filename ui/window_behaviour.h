@@ -195,12 +195,18 @@ std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
 
 // ---- Error box ---------------------------------------------------------
 
+// The error box of an error that stopped a check: its first line, then
+// `where`, then `missing` when known. The Win32 window shows the system's
+// words for the error's code as the second line.
 struct ErrorBox {
   std::string text;   // the error's own text, with its full stop
   std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
-  std::string missing;  // what is not there, when known; else empty
+  std::string system_message;  // Windows only; else empty
+  std::string missing;  // "There is no folder client in /data."; else empty
 };
 
+// From DescribeCheckError (checks/error_report.h), which looks at the disk
+// through `env` for what is missing.
 ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                      std::string_view folder);
 

@@ -569,13 +569,14 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("missing");  // %1: the data folder
     // clang-format off
-    QTest::newRow("no armorgrp.txt") << "client\\armorgrp.txt" << "Button1" << "File not found." << "client\\armorgrp.txt";
-    QTest::newRow("no weapongrp.txt") << "client\\weapongrp.txt" << "Button1" << "File not found." << "client\\weapongrp.txt";
-    QTest::newRow("no Itemname-e.txt") << "client\\Itemname-e.txt" << "Button1" << "File not found." << "client\\Itemname-e.txt";
-    QTest::newRow("no client folder") << "client" << "Button1" << "Invalid filename." << "client\\armorgrp.txt";
-    QTest::newRow("no npcgrp.txt") << "client\\npcgrp.txt" << "Button2" << "File not found." << "client\\npcgrp.txt";
-    QTest::newRow("no Script folder") << "Script" << "Button2" << "Invalid filename." << "Script\\npcdata.txt";
+    QTest::newRow("no armorgrp.txt") << "client\\armorgrp.txt" << "Button1" << "File not found." << "client\\armorgrp.txt" << "There is no file armorgrp.txt in %1/client.";
+    QTest::newRow("no weapongrp.txt") << "client\\weapongrp.txt" << "Button1" << "File not found." << "client\\weapongrp.txt" << "There is no file weapongrp.txt in %1/client.";
+    QTest::newRow("no Itemname-e.txt") << "client\\Itemname-e.txt" << "Button1" << "File not found." << "client\\Itemname-e.txt" << "There is no file Itemname-e.txt in %1/client.";
+    QTest::newRow("no client folder") << "client" << "Button1" << "Invalid filename." << "client\\armorgrp.txt" << "There is no folder client in %1.";
+    QTest::newRow("no npcgrp.txt") << "client\\npcgrp.txt" << "Button2" << "File not found." << "client\\npcgrp.txt" << "There is no file npcgrp.txt in %1/client.";
+    QTest::newRow("no Script folder") << "Script" << "Button2" << "Invalid filename." << "Script\\npcdata.txt" << "There is no folder Script in %1.";
     // clang-format on
   }
 
@@ -584,6 +585,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, text);
     QFETCH(QString, file);
+    QFETCH(QString, missing);
     ShowForm();
     data_->Remove(removed.toStdString());
     {
@@ -592,7 +594,8 @@ class MainWindowTest : public QObject {
       QVERIFY(answerer.seen);
       QCOMPARE(answerer.text, text);
       // What to mend, and where.
-      QCOMPARE(answerer.informativeText, file + " in " + FolderName(*data_));
+      QCOMPARE(answerer.informativeText, file + " in " + FolderName(*data_) +
+                                             "\n" + missing.arg(FolderName(*data_)));
       QCOMPARE(answerer.title, QString::fromLatin1(kTitle));
       QCOMPARE(answerer.icon, QMessageBox::Critical);
       QCOMPARE(answerer.buttons, QMessageBox::Ok);

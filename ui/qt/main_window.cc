@@ -737,7 +737,7 @@ void TForm1::RunShowingErrors(CheckKind check) {
   } catch (const std::exception& e) {
     error = env_ != nullptr
                 ? ErrorBoxFor(*env_, e, dataFolder_.toStdString())
-                : ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())), {}, {}};
+                : ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())), {}, {}, {}};
   }
   outcome.time = Now();
   for (int i = 0; i < 3; ++i) outcome.counts[size_t(i)] = boxes[i]->Count() - before[i];
