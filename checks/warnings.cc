@@ -480,20 +480,18 @@ std::vector<Warning> LintItemFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
   ProgressMeter meter(nullptr);
-  {
-    DataFile armor(env, std::string(kArmor.file), meter);
-    DataFile weapon(env, std::string(kWeapon.file), meter);
-    DataFile etc(env, std::string(kEtcItem.file), meter);
-    linter.BeginTable();  // the three group files are one table
-    LintFile(armor, kArmor, linter);
-    LintFile(weapon, kWeapon, linter);
-    LintFile(etc, kEtcItem, linter);
-    armor.reader.Close();
-    weapon.reader.Close();
-    etc.reader.Close();
-  }
+  DataFile armor(env, std::string(kArmor.file), meter);
+  DataFile weapon(env, std::string(kWeapon.file), meter);
+  DataFile etc(env, std::string(kEtcItem.file), meter);
   DataFile script(env, std::string(kItemData.file), meter);
   DataFile names(env, std::string(kItemName.file), meter);
+  linter.BeginTable();  // the three group files are one table
+  LintFile(armor, kArmor, linter);
+  LintFile(weapon, kWeapon, linter);
+  LintFile(etc, kEtcItem, linter);
+  armor.reader.Close();
+  weapon.reader.Close();
+  etc.reader.Close();
   linter.BeginTable();
   LintFile(script, kItemData, linter);
   linter.BeginTable();

@@ -73,8 +73,11 @@ struct Warning {
 // client\npcgrp.txt). The files are opened, read and closed as the check
 // does it, in the same order, and the warnings come file by file in that
 // order, each file's by line. Throws what the check throws for a file that
-// cannot be opened or read (IoError, TextEncodingError); memory that runs
-// out is an IoError with code 8 for the file being read.
+// cannot be opened or read, or that changed while it was read (IoError,
+// TextEncodingError, FileChangedError); memory that runs out is an IoError
+// with code 8 for the file being read. Unlike the checks, the lint has no
+// table to overflow: a file with more records than a check takes is read to
+// its end.
 std::vector<Warning> LintItemFiles(Env& env);
 std::vector<Warning> LintNpcFiles(Env& env);
 

@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_tables.h"
 #include "checks/errors.h"
+#include "checks/item_check.h"
+#include "checks/npc_check.h"
 #include "checks/text_encoding.h"
+#include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "tests/testing/warnings_folder.h"
 
@@ -388,22 +392,15 @@ TEST(LintFilesTest, FilesAreOpenedReadAndClosedAsTheChecksDo) {
   TempFolder dir;
   testing::WriteEveryWarningFolder(dir);
   auto disk = NewDiskEnv(dir.path());
-  RecordingEnv env(*disk);
-  LintItemFiles(env);
-  LintNpcFiles(env);
-  const std::vector<std::string> expected = {
-      "open client\\armorgrp.txt",   "open client\\weapongrp.txt",
-      "open client\\etcitemgrp.txt", "read client\\armorgrp.txt",
-      "read client\\weapongrp.txt",  "read client\\etcitemgrp.txt",
-      "close client\\armorgrp.txt",  "close client\\weapongrp.txt",
-      "close client\\etcitemgrp.txt", "open Script\\Itemdata.txt",
-      "open client\\Itemname-e.txt", "read Script\\Itemdata.txt",
-      "read client\\Itemname-e.txt", "close Script\\Itemdata.txt",
-      "close client\\Itemname-e.txt", "open Script\\npcdata.txt",
-      "open client\\npcgrp.txt",     "read Script\\npcdata.txt",
-      "read client\\npcgrp.txt",     "close Script\\npcdata.txt",
-      "close client\\npcgrp.txt"};
-  EXPECT_EQ(env.log, expected);
+  RecordingEnv check(*disk), lint(*disk);
+  CheckTables tables;
+  LineList lists[6];
+  RunItemCheck(check, tables, lists[0], lists[1], lists[2]);
+  RunNpcCheck(check, tables, lists[3], lists[4], lists[5]);
+  LintItemFiles(lint);
+  LintNpcFiles(lint);
+  EXPECT_EQ(lint.log, check.log);
+  EXPECT_EQ(lint.log.size(), 21u);  // an open, a read and a close of each
 }
 
 TEST(LintFilesTest, EveryFailureOfTheFileLayerPassesThrough) {
