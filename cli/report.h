@@ -9,12 +9,13 @@
 //   tsv:   "list number, tab, line" for each finding;
 //   json:  one object: the folder, the version, the errors, the lists by
 //          number, each finding with its record and that record's path;
-//   gnu:   "PATH:LINE: TEXT", the form editors jump to.
+//   gnu:   "PATH:LINE: TEXT", the form editors jump to;
+//   sarif: a SARIF 2.1.0 log, for code-scanning services.
 // Warnings come after the lists, or alone for lint: in text grouped by file,
 // in gnu as "PATH:LINE: warning: TEXT", in tsv as "kind, file, line, text"
 // (tab-separated), in json as the key "warnings".
 // text and gnu show a control byte as \xNN unless raw; tsv keeps the bytes;
-// json is always UTF-8 and escape them as JSON does.
+// json and sarif are always UTF-8 and escape them as JSON does.
 #ifndef VELKARO_CLI_REPORT_H_
 #define VELKARO_CLI_REPORT_H_
 
@@ -91,12 +92,17 @@ void WriteText(const Report& report, Output& out);
 void WriteTsv(const Report& report, Output& out);
 void WriteJson(const Report& report, Output& out);
 void WriteGnu(const Report& report, Output& out);
+void WriteSarif(const Report& report, Output& out);
 
-inline constexpr std::array<OutputForm, 4> kOutputForms = {{
+// The SARIF rule of a list: "list-1" to "list-6".
+std::string SarifRuleId(int list);
+
+inline constexpr std::array<OutputForm, 5> kOutputForms = {{
     {"text", "for people: each line with its file and line", WriteText, false},
     {"tsv", "list number, tab, line", WriteTsv, false},
     {"json", "one report object", WriteJson, true},
     {"gnu", "PATH:LINE: TEXT, for editors", WriteGnu, false},
+    {"sarif", "a SARIF 2.1.0 log, for code scanning", WriteSarif, true},
 }};
 
 // The form named `name`, or null.
