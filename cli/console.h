@@ -40,6 +40,11 @@ bool IsFolder(const std::string& path);
 // Whether anything (a file, a folder, ...) is at `path` (UTF-8).
 bool Exists(const std::string& path);
 
+// Reads the whole file at `path` (UTF-8) into *bytes; false with the
+// system's reason in *error when that fails.
+bool ReadWholeFile(const std::string& path, std::string* bytes,
+                   std::string* error);
+
 enum class TextBytes { kUtf8, kCp1251 };
 
 // Writes `text` to `stream` (stdout or stderr) and flushes it; false when

@@ -55,8 +55,9 @@ void PutTextWarnings(const Report& report, Output& out, bool first) {
   }
 }
 
-void PutBaselineLine(const Report& report, Output& out) {
+void PutBaselineLine(const Report& report, Output& out, bool first) {
   if (!report.baseline) return;
+  if (!first) out.Put('\n');
   out.PutNumber(report.baseline->left_out);
   out.Put(report.baseline->left_out == 1 ? " known finding left out; "
                                          : " known findings left out; ");
@@ -90,8 +91,11 @@ void WriteText(const Report& report, Output& out) {
       out.Put(")\n");
     }
   }
-  if (report.shows_warnings()) PutTextWarnings(report, out, first);
-  PutBaselineLine(report, out);
+  if (report.shows_warnings()) {
+    PutTextWarnings(report, out, first);
+    first = first && report.warnings.empty() && !report.lint;
+  }
+  PutBaselineLine(report, out, first);
 }
 
 void WriteTsv(const Report& report, Output& out) {

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/warnings.h"
+#include "cli/baseline.h"
 #include "cli/console.h"
 #include "cli/finding_store.h"
 #include "cli/report.h"
@@ -135,6 +137,7 @@ int Run(int argc, char** argv) {
   bool raw = false;
   bool quiet = false;
   bool warnings = false;
+  std::string baseline_file;
   std::string check;
   std::string folder = ".";
   app.add_option("--format", format, FormatHelp())
@@ -146,6 +149,11 @@ int Run(int argc, char** argv) {
   app.add_flag("--warnings", warnings,
                "After the lists, the warnings of the files the checks read: "
                "records read in a way that was probably not meant");
+  app.add_option("--baseline", baseline_file,
+                 "Leave out the findings that FILE, an earlier --format json "
+                 "report, holds (same list, same text); the exit status "
+                 "counts what is left")
+      ->option_text("FILE");
   app.add_option("CHECK", check,
                  "items (lists 1-3), npcs (lists 4-6), all, or lint (only the "
                  "warnings of all seven files)")
@@ -179,6 +187,24 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
+  std::optional<velkaro::Baseline> baseline;
+  if (!baseline_file.empty()) {
+    std::string bytes, why;
+    try {
+      if (!velkaro::ReadWholeFile(baseline_file, &bytes, &why)) {
+        if (!quiet) WriteError(baseline_file + ": cannot be read: " + why);
+        return 2;
+      }
+      baseline = velkaro::Baseline::Parse(bytes);
+    } catch (const velkaro::BaselineError& e) {
+      if (!quiet) WriteError(baseline_file + ": " + e.what());
+      return 2;
+    } catch (const std::bad_alloc&) {
+      if (!quiet) WriteError("not enough memory to read the baseline " + baseline_file);
+      return 2;
+    }
+  }
+
   const velkaro::OutputForm& form = *velkaro::FindOutputForm(format);
   auto env = velkaro::NewDiskEnv(folder);
   velkaro::FindingStore store;
@@ -202,6 +228,10 @@ int Run(int argc, char** argv) {
     }
   }
   const bool failed = !report.failures.empty();
+  if (baseline) {
+    report.baseline = baseline->Apply(report.lists, store);
+    report.baseline->file = baseline_file;
+  }
   const bool several = check == "all" || check == "lint";
 
   try {

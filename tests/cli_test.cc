@@ -254,6 +254,74 @@ TEST(CliTest, JsonIsAlwaysAReport) {
             std::string::npos);
 }
 
+// A baseline leaves out the findings it holds, counted, wherever their
+// records moved to: what is left is what is new.
+TEST(CliTest, BaselineShowsOnlyNewFindings) {
+  TempFolder dir;
+  testing::WriteSixListsFolder(dir);
+  const std::string base = dir.path() + "/base.json";
+  Result r = RunCheck("--format json all '" + dir.path() + "'");
+  ASSERT_EQ(r.status, 1);
+  std::ofstream(base, std::ios::binary) << r.out;
+
+  // Unchanged data: nothing new.
+  r = RunCheck("--format tsv --baseline '" + base + "' all '" + dir.path() + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  // A comment in front moves every record; 1003 is mended, 1004 is new,
+  // and 1002, lacking in the client, now stands twice: once is known.
+  dir.Write("Script\\npcdata.txt",
+            "// npcs\n"
+            "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\n"
+            "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n"
+            "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n"
+            "npc_begin\ttroll\t1003\t[troll]\tnpc_end\n"
+            "npc_begin\tghost\t1004\t[ghost]\tnpc_end\n");
+  r = RunCheck("--format tsv --baseline '" + base + "' all '" + dir.path() + "'");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "4\tNpc id= 1002 отсутсвует в client\\npcgrp.txt\n"
+            "4\tNpc id= 1004 отсутсвует в client\\npcgrp.txt\n"
+            "6\tSysname Mithmatch!!!npcdata.id= 1002, npcdata.sysname=orc_shaman, "
+            "client Sysname=\n"
+            "6\tSysname Mithmatch!!!npcdata.id= 1004, npcdata.sysname=ghost, "
+            "client Sysname=\n");
+  r = RunCheck("--baseline '" + base + "' all '" + dir.path() + "'");
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2),
+            "6 known findings left out; 1 in the baseline no longer occur\n");
+  r = RunCheck("--format json --baseline '" + base + "' npcs '" + dir.path() + "'");
+  auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["baseline"]["left_out"], 2);
+  EXPECT_EQ(doc["baseline"]["gone"], 1);
+  EXPECT_EQ(doc["4"].size(), 2u);
+  r = RunCheck("--format sarif --baseline '" + base + "' npcs '" + dir.path() + "'");
+  doc = nlohmann::json::parse(r.out)["runs"][0];
+  EXPECT_EQ(doc["properties"]["baseline"]["gone"], 1);
+  EXPECT_EQ(doc["results"].size(), 4u);
+  EXPECT_EQ(doc["results"][0]["baselineState"], "new");
+
+  // A baseline that is no report is an error naming it, never an empty one.
+  dir.Write("cut.json", r.out.substr(0, 40));
+  dir.Write("other.json", "{\"1\": []}");
+  dir.Write("list.json", "{\"version\": \"1\", \"errors\": [], \"4\": [{\"id\": 1}]}");
+  struct Case {
+    std::string file, error;
+  } cases[] = {
+      {"cut.json", ": not JSON: parse error at line "},
+      {"other.json", ": not a Velkaro json report: no \"version\" and \"errors\"\n"},
+      {"list.json", ": not a Velkaro json report: a finding of list 4 has no \"text\"\n"},
+      {"none.json", ": cannot be read: "},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.path() + "/" + c.file;
+    r = RunCheck("--format json --baseline '" + file + "' all '" + dir.path() + "'");
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.err.find("velkaro-check: " + file + c.error), 0u) << r.err;
+  }
+}
+
 TEST(CliTest, TextShowsCaptionsAndCounts) {
   Result r = RunCheck("all '" + kSample + "'");
   EXPECT_EQ(r.status, 1);
