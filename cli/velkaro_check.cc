@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
     velkaro::Utf8Arguments args(argc, argv);
     return Run(args.argc(), args.argv());
   } catch (const std::bad_alloc&) {
-    WriteError("not enough memory");
+    // Nothing left to build a message with: a fixed one.
+    std::fputs("velkaro-check: not enough memory\n", stderr);
     return 2;
   }
 }

@@ -158,6 +158,65 @@ TEST(CliTest, AReportThatCannotBeWrittenExitsTwo) {
   EXPECT_EQ(text.str(), "velkaro-check: cannot write the report\n");
 }
 
+// Memory that runs out at any point of a run ends it with status 2 and
+// words for what was being done, in every form; json and sarif that got as
+// far as the report are still whole documents. Limits from too little to
+// load the program to enough for the run are tried in turn.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELKARO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKARO_ASAN 1
+#endif
+TEST(CliTest, RunningOutOfMemoryExitsTwoWithAMessage) {
+#ifdef VELKARO_ASAN
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit";
+#endif
+  TempFolder dir;
+  std::string npcdata, npcgrp;
+  for (int i = 1; i <= 9990; ++i) {
+    const std::string id = std::to_string(i);
+    npcdata += "npc_begin\tw\t" + id + "\t[name_" + id + "]\tnpc_end\n";
+    npcgrp += "a\tnpc_id=" + id + "\tnpc_name=[other_" + id + "]\t\n";
+  }
+  dir.Write("Script/npcdata.txt", npcdata);
+  dir.Write("client/npcgrp.txt", npcgrp);
+  int out_of_memory = 0, finished = 0;
+  for (const char* form : {"json", "sarif", "text", "gnu"}) {
+    // Below some limit the program cannot even be loaded, or has no memory
+    // to raise an error with; from the first run that ends on its own on,
+    // every run must.
+    bool started = false;
+    for (int limit = 2000; limit <= 14000; limit += 500) {
+      const std::string command = "ulimit -v " + std::to_string(limit) +
+                                  " && exec '" VELKARO_CHECK_BIN "' --format " +
+                                  form + " npcs '" + dir.path() + "'";
+      Result r = testing::RunProgram("/bin/sh", {"-c", command});
+      const std::string what = std::string(form) + " " + std::to_string(limit);
+      started = started || r.status == 1 || r.status == 2;
+      if (!started) continue;
+      ASSERT_TRUE(r.status == 1 || r.status == 2) << what << ": " << r.status << r.err;
+      if (r.status == 1) {
+        ++finished;
+        continue;
+      }
+      ++out_of_memory;
+      EXPECT_EQ(r.err.rfind("velkaro-check: ", 0), 0u) << what;
+      EXPECT_TRUE(r.err.find("memory") != std::string::npos ||
+                  r.err.find("I/O error 8.") != std::string::npos)
+          << what << ": " << r.err;
+      if ((form == std::string("json") || form == std::string("sarif")) &&
+          r.err.find("to write the report") == std::string::npos) {
+        EXPECT_TRUE(nlohmann::json::accept(r.out)) << what << ": " << r.out;
+      }
+    }
+  }
+  EXPECT_GT(out_of_memory, 0);
+  EXPECT_GT(finished, 0);
+}
+
 // Help and version text are output too: when it cannot be written, the
 // caller must not take it for success.
 TEST(CliTest, HelpAndVersionThatCannotBeWrittenExitTwo) {
