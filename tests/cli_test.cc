@@ -381,6 +381,37 @@ TEST(CliTest, BaselineShowsOnlyNewFindings) {
   }
 }
 
+// Control bytes in the data cannot move the terminal's cursor or make a
+// line splitter see a finding of their own: text and gnu show them as
+// \xNN, in the line and in the path; tsv and --raw keep the bytes.
+TEST(CliTest, ControlBytesAreShownEscaped) {
+  TempFolder dir;
+#ifdef _WIN32
+  const std::string folder = dir.path() + "/data";  // no such names there
+#else
+  const std::string folder = dir.path() + "/da\x1b[2Kta";
+#endif
+  const std::string name = "x\x1b[1A\x0b\x0c\x1c" "5\tNpc id= 31337 fake";
+  dir.Write(folder.substr(dir.path().size() + 1) + "/Script/npcdata.txt",
+            "npc_begin\tw\t7\t[" + name + "]\tnpc_end\n");
+  dir.Write(folder.substr(dir.path().size() + 1) + "/client/npcgrp.txt",
+            "a\tnpc_id=7\tnpc_name=[b]\t\n");
+  const std::string shown = "x\\x1B[1A\\x0B\\x0C\\x1C5\tNpc id= 31337 fake";
+  Result gnu = RunCheck("--format gnu npcs '" + folder + "'");
+  EXPECT_EQ(gnu.status, 1);
+  EXPECT_EQ(std::count(gnu.out.begin(), gnu.out.end(), '\n'), 1) << gnu.out;
+  EXPECT_NE(gnu.out.find("sysname=" + shown + ", client"), std::string::npos) << gnu.out;
+  EXPECT_EQ(gnu.out.find('\x1b'), std::string::npos);
+  Result text = RunCheck("npcs '" + folder + "'");
+  EXPECT_NE(text.out.find("sysname=" + shown + ", client"), std::string::npos);
+  EXPECT_EQ(text.out.find_first_of("\x1b\x0b\x0c\x1c"), std::string::npos);
+  for (const char* options : {"--format tsv", "--format tsv --raw", "--raw"}) {
+    Result kept = RunCheck(std::string(options) + " npcs '" + folder + "'");
+    EXPECT_NE(kept.out.find("sysname=" + name + ", client"), std::string::npos)
+        << options;
+  }
+}
+
 TEST(CliTest, TextShowsCaptionsAndCounts) {
   Result r = RunCheck("all '" + kSample + "'");
   EXPECT_EQ(r.status, 1);
