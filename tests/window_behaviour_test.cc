@@ -146,16 +146,41 @@ TEST(WindowBehaviourTest, ShownLineMarksControlBytes) {
   for (const Case& c : cases) EXPECT_EQ(ShownLine(c.bytes), c.shown) << c.bytes;
 }
 
-TEST(WindowBehaviourTest, ErrorBoxNamesTheFileAndTheFolder) {
-  auto env = NewDiskEnv("/data");
-  const ErrorBox io =
-      ErrorBoxFor(*env, IoError(2, "client\\armorgrp.txt"), "/data");
-  EXPECT_EQ(io.text, "File not found.");
-  EXPECT_EQ(io.where, "client\\armorgrp.txt in /data");
+TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
+  testing::TempFolder folder;
+  testing::WriteSixListsFolder(folder);
+  auto env = NewDiskEnv(folder.path());
+  const struct {
+    std::string removed;
+    CheckKind check;
+    std::string text, where, missing;
+  } cases[] = {
+      {"client\\npcgrp.txt", CheckKind::kNpcs, "File not found.",
+       "client\\npcgrp.txt in " + folder.path(),
+       "There is no file npcgrp.txt in " + folder.path() + "/client."},
+      {"client", CheckKind::kItems, "Invalid filename.",
+       "client\\armorgrp.txt in " + folder.path(),
+       "There is no folder client in " + folder.path() + "."},
+  };
+  for (const auto& c : cases) {
+    testing::WriteSixListsFolder(folder);
+    folder.Remove(c.removed);
+    LineList lists[3];
+    try {
+      RunCheck(c.check, *env, lists[0], lists[1], lists[2]);
+      ADD_FAILURE() << c.removed << ": no error";
+    } catch (const std::exception& error) {
+      const ErrorBox box = ErrorBoxFor(*env, error, folder.path());
+      EXPECT_EQ(box.text, c.text) << c.removed;
+      EXPECT_EQ(box.where, c.where) << c.removed;
+      EXPECT_EQ(box.missing, c.missing) << c.removed;
+    }
+  }
   const ErrorBox other =
       ErrorBoxFor(*env, CheckError(kUnableToInsertLine), "/data");
   EXPECT_EQ(other.text, "Unable to insert a line.");
   EXPECT_EQ(other.where, "Data folder: /data");
+  EXPECT_EQ(other.missing, "");
 }
 
 TEST(WindowBehaviourTest, ReportHoldsEveryListWithSources) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "checks/cp1251.h"
+#include "checks/error_report.h"
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/list_info.h"
@@ -142,16 +143,16 @@ std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
   return tip;
 }
 
-ErrorBox ErrorBoxFor(Env&, const std::exception& error,
+ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                      std::string_view folder) {
+  const ErrorDescription description = DescribeCheckError(env, error);
   ErrorBox box;
-  box.text = Cp1251ToUtf8(UpToByte0(WithFullStop(error.what())));
-  const auto* io = dynamic_cast<const IoError*>(&error);
-  if (io != nullptr && !io->file().empty()) {
-    box.where = Cp1251ToUtf8(io->file()) + " in " + std::string(folder);
-  } else {
-    box.where = "Data folder: " + std::string(folder);
-  }
+  box.text = description.text;
+  box.where = description.file.empty()
+                  ? "Data folder: " + std::string(folder)
+                  : description.file + " in " + std::string(folder);
+  box.system_message = description.system_message;
+  box.missing = description.missing;
   return box;
 }
 

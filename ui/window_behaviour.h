@@ -64,6 +64,7 @@ enum class Command {
   kShowWarnings,
   kOpenDataFolder,
   kWatchFiles,
+  kSetEditorCommand,
 };
 
 // Where a command is offered: in each list's context menu, in the context
@@ -84,7 +85,7 @@ struct CommandSpec {
 };
 
 // In menu order.
-inline constexpr std::array<CommandSpec, 10> kCommands = {{
+inline constexpr std::array<CommandSpec, 11> kCommands = {{
     {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Empties the six lists and runs the item check, then the NPC check."},
@@ -118,6 +119,11 @@ inline constexpr std::array<CommandSpec, 10> kCommands = {{
      KeyScope::kWindow, kListMenu | kBackgroundMenu, false, true,
      "When one of the seven files is saved, runs Check all once the writes "
      "have settled."},
+    {Command::kSetEditorCommand, "Editor command\u2026", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, false, false,
+     "Sets the command that opens a file at a line, with %f for the file and "
+     "%l for the line (\"gvim +%l %f\"); empty: the desktop's default "
+     "program."},
 }};
 
 const CommandSpec& CommandOf(Command command);
@@ -189,15 +195,25 @@ std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
 
 // ---- Error box ---------------------------------------------------------
 
+// The error box of an error that stopped a check: its first line, then
+// `where`, then `missing` when known. The Win32 window shows the system's
+// words for the error's code as the second line.
 struct ErrorBox {
   std::string text;   // the error's own text, with its full stop
   std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
-  std::string missing;  // what is not there, when known; else empty
+  std::string system_message;  // Windows only; else empty
+  std::string missing;  // "There is no folder client in /data."; else empty
 };
 
+// From DescribeCheckError (checks/error_report.h), which looks at the disk
+// through `env` for what is missing.
 ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                      std::string_view folder);
 
+// The error of a button pressed while no data folder is set (Windows-1251,
+// as the checks' errors are).
+inline constexpr char kNoDataFolder[] =
+    "No data folder: choose one with \x93Open data folder\x85\x94";
 // The start-up message for a folder that does not exist.
 std::string NoSuchFolderText(std::string_view folder);
 // When nothing opens a line's file.
