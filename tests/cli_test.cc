@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -565,6 +566,38 @@ TEST(CliTest, BadArgumentsGiveUsageAndStatusTwo) {
   Result version = RunCheck("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("velkaro-check"), std::string::npos);
+}
+
+// The manual page and --help agree: each option that --help lists, and
+// each value of --format, is described in the page.
+TEST(CliTest, ManualPageHasEveryOptionOfTheHelp) {
+  std::ifstream in(VELKARO_MAN_PAGE);
+  std::stringstream page;
+  page << in.rdbuf();
+  ASSERT_FALSE(page.str().empty());
+  const std::string help = RunCheck("--help").out;
+  size_t options = 0;
+  for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) ||
+                                 help[end] == '-')) {
+      ++end;
+    }
+    std::string roff = "\\-\\-" + help.substr(at + 2, end - at - 2);
+    for (size_t dash = 4; (dash = roff.find('-', dash)) != std::string::npos; dash += 2) {
+      roff.replace(dash, 1, "\\-");
+    }
+    EXPECT_NE(page.str().find(roff), std::string::npos) << roff;
+    ++options;
+  }
+  EXPECT_GE(options, 7u);
+  const size_t values = help.find("{text,");
+  ASSERT_NE(values, std::string::npos);
+  const std::string list = help.substr(values + 1, help.find('}', values) - values - 1);
+  std::istringstream names(list);
+  for (std::string name; std::getline(names, name, ',');) {
+    EXPECT_NE(page.str().find(".B " + name + "\n"), std::string::npos) << name;
+  }
 }
 
 }  // namespace
