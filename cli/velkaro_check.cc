@@ -34,11 +34,12 @@ void WriteError(const std::string& message) {
   velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
 }
 
-// The error line, and on Windows the system's words for its code below it.
+// The error line, and on Windows the system's words for its code below it:
+// "velkaro-check: Windows says: The system cannot find the path specified."
 void WriteCheckError(const velkaro::ErrorDescription& error) {
   std::string text = velkaro::ErrorLine(error);
   if (!error.system_message.empty()) {
-    text += "\nvelkaro-check: " + error.system_message;
+    text += "\nvelkaro-check: Windows says: " + error.system_message;
   }
   WriteError(text);
 }

@@ -62,19 +62,12 @@ std::vector<std::string> TsvLines(const std::string& out) {
 // system's words for its code on a line of their own below it, which says
 // nothing the tests look for: those lines go.
 std::string ErrorLines(const std::string& err) {
-#ifdef _WIN32
   std::string kept;
   std::istringstream in(err);
-  bool after_error = false;
   for (std::string l; std::getline(in, l);) {
-    const bool error = l.find(": ", sizeof("velkaro-check:")) != std::string::npos;
-    if (error || !after_error) kept += l + "\n";
-    after_error = error;
+    if (l.rfind("velkaro-check: Windows says: ", 0) != 0) kept += l + "\n";
   }
   return kept;
-#else
-  return err;
-#endif
 }
 
 TEST(CliTest, SampleDataHasALineInEveryList) {
