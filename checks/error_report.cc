@@ -40,6 +40,10 @@ ErrorDescription DescribeCheckError(Env& env, const std::exception& error) {
       return d;
     }
     d.text = Cp1251ToUtf8(WithFullStop(error.what()));
+    if (const auto* changed = dynamic_cast<const FileChangedError*>(&error)) {
+      d.file = Cp1251ToUtf8(changed->file());
+      return d;
+    }
     const auto* io = dynamic_cast<const IoError*>(&error);
     if (io == nullptr) return d;
     d.file = Cp1251ToUtf8(io->file());
@@ -59,7 +63,9 @@ ErrorDescription DescribeCheckError(Env& env, const std::exception& error) {
 
 std::string ErrorLine(const ErrorDescription& d) {
   std::string line;
-  if (!d.file.empty()) line = d.file + ": ";
+  // A text that names its file itself ("... changed while it was read")
+  // needs no name in front.
+  if (!d.file.empty() && d.text.rfind(d.file, 0) != 0) line = d.file + ": ";
   line += d.text;
   if (!d.missing.empty()) line += " " + d.missing;
   return line;

@@ -34,7 +34,8 @@ ErrorDescription DescribeCheckError(Env& env, const std::exception& error);
 
 // The description on one line, as velkaro-check writes it after its name:
 // "client\armorgrp.txt: Invalid filename. There is no folder client in
-// /data/game." The system's message is not part of it.
+// /data/game." The file is not put in front of a text that begins with it.
+// The system's message is not part of it.
 std::string ErrorLine(const ErrorDescription& description);
 
 // The system's message for an error code (Windows: FormatMessageW, without

@@ -61,6 +61,11 @@ TEST(ErrorReportTest, OneLineAndOtherErrors) {
   EXPECT_EQ(d.file, "");
   EXPECT_EQ(d.missing, "");
 
+  d = DescribeCheckError(*env, FileChangedError("Script\\npcdata.txt"));
+  EXPECT_EQ(d.file, "Script\\npcdata.txt");
+  EXPECT_EQ(ErrorLine(d),
+            "Script\\npcdata.txt changed while it was read; check again.");
+
   d = DescribeCheckError(*env, std::bad_alloc());
   EXPECT_EQ(ErrorLine(d), "Not enough memory.");
 
