@@ -70,14 +70,24 @@ velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
   return failure;
 }
 
-// Runs one check into the store's lists (unless `lists` is false), then
-// its files' warnings (when `warnings`). On success the lists join the
-// report; on an error they are emptied and the error is added instead.
+// Reads the check's files' warnings (when `warnings`) and runs the check
+// into the store's lists (unless `lists` is false). On success the lists
+// join the report; on an error they and the warnings are dropped and the
+// error is added instead.
 bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
               velkaro::Env& env, velkaro::CheckTables& tables,
               velkaro::FindingStore& store, Report& report) {
   const int a = check.first_list;
+  const size_t warnings_before = report.warnings.size();
   try {
+    // The warnings first: their read of a file is done before the check's
+    // tables fill, so the two never hold a long line at once.
+    if (warnings) {
+      std::vector<velkaro::Warning> found = check.lint(env);
+      report.warnings.insert(report.warnings.end(),
+                             std::make_move_iterator(found.begin()),
+                             std::make_move_iterator(found.end()));
+    }
     if (lists) {
       if (a == 1) {
         velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
@@ -86,12 +96,6 @@ bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
         velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
                              store.list(6));
       }
-    }
-    if (warnings) {
-      std::vector<velkaro::Warning> found = check.lint(env);
-      report.warnings.insert(report.warnings.end(),
-                             std::make_move_iterator(found.begin()),
-                             std::make_move_iterator(found.end()));
     }
     if (lists) {
       for (int n = a; n < a + 3; ++n) report.lists.push_back(n);
@@ -102,6 +106,7 @@ bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
       store.findings(n).clear();
       store.findings(n).shrink_to_fit();
     }
+    report.warnings.resize(warnings_before);
     report.failures.push_back(FailureOf(check, env, e));
     return false;
   }
