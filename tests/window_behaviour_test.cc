@@ -77,6 +77,8 @@ TEST(WindowBehaviourTest, StatusTexts) {
   CheckOutcome clean;
   clean.time = {9, 0, 59};
   EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
+  clean.warnings = 0;
+  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
   clean.warnings = 4;
   EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean),
             "NPCs 09:00:59: no findings, 4 warnings");
@@ -241,6 +243,34 @@ TEST(WindowBehaviourTest, EditorCommandGetsFileAndLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(EditorArguments(c.command, file, 12), c.words) << c.command;
   }
+}
+
+TEST(WindowBehaviourTest, WarningsOfEachCheckAndTheirLines) {
+  testing::TempFolder folder;
+  testing::WriteSixListsFolder(folder);
+  // One warning on each side: an item name file line without id=, an NPC
+  // script line with too few fields.
+  folder.Write("client\\Itemname-e.txt",
+               "id=1\tname=[Sword]\nname=[Nothing]\nid=2\tname=[Shield]\n");
+  folder.Write("Script\\npcdata.txt",
+               "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\nnpc_begin 1002\n");
+  auto env = NewDiskEnv(folder.path());
+  const std::vector<Warning> items = CheckWarnings(CheckKind::kItems, *env);
+  const std::vector<Warning> npcs = CheckWarnings(CheckKind::kNpcs, *env);
+  ASSERT_FALSE(items.empty());
+  ASSERT_FALSE(npcs.empty());
+  for (const Warning& w : items) EXPECT_NE(w.file, "Script\\npcdata.txt");
+  for (const Warning& w : npcs) {
+    EXPECT_TRUE(w.file == "Script\\npcdata.txt" || w.file == "client\\npcgrp.txt");
+  }
+  EXPECT_EQ(items.front().file, "client\\Itemname-e.txt");
+  EXPECT_EQ(items.front().line, 2);
+  EXPECT_EQ(WarningListLine(items.front()),
+            "client\\Itemname-e.txt, line 2: " + items.front().text);
+  // A finding of that record says so in its tool tip.
+  EXPECT_EQ(LineSourceToolTip({"client\\Itemname-e.txt", 2}, false, {},
+                              WarningsAt(items, "client\\Itemname-e.txt", 2)),
+            "client\\Itemname-e.txt, line 2\nWarning: " + items.front().text);
 }
 
 }  // namespace

@@ -46,6 +46,15 @@ void RunCheck(CheckKind check, Env& env, ResultList& first,
   }
 }
 
+std::vector<Warning> CheckWarnings(CheckKind check, Env& env) {
+  return check == CheckKind::kItems ? LintItemFiles(env) : LintNpcFiles(env);
+}
+
+std::string WarningListLine(const Warning& warning) {
+  return SourceText(warning.file, warning.line) + ": " +
+         Cp1251ToUtf8(warning.text);
+}
+
 std::string ButtonToolTip(CheckKind check, std::string_view folder) {
   const std::string what =
       check == CheckKind::kItems
@@ -81,7 +90,7 @@ std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
     text += std::to_string(c[0]) + " \u00b7 " + std::to_string(c[1]) +
             " \u00b7 " + std::to_string(c[2]);
   }
-  if (outcome.warnings) {
+  if (outcome.warnings && *outcome.warnings > 0) {
     text += ", " + Plural(*outcome.warnings, "warning", "warnings");
   }
   return text;

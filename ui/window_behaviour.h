@@ -22,6 +22,7 @@
 
 #include "checks/env.h"
 #include "checks/finding.h"
+#include "checks/warnings.h"
 
 namespace velkaro {
 
@@ -47,6 +48,14 @@ const ButtonBehaviour& ButtonFor(CheckKind check);
 // button in order. Errors pass as the checks throw them.
 void RunCheck(CheckKind check, Env& env, ResultList& first,
               ResultList& second, ResultList& third);
+
+// The warnings of the files `check` reads (checks/warnings.h), which the
+// window gives after each check that ends well.
+std::vector<Warning> CheckWarnings(CheckKind check, Env& env);
+
+// A line of the warnings list: "client\Itemname-e.txt, line 4: no id= in
+// this line: its id is empty".
+std::string WarningListLine(const Warning& warning);
 
 // The button's tool tip: what it compares, in `folder`.
 std::string ButtonToolTip(CheckKind check, std::string_view folder);
@@ -158,7 +167,7 @@ struct CheckOutcome {
 };
 
 // "Items 12:03:04: 2 · 1 · 3", "NPCs 12:03:05: no findings", with
-// ", 4 warnings" once they are known; "Items 12:03:04: cancelled, the lists
+// ", 4 warnings" when the check's files have any; "Items 12:03:04: cancelled, the lists
 // are as they were"; "Items 12:03:04: File not found.".
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -781,11 +783,12 @@ class MainWindowTest : public QObject {
   void everyMenuHasItsActions() {
     const QStringList listActions = {
         "Check all", "", "Open at the line", "Copy line", "Copy all lines",
-        "Save lines as\u2026", "Clear list", "", "Copy report", "",
-        "Open data folder\u2026", "Check again when files change",
-        "Editor command\u2026"};
+        "Save lines as\u2026", "Clear list", "", "Copy report",
+        "Show warnings\u2026", "", "Open data folder\u2026",
+        "Check again when files change", "Editor command\u2026"};
     const QStringList windowActions = {
-        "Check all", "", "Copy report", "", "Open data folder\u2026",
+        "Check all", "", "Copy report", "Show warnings\u2026", "",
+        "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026"};
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
     QVERIFY(open != nullptr);
@@ -1163,6 +1166,63 @@ class MainWindowTest : public QObject {
         {"velkaro", "--max-records", "20", "client"});
     QCOMPARE(limited.maxRecords, std::optional<int>(20));
     QCOMPARE(limited.folder, FolderName(*data_) + "/client");
+  }
+
+  void warningsAreCountedShownInToolTipsAndListed() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    // Item 1's script line lacks its closing bracket: no name, so a
+    // warning, and a mismatch finding whose tool tip tells it.
+    data_->Write("Script\\Itemdata.txt",
+                 "item_begin\tweapon\t1\t[sword\titem_end\n"
+                 "item_begin\tarmor\t2\t[shield]\titem_end\n"
+                 "item_begin\tarmor\t3\t[helm]\titem_end\n");
+    form_->CheckAll();
+    const std::vector<velkaro::Warning>& warnings =
+        form_->Warnings(velkaro::CheckKind::kItems);
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].file, std::string("Script\\Itemdata.txt"));
+    QCOMPARE(warnings[0].line, int64_t(1));
+    QVERIFY2(form_->StatusText().contains(": 1 \u00b7 1 \u00b7 2, 1 warning    NPCs "),
+             qPrintable(form_->StatusText()));
+    // The NPC files have none.
+    QVERIFY2(form_->StatusText().endsWith(": 1 \u00b7 1 \u00b7 1"),
+             qPrintable(form_->StatusText()));
+
+    ShowForm();
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 2);
+    const QRect rect = RowRect(box, 0);
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    const QString warning = QString::fromStdString(warnings[0].text);
+    QTRY_COMPARE(QToolTip::text(),
+                 box->Line(0) + "\nScript\\Itemdata.txt, line 1\n"
+                 "client\\weapongrp.txt, line 1\nWarning: " + warning);
+    QToolTip::hideText();
+    // A finding without warnings has none in its tool tip.
+    QVERIFY(!velkaro::LineToolTip(*box, 1).contains("Warning"));
+
+    ActionOf(form_.get(), "Show warnings\u2026")->trigger();
+    QDialog* dialog = form_->WarningsWindow();
+    QVERIFY(dialog != nullptr && dialog->isVisible());
+    auto* list = dialog->findChild<QListWidget*>("WarningsList");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), "Script\\Itemdata.txt, line 1: " + warning);
+    list->setCurrentRow(0);
+    ActionOf(list, "Copy line")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->item(0)->text());
+    ActionOf(list, "Open at the line")->trigger();
+    QCOMPARE(desktop.opened,
+             QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt")});
+
+    // Mended, the list follows the next check.
+    velkaro::testing::WriteSixListsFolder(*data_);
+    form_->CheckAll();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(),
+             QStringLiteral("No warnings in the files the last checks read."));
   }
 
   void noDataFolderSaysSoOnAClick() {

@@ -33,20 +33,29 @@ const SourceFile& SourceFileAt(int32_t number) {
   return SourceFiles().at(number);
 }
 
-QString LineToolTip(const ListBox& box, int row) {
+QString LineToolTip(const ListBox& box, int row,
+                    const WarningLookup& warnings) {
   if (row < 0 || row >= box.Count()) return {};
   QString tip = box.Line(row);
   const LineSource source = box.SourceOf(row);
   if (source.exists()) {
     const SourceFile& file = SourceFileAt(source.file);
     RecordSource client;
+    std::string texts;
+    if (warnings) texts = warnings(file, source.line);
     if (source.client_file >= 0) {
-      client = {SourceFileAt(source.client_file).name, source.client_line};
+      const SourceFile& clientFile = SourceFileAt(source.client_file);
+      client = {clientFile.name, source.client_line};
+      if (warnings) {
+        const std::string more = warnings(clientFile, source.client_line);
+        if (!texts.empty() && !more.empty()) texts += '\n';
+        texts += more;
+      }
     }
     tip += u'\n' + QString::fromStdString(LineSourceToolTip(
                         {file.name, source.line},
                         source.client_file != LineSource::kNotAMismatch,
-                        client, {}));
+                        client, texts));
   }
   // A tool tip that looks like markup would be shown as markup; the line's
   // bytes are the data's, so they are always shown as they are.

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,6 +23,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -32,6 +35,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "checks/cp1251.h"
@@ -100,13 +104,17 @@ class LineDelegate final : public QStyledItemDelegate {
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
     const auto* box = static_cast<const ListBox*>(view);
-    QToolTip::showText(event->globalPos(), LineToolTip(*box, index.row()),
+    QToolTip::showText(event->globalPos(),
+                       LineToolTip(*box, index.row(), warnings_),
                        view->viewport(), option.rect);
     return true;
   }
 
+  void SetWarnings(WarningLookup warnings) { warnings_ = std::move(warnings); }
+
  private:
   mutable int widest_ = 0;
+  WarningLookup warnings_;
 };
 
 // The first local folder among the dropped URLs, or empty.
@@ -427,6 +435,8 @@ void TForm1::SetDataFolder(const QString& folder) {
     }
     itemOutcome_.reset();
     npcOutcome_.reset();
+    itemWarnings_.clear();
+    npcWarnings_.clear();
   }
   dataFolder_ = absolute;
   if (dataFolder_.isEmpty()) {
@@ -463,8 +473,6 @@ QAction* TForm1::WindowAction(Command command) const {
 void TForm1::AddWindowActions() {
   for (const CommandSpec& spec : kCommands) {
     if (spec.key_scope != KeyScope::kWindow) continue;
-    // Warnings come with the checks that find them.
-    if (spec.command == Command::kShowWarnings) continue;
     auto* action = new QAction(NameOf(spec), this);
     action->setShortcut(KeysOf(spec));
     action->setShortcutContext(Qt::WindowShortcut);
@@ -488,6 +496,8 @@ void TForm1::AddWindowActions() {
           &TForm1::ChooseDataFolder);
   connect(WindowAction(Command::kSetEditorCommand), &QAction::triggered, this,
           &TForm1::ChooseEditorCommand);
+  connect(WindowAction(Command::kShowWarnings), &QAction::triggered, this,
+          &TForm1::ShowWarnings);
   QAction* watch = WindowAction(Command::kWatchFiles);
   watch->setChecked(
       settings_->value(Latin1(kSettingWatchFiles), false).toBool());
@@ -555,6 +565,10 @@ void TForm1::AddListActions(ListBox* box) {
     }
   }
   box->setContextMenuPolicy(Qt::ActionsContextMenu);
+  static_cast<LineDelegate*>(box->itemDelegate())
+      ->SetWarnings([this](const SourceFile& file, int64_t line) {
+        return WarningsOf(file.folder, file.name, line);
+      });
   connect(box, &QAbstractItemView::doubleClicked, this,
           [this, box](const QModelIndex& index) {
             OpenAtLine(*box, index.row());
@@ -654,15 +668,19 @@ void TForm1::OpenAtLine(const ListBox& box, int row) {
   const LineSource source = box.SourceOf(row);
   if (!source.exists()) return;
   const SourceFile& file = SourceFileAt(source.file);
+  OpenFileAtLine(file.folder, file.name, source.line);
+}
+
+void TForm1::OpenFileAtLine(const QString& folder, const std::string& file,
+                            int64_t line) {
   const std::string path =
-      NewDiskEnv(QFile::encodeName(file.folder).toStdString())
-          ->DiskPath(file.name);
+      NewDiskEnv(QFile::encodeName(folder).toStdString())->DiskPath(file);
   const QString shown = QFile::decodeName(path.c_str());
   const QString command =
       settings_->value(Latin1(kSettingEditorCommand)).toString().trimmed();
   if (!command.isEmpty()) {
     const std::vector<std::string> words =
-        EditorArguments(command.toStdString(), shown.toStdString(), source.line);
+        EditorArguments(command.toStdString(), shown.toStdString(), line);
     QStringList arguments;
     for (size_t i = 1; i < words.size(); ++i) arguments << Utf8(words[i]);
     if (!words.empty() && desktop_.startProgram(Utf8(words[0]), arguments)) {
@@ -671,6 +689,79 @@ void TForm1::OpenAtLine(const ListBox& box, int row) {
   }
   if (desktop_.openUrl(QUrl::fromLocalFile(shown))) return;
   ShowMessage(Utf8(CannotOpenText(shown.toStdString(), !command.isEmpty())));
+}
+
+std::string TForm1::WarningsOf(const QString& folder, const std::string& file,
+                               int64_t line) const {
+  if (folder != dataFolder_) return {};
+  std::string texts = WarningsAt(itemWarnings_, file, line);
+  const std::string npcs = WarningsAt(npcWarnings_, file, line);
+  if (!texts.empty() && !npcs.empty()) texts += '\n';
+  return texts + npcs;
+}
+
+void TForm1::ShowWarnings() {
+  if (warningsDialog_ == nullptr) {
+    warningsDialog_ = new QDialog(this);
+    warningsDialog_->setWindowTitle(QStringLiteral("Warnings"));
+    warningsDialog_->resize(700, 300);
+    auto* list = new QListWidget(warningsDialog_);
+    list->setObjectName(QStringLiteral("WarningsList"));
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* layout = new QVBoxLayout(warningsDialog_);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, warningsDialog_);
+    connect(buttons, &QDialogButtonBox::rejected, warningsDialog_, &QDialog::hide);
+    layout->addWidget(buttons);
+    const auto open = [this, list] {
+      if (QListWidgetItem* item = list->currentItem();
+          item != nullptr && item->data(Qt::UserRole + 1).toLongLong() > 0) {
+        OpenFileAtLine(dataFolder_, item->data(Qt::UserRole).toString().toStdString(),
+                       item->data(Qt::UserRole + 1).toLongLong());
+      }
+    };
+    const auto add = [list](const CommandSpec& spec, auto done) {
+      auto* action = new QAction(NameOf(spec), list);
+      QList<QKeySequence> keys;
+      if (!spec.keys.empty()) keys << KeysOf(spec);
+      if (spec.command == Command::kOpenAtLine) keys << QKeySequence(Qt::Key_Enter);
+      action->setShortcuts(keys);
+      action->setShortcutContext(Qt::WidgetShortcut);
+      action->setShortcutVisibleInContextMenu(true);
+      QObject::connect(action, &QAction::triggered, list, done);
+      list->addAction(action);
+    };
+    add(CommandOf(Command::kOpenAtLine), open);
+    add(CommandOf(Command::kCopyLine), [list] {
+      if (QListWidgetItem* item = list->currentItem()) {
+        QGuiApplication::clipboard()->setText(item->text());
+      }
+    });
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(list, &QListWidget::itemDoubleClicked, this, open);
+  }
+  FillWarningsList();
+  warningsDialog_->show();
+  warningsDialog_->raise();
+}
+
+void TForm1::FillWarningsList() {
+  if (warningsDialog_ == nullptr) return;
+  auto* list = warningsDialog_->findChild<QListWidget*>(QStringLiteral("WarningsList"));
+  list->clear();
+  for (const std::vector<Warning>* warnings : {&itemWarnings_, &npcWarnings_}) {
+    for (const Warning& warning : *warnings) {
+      auto* item = new QListWidgetItem(Utf8(WarningListLine(warning)), list);
+      item->setData(Qt::UserRole, QString::fromStdString(warning.file));
+      item->setData(Qt::UserRole + 1, qlonglong(warning.line));
+    }
+  }
+  if (list->count() == 0) {
+    new QListWidgetItem(QStringLiteral("No warnings in the files the last "
+                                       "checks read."),
+                        list);
+  }
 }
 
 QString TForm1::ReportText() const {
@@ -741,12 +832,25 @@ void TForm1::RunShowingErrors(CheckKind check) {
   }
   outcome.time = Now();
   for (int i = 0; i < 3; ++i) outcome.counts[size_t(i)] = boxes[i]->Count() - before[i];
+  std::vector<Warning>& warnings =
+      check == CheckKind::kItems ? itemWarnings_ : npcWarnings_;
+  warnings.clear();
   if (error) {
     outcome.end = CheckOutcome::End::kFailed;
     outcome.error = error->text;
+  } else {
+    // The files the check has just read cleanly; one that changed meanwhile
+    // leaves its warnings untold rather than wrong.
+    try {
+      warnings = CheckWarnings(check, *env_);
+      outcome.warnings = int64_t(warnings.size());
+    } catch (const std::exception&) {
+      warnings.clear();
+    }
   }
   (check == CheckKind::kItems ? itemOutcome_ : npcOutcome_) = outcome;
   ShowStatus();
+  FillWarningsList();
   // A check that runs by itself, when files change, says what went wrong
   // in the status line only, rather than in a box in the middle of an edit.
   if (!error || autoCheck_) return;

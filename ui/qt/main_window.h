@@ -16,6 +16,7 @@
 #include "ui/window_behaviour.h"
 
 class QAction;
+class QDialog;
 class QFileSystemWatcher;
 class QKeyEvent;
 class QLabel;
@@ -121,11 +122,27 @@ class TForm1 : public QWidget {
   // Opens the file of a list's line at the line: with the editor command
   // of the settings, else with the desktop's default program, else says so.
   void OpenAtLine(const ListBox& box, int row);
+  void OpenFileAtLine(const QString& folder, const std::string& file,
+                      int64_t line);
 
   // A table holds at most this many records: --max-records, else the
   // setting, else the tables' default.
   void SetMaxRecords(int maxRecords);
   int MaxRecords() const { return maxRecords_; }
+
+  // The warnings of the files of the last check of each kind that ended
+  // well in this folder.
+  const std::vector<Warning>& Warnings(CheckKind check) const {
+    return check == CheckKind::kItems ? itemWarnings_ : npcWarnings_;
+  }
+  // The warnings of a record's line, for its findings' tool tips.
+  std::string WarningsOf(const QString& folder, const std::string& file,
+                         int64_t line) const;
+  // "Show warnings…": a list of them, from which a line can be copied and
+  // its file opened.
+  void ShowWarnings();
+  // The warnings list's window, once it has been opened; else null.
+  QDialog* WarningsWindow() const { return warningsDialog_; }
 
   // The text of "Copy report".
   QString ReportText() const;
@@ -157,6 +174,7 @@ class TForm1 : public QWidget {
   void ShowStatus();
   void ShowMessage(const QString& text, const QString& informative = {});
   QAction* WindowAction(Command command) const;
+  void FillWarningsList();
 
   // Once the window system has framed the window, sizes it so that the frame
   // is 912 x 603 while the client area still holds every control.
@@ -170,10 +188,12 @@ class TForm1 : public QWidget {
   QScrollArea* scrollArea_;
   QLabel* status_;
   std::optional<CheckOutcome> itemOutcome_, npcOutcome_;
+  std::vector<Warning> itemWarnings_, npcWarnings_;
   // Actions of the window, by command, shared by every menu.
   std::vector<std::pair<Command, QAction*>> windowActions_;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer settle_;
+  QDialog* warningsDialog_ = nullptr;
   bool autoCheck_ = false;  // a check that the watch started
   int maxRecords_;
 };
