@@ -1,10 +1,12 @@
 #include "checks/warnings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <functional>
 
 #include "checks/errors.h"
 #include "checks/line_fields.h"
@@ -107,19 +109,107 @@ void AppendRead(std::string& out, std::string_view value, bool is_name) {
   }
 }
 
-// The findings of one table, and the warnings of the files that fill it.
-class TableLint {
+// The first record of each id of one table. Open addressing over one block
+// of id bytes, with 16 bytes a record: the memory a table needs is a few
+// blocks, not a node and a string for each record, and it serves the next
+// table once cleared (every page first touched costs as much as reading a
+// few lines).
+class FirstRecords {
  public:
-  explicit TableLint(std::vector<Warning>& out) : out_(out) {}
-
-  void Line(const FileRule& rule, std::string_view line, int64_t number);
-
- private:
-  struct FirstRecord {
-    std::string_view file;
+  struct First {
+    size_t file;  // the index of its file among the table's files
     int64_t line;
   };
 
+  // The first record with `id`; when there is none, notes this one as the
+  // first and returns it empty (line 0).
+  First Note(std::string_view id, size_t file, int64_t line) {
+    if ((records_.size() + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(id) & mask;; i = (i + 1) & mask) {
+      const uint32_t slot = slots_[i];
+      if (slot == 0) {
+        Add(id, file, line);
+        slots_[i] = static_cast<uint32_t>(records_.size());
+        return {0, 0};
+      }
+      const Record& r = records_[slot - 1];
+      if (IdOf(r) == id) {
+        return {static_cast<size_t>(r.file_and_line & 3), r.file_and_line >> 2};
+      }
+    }
+  }
+
+  // Forgets every record, keeping the memory.
+  void Clear() {
+    records_.clear();
+    bytes_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+
+ private:
+  struct Record {
+    uint32_t offset;  // of the id in bytes_
+    uint32_t size;
+    int64_t file_and_line;  // line << 2 | file: a table has up to 3 files
+  };
+
+  static size_t Hash(std::string_view id) {
+    return std::hash<std::string_view>()(id);
+  }
+
+  std::string_view IdOf(const Record& r) const {
+    return std::string_view(bytes_).substr(r.offset, r.size);
+  }
+
+  void Add(std::string_view id, size_t file, int64_t line) {
+    // Ids beyond 4 GB in all would not fit the offsets: as memory that
+    // runs out, which it nearly is.
+    if (id.size() > UINT32_MAX - bytes_.size()) throw std::bad_alloc();
+    if (records_.capacity() == 0) records_.reserve(kExpectedRecords);
+    records_.push_back({static_cast<uint32_t>(bytes_.size()),
+                        static_cast<uint32_t>(id.size()),
+                        line << 2 | static_cast<int64_t>(file)});
+    bytes_ += id;
+  }
+
+  void Grow() {
+    std::vector<uint32_t> slots(std::max<size_t>(4096, slots_.size() * 2), 0);
+    const size_t mask = slots.size() - 1;
+    for (size_t n = 0; n < records_.size(); ++n) {
+      size_t i = Hash(IdOf(records_[n])) & mask;
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = static_cast<uint32_t>(n + 1);
+    }
+    slots_.swap(slots);
+  }
+
+  // A full table of the checks; memory reserved is touched only as filled.
+  static constexpr size_t kExpectedRecords = 16384;
+
+  std::vector<uint32_t> slots_;  // 1 + the record's index; 0 for none
+  std::vector<Record> records_;
+  std::string bytes_;
+};
+
+// The warnings of the files read, table by table.
+class Linter {
+ public:
+  explicit Linter(std::vector<Warning>& out) : out_(out) {}
+
+  // A table's first file: ids given before are forgotten.
+  void BeginTable() {
+    first_.Clear();
+    files_.clear();
+  }
+  // The next file of the table; up to three.
+  void BeginFile(const FileRule& rule) {
+    files_.push_back(rule.file);
+    rule_ = &rule;
+  }
+  void Line(std::string_view line, int64_t number);
+
+ private:
   // Starts a warning of the current line; its text is appended after.
   std::string& Add(WarningKind kind) {
     out_.push_back(Warning{kind, std::string(rule_->file), number_,
@@ -135,9 +225,10 @@ class TableLint {
   void IdWarnings();
 
   std::vector<Warning>& out_;
-  std::unordered_map<std::string, FirstRecord> first_;
+  FirstRecords first_;
+  std::vector<std::string_view> files_;  // of the table, so far
+  const FileRule* rule_ = nullptr;  // of the file being read
   // The line being read.
-  const FileRule* rule_ = nullptr;
   std::string_view line_;
   int64_t number_ = 0;
   std::string_view id_;
@@ -150,11 +241,10 @@ bool IsBlank(std::string_view line) {
   return true;
 }
 
-void TableLint::Line(const FileRule& rule, std::string_view line,
-                     int64_t number) {
+void Linter::Line(std::string_view line, int64_t number) {
   if (IsBlank(line)) return;
+  const FileRule& rule = *rule_;
   if (rule.item_begin_only && Sub(line, 1, 10) != "item_begin") return;
-  rule_ = &rule;
   line_ = line;
   number_ = number;
   id_ = {};
@@ -173,7 +263,7 @@ void TableLint::Line(const FileRule& rule, std::string_view line,
   }
 }
 
-std::string_view TableLint::KeyValue(std::string_view key, bool is_name) {
+std::string_view Linter::KeyValue(std::string_view key, bool is_name) {
   const std::string_view what = is_name ? "name" : "id";
   const Position p = Find(key, line_);
   if (p == 0) {
@@ -231,7 +321,7 @@ std::string_view TableLint::KeyValue(std::string_view key, bool is_name) {
   return value;
 }
 
-std::string_view TableLint::ThirdFieldId() {
+std::string_view Linter::ThirdFieldId() {
   // The three tabs, found as ThirdField finds them.
   const char* const begin = line_.data();
   const char* const end = begin + line_.size();
@@ -258,7 +348,7 @@ std::string_view TableLint::ThirdFieldId() {
   return {};
 }
 
-void TableLint::BracketName() {
+void Linter::BracketName() {
   const Position a = Find("[", line_);
   const Position b = Find("]", line_);
   if (a != 0 && b > a) return;  // the name is what the brackets hold
@@ -275,7 +365,7 @@ void TableLint::BracketName() {
   }
 }
 
-void TableLint::IdWarnings() {
+void Linter::IdWarnings() {
   if (id_.empty()) return;
   if (!IsPlainNumber(id_)) {
     // Spaces and leading zeros around digits: say which number it is not.
@@ -310,26 +400,26 @@ void TableLint::IdWarnings() {
       text += " is not a plain number: it matches only an id written the same way";
     }
   }
-  auto [it, added] =
-      first_.try_emplace(std::string(id_), FirstRecord{rule_->file, number_});
-  if (!added) {
+  const FirstRecords::First first = first_.Note(id_, files_.size() - 1, number_);
+  if (first.line != 0) {
     std::string& text = Add(WarningKind::kDuplicateId);
     text += "id ";
     AppendId(text, id_);
     text += " again (first at ";
-    text += it->second.file;
+    text += files_[first.file];
     text += ", line ";
-    text += std::to_string(it->second.line);
+    text += std::to_string(first.line);
     text += "): ";
     text += rule_->duplicate_effect;
   }
 }
 
-void LintFile(DataFile& file, const FileRule& rule, TableLint& table) {
+void LintFile(DataFile& file, const FileRule& rule, Linter& linter) {
   try {
+    linter.BeginFile(rule);
     std::string_view line;
     int64_t number = 0;
-    while (file.reader.ReadLine(&line)) table.Line(rule, line, ++number);
+    while (file.reader.ReadLine(&line)) linter.Line(line, ++number);
   } catch (const std::bad_alloc&) {
     throw IoError(8, file.name);  // ERROR_NOT_ENOUGH_MEMORY, as the checks
   }
@@ -387,23 +477,25 @@ std::string_view WarningKindSummary(WarningKind kind) {
 
 std::vector<Warning> LintItemFiles(Env& env) {
   std::vector<Warning> out;
+  Linter linter(out);
   {
     DataFile armor(env, std::string(kArmor.file));
     DataFile weapon(env, std::string(kWeapon.file));
     DataFile etc(env, std::string(kEtcItem.file));
-    TableLint groups(out);
-    LintFile(armor, kArmor, groups);
-    LintFile(weapon, kWeapon, groups);
-    LintFile(etc, kEtcItem, groups);
+    linter.BeginTable();  // the three group files are one table
+    LintFile(armor, kArmor, linter);
+    LintFile(weapon, kWeapon, linter);
+    LintFile(etc, kEtcItem, linter);
     armor.reader.Close();
     weapon.reader.Close();
     etc.reader.Close();
   }
   DataFile script(env, std::string(kItemData.file));
   DataFile names(env, std::string(kItemName.file));
-  TableLint itemdata(out), itemname(out);
-  LintFile(script, kItemData, itemdata);
-  LintFile(names, kItemName, itemname);
+  linter.BeginTable();
+  LintFile(script, kItemData, linter);
+  linter.BeginTable();
+  LintFile(names, kItemName, linter);
   script.reader.Close();
   names.reader.Close();
   return out;
@@ -411,11 +503,13 @@ std::vector<Warning> LintItemFiles(Env& env) {
 
 std::vector<Warning> LintNpcFiles(Env& env) {
   std::vector<Warning> out;
+  Linter linter(out);
   DataFile script(env, std::string(kNpcData.file));
   DataFile client(env, std::string(kNpcGrp.file));
-  TableLint npcdata(out), npcgrp(out);
-  LintFile(script, kNpcData, npcdata);
-  LintFile(client, kNpcGrp, npcgrp);
+  linter.BeginTable();
+  LintFile(script, kNpcData, linter);
+  linter.BeginTable();
+  LintFile(client, kNpcGrp, linter);
   script.reader.Close();
   client.reader.Close();
   return out;
@@ -425,7 +519,9 @@ std::vector<Warning> LintLine(std::string_view file, std::string_view line) {
   for (const FileRule* rule : kRules) {
     if (rule->file == file) {
       std::vector<Warning> out;
-      TableLint(out).Line(*rule, line, 1);
+      Linter linter(out);
+      linter.BeginFile(*rule);
+      linter.Line(line, 1);
       return out;
     }
   }

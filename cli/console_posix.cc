@@ -24,7 +24,7 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool WriteText(std::FILE* stream, const std::string& text, TextBytes) {
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
          std::fflush(stream) == 0;
 }

@@ -185,7 +185,11 @@ TEST(CliTest, JsonHoldsTheListsByNumber) {
   EXPECT_EQ(r.status, 1);
   auto doc = nlohmann::json::parse(r.out);
   ASSERT_TRUE(doc.is_object());
-  EXPECT_EQ(doc.size(), 3u);
+  // The three lists beside the report's own fields.
+  EXPECT_EQ(doc.size(), 6u);
+  EXPECT_EQ(doc["folder"], kSample);
+  EXPECT_EQ(doc["version"], VELKARO_VERSION);
+  EXPECT_EQ(doc["errors"], nlohmann::json::array());
   for (const char* n : {"1", "2", "3"}) {
     ASSERT_TRUE(doc.contains(n)) << n;
     EXPECT_FALSE(doc[n].empty()) << n;
@@ -202,6 +206,52 @@ TEST(CliTest, JsonHoldsTheListsByNumber) {
       EXPECT_TRUE(mismatch.contains(key)) << key;
     }
   }
+}
+
+// json is a report whatever happens to the checks: an error that stops one
+// is in it, beside the lists of the one that finished, and each record's
+// path opens.
+TEST(CliTest, JsonIsAlwaysAReport) {
+  TempFolder dir;
+  dir.Write("data/SCRIPT/npcdata.txt", "npc_begin\tx\t7\t[g]\tnpc_end\n");
+  dir.Write("data/client/npcgrp.txt", "a\tnpc_id=7\tnpc_name=[h]\t\n");
+  dir.Write("data/client/armorgrp.txt", "");  // no weapongrp.txt
+  Result r = RunCheck("--format json items data", dir.path());
+  EXPECT_EQ(r.status, 2);
+  auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["folder"], "data");
+  EXPECT_FALSE(doc.contains("1"));
+  ASSERT_EQ(doc["errors"].size(), 1u);
+  EXPECT_EQ(doc["errors"][0],
+            nlohmann::json::parse(R"({"check": "items",
+              "file": "client\\weapongrp.txt",
+              "path": "data/client/weapongrp.txt", "code": 2,
+              "text": "File not found. There is no file weapongrp.txt in data/client."})"));
+  EXPECT_EQ(r.err.find("velkaro-check: client\\weapongrp.txt: File not found."), 0u);
+
+  r = RunCheck("--format json all data", dir.path());
+  EXPECT_EQ(r.status, 2);
+  doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["errors"].size(), 1u);
+  ASSERT_EQ(doc["6"].size(), 1u);
+  EXPECT_EQ(doc["6"][0]["path"], "data/SCRIPT/npcdata.txt");
+  EXPECT_EQ(doc["6"][0]["client_path"], "data/client/npcgrp.txt");
+  for (const char* key : {"path", "client_path"}) {
+    EXPECT_TRUE(std::ifstream(dir.path() + "/" + doc["6"][0][key].get<std::string>()).good());
+  }
+
+  // An error without a file, and without a code.
+  std::string many;
+  for (int i = 0; i < 10001; ++i) many += "a\tnpc_id=" + std::to_string(i) + "\tnpc_name=[h]\t\n";
+  dir.Write("data/client/npcgrp.txt", many);
+  r = RunCheck("--format json npcs data", dir.path());
+  EXPECT_EQ(r.status, 2);
+  doc = nlohmann::json::parse(r.out);
+  ASSERT_EQ(doc["errors"].size(), 1u);
+  EXPECT_EQ(doc["errors"][0]["check"], "npcs");
+  EXPECT_EQ(doc["errors"][0]["code"], nullptr);
+  EXPECT_NE(doc["errors"][0]["text"].get<std::string>().find("More than 10000 records"),
+            std::string::npos);
 }
 
 TEST(CliTest, TextShowsCaptionsAndCounts) {

@@ -289,6 +289,41 @@ TEST(LintFilesTest, DuplicatesAreFoundPerTable) {
                 "names are taken from the last one"}));
 }
 
+TEST(LintFilesTest, DuplicatesAmongManyRecords) {
+  // Enough records that the ids' index grows several times; every 7th id of
+  // the first file comes again in the second, and the NPC table starts
+  // afresh with the same ids.
+  TempFolder dir;
+  testing::WriteEveryWarningFolder(dir);
+  std::vector<std::string> armor, weapon, npcdata;
+  for (int i = 1; i <= 9000; ++i) {
+    const std::string id = std::to_string(i);
+    armor.push_back("a\tobject_id=" + id + "\tobject_name=[n]\tz");
+    if (i % 7 == 0) weapon.push_back("w\tobject_id=" + id + "\tobject_name=[n]\tz");
+    npcdata.push_back("npc_begin\tx\t" + id + "\t[n]\tz");
+  }
+  dir.Write("client\\armorgrp.txt", testing::JoinLines(armor, "\n"));
+  dir.Write("client\\weapongrp.txt", testing::JoinLines(weapon, "\n"));
+  dir.Write("client\\etcitemgrp.txt", "");
+  dir.Write("Script\\npcdata.txt", testing::JoinLines(npcdata, "\n"));
+  auto env = NewDiskEnv(dir.path());
+  std::vector<std::string> expected;
+  for (int i = 7; i <= 9000; i += 7) {
+    expected.push_back(std::to_string(i) + " first at client\\armorgrp.txt, line " +
+                       std::to_string(i));
+  }
+  std::vector<std::string> got;
+  for (const Warning& w : LintItemFiles(*env)) {
+    if (w.kind != K::kDuplicateId || w.file != kWeapon) continue;
+    const size_t at = w.text.find("first at ");
+    got.push_back(w.id + " " + w.text.substr(at, w.text.find(')') - at));
+  }
+  EXPECT_EQ(got, expected);
+  for (const Warning& w : LintNpcFiles(*env)) {
+    EXPECT_NE(w.file, kNpcData) << w.text;
+  }
+}
+
 TEST(LintFilesTest, LinesCountAsTheReaderYieldsThem) {
   TempFolder dir;
   testing::WriteEveryWarningFolder(dir);
