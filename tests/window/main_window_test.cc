@@ -23,11 +23,15 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "checks/env.h"
 #include "checks/item_check.h"
@@ -879,6 +883,63 @@ class MainWindowTest : public QObject {
     QVERIFY(answerer.seen);
     QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
     QVERIFY(answerer.informativeText.startsWith(desktop.fileToSaveTo + ": "));
+  }
+
+  // A disk that fills up while the lines are written: the write fails in
+  // QSaveFile's buffer flush, and the file it would replace keeps its bytes.
+  void saveOntoAFullDiskKeepsTheExistingFile() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    const QString path = FolderName(*data_) + "/saved.txt";
+    data_->Write("saved.txt", "keep me\n");
+    desktop.fileToSaveTo = path;
+    const QStringList before = QDir(FolderName(*data_)).entryList(QDir::Files);
+    // The file-size limit stands in for a full disk: a write past it fails
+    // (EFBIG) as one onto a full disk does (ENOSPC).
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MessageBoxAnswerer answerer;
+    ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(answerer.seen);
+    QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
+    QVERIFY2(answerer.informativeText.startsWith(path + ": ") &&
+                 answerer.informativeText.size() > path.size() + 2,
+             qPrintable(answerer.informativeText));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me\n"));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(FolderName(*data_)).entryList(QDir::Files), before);
+  }
+
+  void saveRefusesATargetThatIsNoRegularFile() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    const QString fifo = FolderName(*data_) + "/pipe.txt";
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    data_->MakeFolder("lines.txt");
+    const QString folder = FolderName(*data_) + "/lines.txt";
+    for (const QString& target : {fifo, folder}) {
+      desktop.fileToSaveTo = target;
+      MessageBoxAnswerer answerer;
+      ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
+      QVERIFY(answerer.seen);
+      QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
+      QCOMPARE(answerer.informativeText,
+               target + " is not a regular file: the lines are saved only to a file.");
+    }
+    struct stat status{};
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QVERIFY(QFileInfo(folder).isDir());
   }
 
   void clearEmptiesItsListOnly() {
