@@ -1286,6 +1286,34 @@ class MainWindowTest : public QObject {
              QStringLiteral("No warnings in the files the last checks read."));
   }
 
+  void cancelledCheckLeavesTheListsAsTheyWere() {
+    const std::vector<QStringList> expected = ExpectedLines();
+    form_->CheckAll();
+    const QString status = form_->StatusText();
+    // Cancelled as soon as it has started.
+    form_->SetCheckStartedHook([this] { form_->CancelCheck(); });
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    form_->Button2->click();
+    QVERIFY(!answerer.seen);
+    QCOMPARE(AllLines(), Joined(expected));
+    QVERIFY2(QRegularExpression("    Items \\d\\d:\\d\\d:\\d\\d: cancelled, the lists are "
+                                "as they were    NPCs \\d\\d:\\d\\d:\\d\\d: cancelled, "
+                                "the lists are as they were$")
+                 .match(form_->StatusText())
+                 .hasMatch(),
+             qPrintable(form_->StatusText()));
+    QVERIFY(status != form_->StatusText());
+    // Check all, cancelled, leaves them too; uninterrupted, it gives
+    // exactly the lines of a check.
+    form_->CheckAll();
+    QCOMPARE(AllLines(), Joined(expected));
+    form_->SetCheckStartedHook({});
+    AddByHand(form_->ListBox1, {"a line of an earlier run"});
+    form_->CheckAll();
+    QCOMPARE(AllLines(), Joined(expected));
+  }
+
   void noDataFolderSaysSoOnAClick() {
     form_->SetDataFolder(QString());
     QCOMPARE(form_->StatusText(), QStringLiteral("No data folder"));

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QSettings>
@@ -41,6 +43,7 @@
 #include "checks/cp1251.h"
 #include "checks/env.h"
 #include "checks/errors.h"
+#include "ui/qt/check_run.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/list_box_lines.h"
 #include "ui/window_behaviour.h"
@@ -378,6 +381,10 @@ TForm1::TForm1(QWidget* parent)
   connect(watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
           qOverload<>(&QTimer::start));
   connect(&settle_, &QTimer::timeout, this, [this] {
+    if (running_ != nullptr) {  // after the check that runs
+      settle_.start();
+      return;
+    }
     // An editor that saves by renaming leaves the watch on the old file.
     WatchFiles();
     autoCheck_ = true;
@@ -403,27 +410,84 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click() {
-  if (env_ == nullptr) throw CheckError(kNoDataFolder);
-  ListBoxLines list1(ListBox1, dataFolder_), list2(ListBox2, dataFolder_),
-      list3(ListBox3, dataFolder_);
-  RunCheck(CheckKind::kItems, *env_, list1, list2, list3);
+void TForm1::Button1Click() { RunButtonCheck(CheckKind::kItems); }
+
+void TForm1::Button2Click() { RunButtonCheck(CheckKind::kNpcs); }
+
+void TForm1::RunButtonCheck(CheckKind check) {
+  if (env_ == nullptr) {
+    if (replacing_) ClearListsOf(check);
+    throw CheckError(kNoDataFolder);
+  }
+  // The check reads on a thread of its own; this waits for it in an event
+  // loop of its own, so the window repaints, shows the progress of a long
+  // check and can cancel it, and a click still returns only when its lines
+  // are in the boxes.
+  QEventLoop loop;
+  CheckRun run(check, QFile::encodeName(dataFolder_).toStdString(),
+               maxRecords_, [&loop] {
+                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit,
+                                           Qt::QueuedConnection);
+               });
+  running_ = &run;
+  if (checkStarted_) checkStarted_();
+  if (!run.Done()) {
+    QProgressDialog progress(QString(), QStringLiteral("Cancel"), 0, 1000,
+                             this);
+    progress.setObjectName(QStringLiteral("CheckProgress"));
+    progress.setWindowTitle(QCoreApplication::applicationName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressDelayMilliseconds);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&run, &progress] {
+      const uint64_t total = run.BytesTotal(), done = run.BytesRead();
+      progress.setLabelText(Utf8(ProgressText(done, total)));
+      progress.setValue(total == 0 ? 0 : int(done * 1000 / total));
+    });
+    tick.start(100);
+    loop.exec();
+  }
+  running_ = nullptr;
+  CheckResult result = run.Take();
+  if (result.cancelled) throw CheckRunCancelled();
+  if (replacing_) ClearListsOf(check);
+  if (result.error) std::rethrow_exception(result.error);
+  std::vector<Warning>& warnings =
+      check == CheckKind::kItems ? itemWarnings_ : npcWarnings_;
+  warnings = std::move(result.warnings);
+  warningsRead_ = result.warnings_read;
+  const ButtonBehaviour& button = ButtonFor(check);
+  for (size_t i = 0; i < 3; ++i) {
+    ListBoxLines lines(BoxOf(button.lists[i]), dataFolder_);
+    for (const HeldFinding& finding : result.lists[i]) lines.append(finding.View());
+  }
 }
 
-void TForm1::Button2Click() {
-  if (env_ == nullptr) throw CheckError(kNoDataFolder);
-  ListBoxLines list4(ListBox4, dataFolder_), list5(ListBox5, dataFolder_),
-      list6(ListBox6, dataFolder_);
-  RunCheck(CheckKind::kNpcs, *env_, list4, list5, list6);
+void TForm1::CancelCheck() {
+  if (running_ != nullptr) running_->Cancel();
+}
+
+ListBox* TForm1::BoxOf(int list) const {
+  ListBox* const boxes[] = {ListBox1, ListBox2, ListBox3,
+                            ListBox4, ListBox5, ListBox6};
+  return boxes[list - 1];
 }
 
 void TForm1::CheckAll() {
-  for (ListBox* box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5,
-                       ListBox6}) {
-    box->Clear();
-  }
+  if (running_ != nullptr) return;  // one check at a time
+  // Each check's lists are emptied as its lines arrive, or as it fails; a
+  // cancelled check leaves them as they were.
+  replacing_ = true;
   RunShowingErrors(CheckKind::kItems);
   RunShowingErrors(CheckKind::kNpcs);
+  replacing_ = false;
+}
+
+void TForm1::ClearListsOf(CheckKind check) {
+  for (int list : ButtonFor(check).lists) BoxOf(list)->Clear();
 }
 
 void TForm1::SetDataFolder(const QString& folder) {
@@ -576,6 +640,7 @@ void TForm1::AddListActions(ListBox* box) {
 }
 
 void TForm1::ChooseDataFolder() {
+  if (running_ != nullptr) return;
   const QString start =
       !dataFolder_.isEmpty()
           ? dataFolder_
@@ -804,49 +869,44 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
   const QString folder = DroppedFolder(event->mimeData());
-  if (folder.isEmpty()) return;
+  if (folder.isEmpty() || running_ != nullptr) return;
   SetDataFolder(folder);
   event->acceptProposedAction();
 }
 
 void TForm1::RunShowingErrors(CheckKind check) {
+  if (running_ != nullptr) return;  // one check at a time
   const ButtonBehaviour& button = ButtonFor(check);
-  ListBox* boxes[3];
-  qsizetype before[3];
-  for (int i = 0; i < 3; ++i) {
-    boxes[i] = findChild<ListBox*>(QStringLiteral("ListBox%1").arg(button.lists[size_t(i)]));
-    before[i] = boxes[i]->Count();
+  // Check all counts from empty lists.
+  qsizetype before[3] = {};
+  for (size_t i = 0; i < 3 && !replacing_; ++i) {
+    before[i] = BoxOf(button.lists[i])->Count();
   }
   CheckOutcome outcome;
   std::optional<ErrorBox> error;
+  std::vector<Warning>& warnings =
+      check == CheckKind::kItems ? itemWarnings_ : npcWarnings_;
+  warnings.clear();
+  warningsRead_ = false;
   try {
-    if (check == CheckKind::kItems) {
-      Button1Click();
-    } else {
-      Button2Click();
-    }
+    RunButtonCheck(check);
+  } catch (const CheckRunCancelled&) {
+    outcome.end = CheckOutcome::End::kCancelled;
   } catch (const std::exception& e) {
     error = env_ != nullptr
                 ? ErrorBoxFor(*env_, e, dataFolder_.toStdString())
                 : ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())), {}, {}, {}};
   }
   outcome.time = Now();
-  for (int i = 0; i < 3; ++i) outcome.counts[size_t(i)] = boxes[i]->Count() - before[i];
-  std::vector<Warning>& warnings =
-      check == CheckKind::kItems ? itemWarnings_ : npcWarnings_;
-  warnings.clear();
+  for (size_t i = 0; i < 3; ++i) {
+    outcome.counts[i] = BoxOf(button.lists[i])->Count() - before[i];
+  }
   if (error) {
     outcome.end = CheckOutcome::End::kFailed;
     outcome.error = error->text;
-  } else {
-    // The files the check has just read cleanly; one that changed meanwhile
-    // leaves its warnings untold rather than wrong.
-    try {
-      warnings = CheckWarnings(check, *env_);
-      outcome.warnings = int64_t(warnings.size());
-    } catch (const std::exception&) {
-      warnings.clear();
-    }
+    warnings.clear();
+  } else if (warningsRead_) {
+    outcome.warnings = int64_t(warnings.size());
   }
   (check == CheckKind::kItems ? itemOutcome_ : npcOutcome_) = outcome;
   ShowStatus();

@@ -27,6 +27,7 @@ class QUrl;
 
 namespace velkaro {
 
+class CheckRun;
 class Env;
 class ListBox;
 
@@ -95,11 +96,22 @@ class TForm1 : public QWidget {
   QLabel* Label6;
 
   // The item check into ListBox1 to ListBox3, and the NPC check into
-  // ListBox4 to ListBox6. Both append and let errors pass.
+  // ListBox4 to ListBox6. Both append and let errors pass. The check reads
+  // on a thread of its own while the window repaints; one that runs longer
+  // than half a second shows its progress and can be cancelled, and a
+  // cancelled one leaves the lists as they were (CheckRunCancelled).
   void Button1Click();
   void Button2Click();
 
-  // Empties the six lists, then runs both checks.
+  // Cancels the check that runs, if one does.
+  void CancelCheck();
+  // Called as each check has started, on the window's thread (for tests).
+  void SetCheckStartedHook(std::function<void()> hook) {
+    checkStarted_ = std::move(hook);
+  }
+
+  // Runs both checks, each emptying its three lists first (as its lines
+  // arrive, so that a cancelled check leaves them).
   void CheckAll();
 
   // The folder that holds Script and client, absolute with native
@@ -171,6 +183,9 @@ class TForm1 : public QWidget {
   // Runs a button's check; an error that ends it is shown in a message box,
   // after which the window carries on. The status line tells how it ended.
   void RunShowingErrors(CheckKind check);
+  void RunButtonCheck(CheckKind check);
+  ListBox* BoxOf(int list) const;
+  void ClearListsOf(CheckKind check);
   void ShowStatus();
   void ShowMessage(const QString& text, const QString& informative = {});
   QAction* WindowAction(Command command) const;
@@ -194,6 +209,10 @@ class TForm1 : public QWidget {
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer settle_;
   QDialog* warningsDialog_ = nullptr;
+  CheckRun* running_ = nullptr;  // the check that runs, or none
+  bool warningsRead_ = false;
+  bool replacing_ = false;  // Check all runs: lines replace the lists'
+  std::function<void()> checkStarted_;
   bool autoCheck_ = false;  // a check that the watch started
   int maxRecords_;
 };
