@@ -58,23 +58,32 @@ CheckRun::~CheckRun() {
 }
 
 void CheckRun::Run(CheckKind check, const std::string& root, int) {
+  // The warnings read the same files beside the check, on a thread (and an
+  // Env) of their own, so that they cost the click little more than the
+  // check alone on a machine with two cores.
+  std::vector<Warning> warnings;
+  bool warnings_read = false;
+  std::thread lint([&] {
+    try {
+      std::unique_ptr<Env> env = NewDiskEnv(root);
+      warnings = CheckWarnings(check, *env);
+      warnings_read = true;
+    } catch (...) {
+      // A file that cannot be read stops the check too, with its error.
+    }
+  });
   try {
     std::unique_ptr<Env> env = NewDiskEnv(root);
     HeldList first(result_.lists[0]), second(result_.lists[1]),
         third(result_.lists[2]);
     RunCheck(check, *env, first, second, third);
-    if (!cancelled_.load()) {
-      // Warnings are told only for files that the check read cleanly; a
-      // file that cannot be read now leaves them untold.
-      try {
-        result_.warnings = CheckWarnings(check, *env);
-        result_.warnings_read = true;
-      } catch (const std::exception&) {
-        result_.warnings.clear();
-      }
-    }
   } catch (...) {
     result_.error = std::current_exception();
+  }
+  lint.join();
+  if (!result_.error) {
+    result_.warnings = std::move(warnings);
+    result_.warnings_read = warnings_read;
   }
   if (cancelled_.load()) {
     result_ = CheckResult();
