@@ -51,8 +51,9 @@ const std::array<Lines, 6> kNoLines;
 std::array<Lines, 6> CheckLines(const std::string& folder) {
   std::unique_ptr<Env> env = NewDiskEnv(folder);
   std::array<LineList, 6> lists;
-  RunItemCheck(lists[0], lists[1], lists[2], *env);
-  RunNpcCheck(lists[3], lists[4], lists[5], *env);
+  CheckTables tables;
+  RunItemCheck(*env, tables, lists[0], lists[1], lists[2]);
+  RunNpcCheck(*env, tables, lists[3], lists[4], lists[5]);
   std::array<Lines, 6> lines;
   for (size_t i = 0; i < lists.size(); ++i) {
     for (const std::string& line : lists[i].lines) {

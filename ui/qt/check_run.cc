@@ -44,11 +44,25 @@ Finding HeldFinding::View() const {
   return f;
 }
 
-CheckRun::CheckRun(CheckKind check, std::string root, int max_records,
+// Tells the run how far the check has read, and asks it whether to stop.
+class CheckRun::Progress final : public CheckProgress {
+ public:
+  explicit Progress(CheckRun& run) : run_(run) {}
+  void BytesRead(uint64_t done, uint64_t total) override {
+    run_.bytes_read_.store(done);
+    run_.bytes_total_.store(total);
+  }
+  bool Cancelled() override { return run_.cancelled_.load(); }
+
+ private:
+  CheckRun& run_;
+};
+
+CheckRun::CheckRun(CheckKind check, std::string root, CheckTables& tables,
                    std::function<void()> done)
     : on_done_(std::move(done)) {
-  thread_ = std::thread([this, check, root = std::move(root), max_records] {
-    Run(check, root, max_records);
+  thread_ = std::thread([this, check, root = std::move(root), &tables] {
+    Run(check, root, tables);
   });
 }
 
@@ -57,17 +71,21 @@ CheckRun::~CheckRun() {
   if (thread_.joinable()) thread_.join();
 }
 
-void CheckRun::Run(CheckKind check, const std::string& root, int) {
+void CheckRun::Run(CheckKind check, const std::string& root,
+                   CheckTables& tables) {
   // The warnings read the same files beside the check, on a thread (and an
   // Env) of their own, so that they cost the click little more than the
   // check alone on a machine with two cores.
-  std::vector<Warning> warnings;
-  bool warnings_read = false;
-  std::thread lint([&] {
+  struct Lint {
+    std::vector<Warning> warnings;
+    bool read = false;
+  };
+  auto lint = std::make_shared<Lint>();
+  std::thread linter([lint, check, root] {
     try {
       std::unique_ptr<Env> env = NewDiskEnv(root);
-      warnings = CheckWarnings(check, *env);
-      warnings_read = true;
+      lint->warnings = CheckWarnings(check, *env);
+      lint->read = true;
     } catch (...) {
       // A file that cannot be read stops the check too, with its error.
     }
@@ -76,14 +94,21 @@ void CheckRun::Run(CheckKind check, const std::string& root, int) {
     std::unique_ptr<Env> env = NewDiskEnv(root);
     HeldList first(result_.lists[0]), second(result_.lists[1]),
         third(result_.lists[2]);
-    RunCheck(check, *env, first, second, third);
+    Progress progress(*this);
+    RunCheck(check, *env, tables, first, second, third, &progress);
   } catch (...) {
     result_.error = std::current_exception();
   }
-  lint.join();
-  if (!result_.error) {
-    result_.warnings = std::move(warnings);
-    result_.warnings_read = warnings_read;
+  if (cancelled_.load()) {
+    // The warnings cannot be stopped halfway; they finish on their own,
+    // keeping what they need alive, and their result goes unused.
+    linter.detach();
+  } else {
+    linter.join();
+    if (!result_.error) {
+      result_.warnings = std::move(lint->warnings);
+      result_.warnings_read = lint->read;
+    }
   }
   if (cancelled_.load()) {
     result_ = CheckResult();

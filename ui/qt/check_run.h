@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "checks/check_tables.h"
 #include "checks/finding.h"
 #include "checks/warnings.h"
 #include "ui/window_behaviour.h"
@@ -50,8 +51,9 @@ class CheckRunCancelled final : public std::exception {
 class CheckRun {
  public:
   // Starts `check` on the files of the folder `root` (as NewDiskEnv takes
-  // it) at once; `done` is called on the check's thread when it has ended.
-  CheckRun(CheckKind check, std::string root, int max_records,
+  // it) at once, with `tables`, which are the check's until it has ended;
+  // `done` is called on the check's thread when it has ended.
+  CheckRun(CheckKind check, std::string root, CheckTables& tables,
            std::function<void()> done);
   // Waits for the check's thread.
   ~CheckRun();
@@ -69,7 +71,9 @@ class CheckRun {
   CheckResult Take();
 
  private:
-  void Run(CheckKind check, const std::string& root, int max_records);
+  void Run(CheckKind check, const std::string& root, CheckTables& tables);
+
+  class Progress;
 
   std::atomic<bool> done_{false};
   std::atomic<bool> cancelled_{false};

@@ -243,7 +243,7 @@ StartOptions ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption maxRecords(
       QStringLiteral("max-records"),
       QStringLiteral("A table holds at most N records (default %1).")
-          .arg(10000),
+          .arg(kDefaultMaxRecords),
       QStringLiteral("N"));
   parser.addOption(help);
   parser.addOption(version);
@@ -392,8 +392,10 @@ TForm1::TForm1(QWidget* parent)
     autoCheck_ = false;
   });
 
-  maxRecords_ = settings_->value(Latin1(kSettingMaxRecords), 10000).toInt();
-  if (maxRecords_ < 1) maxRecords_ = 10000;
+  maxRecords_ =
+      settings_->value(Latin1(kSettingMaxRecords), kDefaultMaxRecords).toInt();
+  if (maxRecords_ < 1) maxRecords_ = kDefaultMaxRecords;
+  tables_ = std::make_unique<CheckTables>(maxRecords_);
   SetDataFolder(QDir::currentPath());
 
   connect(Button1, &QPushButton::clicked, this,
@@ -424,8 +426,8 @@ void TForm1::RunButtonCheck(CheckKind check) {
   // check and can cancel it, and a click still returns only when its lines
   // are in the boxes.
   QEventLoop loop;
-  CheckRun run(check, QFile::encodeName(dataFolder_).toStdString(),
-               maxRecords_, [&loop] {
+  CheckRun run(check, QFile::encodeName(dataFolder_).toStdString(), *tables_,
+               [&loop] {
                  QMetaObject::invokeMethod(&loop, &QEventLoop::quit,
                                            Qt::QueuedConnection);
                });
@@ -516,7 +518,11 @@ void TForm1::SetDataFolder(const QString& folder) {
   ShowStatus();
 }
 
-void TForm1::SetMaxRecords(int maxRecords) { maxRecords_ = maxRecords; }
+void TForm1::SetMaxRecords(int maxRecords) {
+  if (running_ != nullptr || maxRecords == maxRecords_) return;
+  maxRecords_ = maxRecords;
+  tables_ = std::make_unique<CheckTables>(maxRecords_);
+}
 
 QString TForm1::StatusText() const { return status_->text(); }
 

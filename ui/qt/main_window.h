@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "checks/check_tables.h"
 #include "ui/window_behaviour.h"
 
 class QAction;
@@ -198,6 +199,8 @@ class TForm1 : public QWidget {
   bool fittedToFrame_ = false;
   QString dataFolder_;
   std::unique_ptr<Env> env_;
+  // The tables of the check that runs; one check runs at a time.
+  std::unique_ptr<CheckTables> tables_;
   Desktop desktop_;
   std::unique_ptr<QSettings> settings_;
   QScrollArea* scrollArea_;

@@ -225,12 +225,12 @@ Env& TForm1::DataEnv() {
 
 void TForm1::Button1Click() {
   ListBoxLines list1(ListBox1), list2(ListBox2), list3(ListBox3);
-  RunItemCheck(list1, list2, list3, DataEnv());
+  RunItemCheck(DataEnv(), tables_, list1, list2, list3);
 }
 
 void TForm1::Button2Click() {
   ListBoxLines list4(ListBox4), list5(ListBox5), list6(ListBox6);
-  RunNpcCheck(list4, list5, list6, DataEnv());
+  RunNpcCheck(DataEnv(), tables_, list4, list5, list6);
 }
 
 void TForm1::RunShowingErrors(void (TForm1::*handler)()) {

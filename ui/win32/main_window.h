@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "ui/window_layout.h"
 
@@ -115,6 +116,7 @@ class TForm1 {
   bool updating_scroll_bars_ = false;
   std::wstring folder_;
   std::unique_ptr<Env> folder_env_;
+  CheckTables tables_;
   ErrorBox error_box_;
 };
 
