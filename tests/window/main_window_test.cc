@@ -1315,6 +1315,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(AllLines(), Joined(expected));
   }
 
+  // velkaro --max-records N, or the setting: the window's tables hold N.
+  void maxRecordsLimitsTheTables() {
+    QCOMPARE(form_->MaxRecords(), velkaro::kDefaultMaxRecords);
+    form_->SetMaxRecords(2);
+    {
+      MessageBoxAnswerer answerer;
+      form_->Button1->click();  // three records in the group files
+      QVERIFY(answerer.seen);
+      QVERIFY2(answerer.text.startsWith("More than 2 records in client\\armorgrp.txt"),
+               qPrintable(answerer.text));
+    }
+    QCOMPARE(AllLines(), QStringList{});
+    form_->Button2->click();  // two NPCs fit
+    QCOMPARE(LinesOf(form_->ListBox4), ExpectedLines()[3]);
+
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "velkaro", "velkaro")
+        .setValue("checks/maxRecords", 3);
+    form_ = std::make_unique<TForm1>();
+    QCOMPARE(form_->MaxRecords(), 3);
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    QVERIFY(!answerer.seen);
+    QCOMPARE(LinesOf(form_->ListBox1), ExpectedLines()[0]);
+  }
+
   void noDataFolderSaysSoOnAClick() {
     form_->SetDataFolder(QString());
     QCOMPARE(form_->StatusText(), QStringLiteral("No data folder"));
