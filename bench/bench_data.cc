@@ -50,8 +50,8 @@ void WriteLimitData(const std::string& folder, int records) {
     std::string sys = "item_sysname_" + std::to_string(i);
     std::string g = "item_begin\ttag=" + std::to_string(i % 7) +
                     "\tobject_id=" + id + "\tobject_name=[" + sys + "]";
-    groups[i < records * 2 / 5 ? 0 : i < records * 7 / 10 ? 1 : 2].push_back(g + Filler(rng, g.size()) +
-                                                      "\titem_end");
+    const int file = i < records * 2 / 5 ? 0 : i < records * 7 / 10 ? 1 : 2;
+    groups[file].push_back(g + Filler(rng, g.size()) + "\titem_end");
     std::string script_sys = i % 89 == 0 ? sys + "_old" : sys;
     std::string s = "item_begin\tweapon\t" + (i % 101 == 0 ? id + "x" : id) +
                     "\t[" + script_sys + "]";

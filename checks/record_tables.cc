@@ -22,12 +22,11 @@ uint32_t SizeOf(std::string_view id) {
   return static_cast<uint32_t>(std::min<size_t>(id.size(), UINT32_MAX));
 }
 
-// A power of two over one and a half times `slots`.
-size_t EntriesFor(size_t slots) {
-  size_t n = 4;
-  while (2 * n < 3 * slots) n *= 2;
-  return n;
-}
+// At most three quarters full, so that probes stay short; no more, so that
+// the index stays in the processor's caches as long as it can.
+size_t EntriesFor(size_t slots) { return slots + slots / 3 + 1; }
+
+size_t Next(size_t at, size_t count) { return at + 1 == count ? 0 : at + 1; }
 
 }  // namespace
 
@@ -79,19 +78,21 @@ RecordSource RecordTable::Source(int n) const {
 
 void RecordTable::UpdateIndex() const {
   if (indexed_ == slots_.size() && !index_.empty()) return;
-  const size_t want = EntriesFor(slots_.size());
-  if (index_.size() < want || indexed_ == 0) {
-    index_.assign(want, IndexEntry{0, 0, 0});
+  if (indexed_ == 0 || index_.size() < EntriesFor(slots_.size())) {
+    // Built anew; an index outgrown by appends after queries gets room to
+    // grow further, so that such a table is not indexed anew at each query.
+    index_.assign(EntriesFor(indexed_ == 0 ? slots_.size() : 2 * slots_.size()),
+                  IndexEntry{0, 0, 0});
     indexed_ = 0;
   }
-  const size_t mask = index_.size() - 1;
+  const size_t count = index_.size();
   for (; indexed_ < slots_.size(); ++indexed_) {
     const std::string_view id = IdOf(slots_[indexed_]);
     const IndexEntry entry{HeadOf(id), SizeOf(id),
                            static_cast<uint32_t>(indexed_ + 1)};
     // A later slot with the same id takes the earlier one's entry.
-    for (size_t at = std::hash<std::string_view>{}(id) & mask;;
-         at = (at + 1) & mask) {
+    for (size_t at = std::hash<std::string_view>{}(id) % count;;
+         at = Next(at, count)) {
       IndexEntry& e = index_[at];
       if (e.slot == 0 || (e.head == entry.head && e.id_size == entry.id_size &&
                           IdOf(slots_[e.slot - 1]) == id)) {
@@ -107,9 +108,9 @@ int RecordTable::Find(std::string_view id) const {
   UpdateIndex();
   const uint64_t head = HeadOf(id);
   const uint32_t size = SizeOf(id);
-  const size_t mask = index_.size() - 1;
-  for (size_t at = std::hash<std::string_view>{}(id) & mask;;
-       at = (at + 1) & mask) {
+  const size_t count = index_.size();
+  for (size_t at = std::hash<std::string_view>{}(id) % count;;
+       at = Next(at, count)) {
     const IndexEntry& e = index_[at];
     if (e.slot == 0) return 0;
     if (e.head == head && e.id_size == size &&

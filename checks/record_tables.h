@@ -101,8 +101,7 @@ class RecordTable {
   std::string bytes_;
   std::vector<Slot> slots_;
   std::vector<File> files_;  // the files of the current load, in order
-  // A power of two of entries, at most two thirds full, over the first
-  // `indexed_` slots.
+  // Open addressing over the first `indexed_` slots.
   mutable std::vector<IndexEntry> index_;
   mutable size_t indexed_ = 0;
 };

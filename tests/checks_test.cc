@@ -253,6 +253,29 @@ TEST_P(ChecksTest, RepeatedRunsAppendAndLeaveTheOtherTablesAlone) {
   EXPECT_EQ(other.LookupSysname("keep"), "me");
 }
 
+// Two callers, as two windows do, each with its own tables, checking two
+// folders in turn: each gets its own folder's lines, every time.
+TEST_P(ChecksTest, TwoCallersCheckTwoFoldersInTurn) {
+  TempFolder other;
+  Write(Script({{"1", "a"}, {"2", "b"}}), {{"1", "a"}, {"3", "c"}});
+  kind().write_script(other, Script({{"7", "x"}}));
+  kind().write_client(other, {{"7", "y"}, {"8", "z"}});
+  auto other_env = NewDiskEnv(other.path());
+  CheckTables mine, theirs;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    LineList a[3], b[3];
+    kind().run(*env_, mine, a[0], a[1], a[2], nullptr);
+    kind().run(*other_env, theirs, b[0], b[1], b[2], nullptr);
+    EXPECT_EQ(a[0].lines, Lines{kind().MissingInClient("2")});
+    EXPECT_EQ(a[1].lines, Lines{kind().MissingInScript("3")});
+    EXPECT_EQ(a[2].lines, Lines{kind().Mismatch("2", "b", "")});
+    EXPECT_EQ(b[0].lines, Lines{});
+    EXPECT_EQ(b[1].lines, Lines{kind().MissingInScript("8")});
+    EXPECT_EQ(b[2].lines, Lines{kind().Mismatch("7", "x", "y")});
+  }
+}
+
 TEST_P(ChecksTest, AShortenedFileLeavesNoStaleRecords) {
   Write(Script({{"1", "a"}, {"2", "b"}}), {{"1", "a"}, {"2", "b"}});
   Run();
