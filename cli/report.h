@@ -86,6 +86,7 @@ struct OutputForm {
   std::string_view help;  // a few words for --help
   FormWriter write;
   bool utf8_always;       // --raw does not change it
+  bool always_written;    // a document: written also when a check stopped
 };
 
 void WriteText(const Report& report, Output& out);
@@ -98,11 +99,12 @@ void WriteSarif(const Report& report, Output& out);
 std::string SarifRuleId(int list);
 
 inline constexpr std::array<OutputForm, 5> kOutputForms = {{
-    {"text", "for people: each line with its file and line", WriteText, false},
-    {"tsv", "list number, tab, line", WriteTsv, false},
-    {"json", "one report object", WriteJson, true},
-    {"gnu", "PATH:LINE: TEXT, for editors", WriteGnu, false},
-    {"sarif", "a SARIF 2.1.0 log, for code scanning", WriteSarif, true},
+    {"text", "for people: each line with its file and line", WriteText, false,
+     false},
+    {"tsv", "list number, tab, line", WriteTsv, false, false},
+    {"json", "one report object", WriteJson, true, true},
+    {"gnu", "PATH:LINE: TEXT, for editors", WriteGnu, false, false},
+    {"sarif", "a SARIF 2.1.0 log, for code scanning", WriteSarif, true, true},
 }};
 
 // The form named `name`, or null.

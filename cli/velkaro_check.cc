@@ -55,15 +55,15 @@ struct CheckToRun {
 velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
                                 const std::exception& e) {
   velkaro::CheckFailure failure;
-    failure.check = check.name;
-    if (const auto* io = dynamic_cast<const velkaro::IoError*>(&e)) {
-      failure.code = io->code();
-    }
-    failure.description = velkaro::DescribeCheckError(env, e);
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
-      failure.description.text =
-          std::string("Not enough memory for ") + check.words + ".";
-    }
+  failure.check = check.name;
+  if (const auto* io = dynamic_cast<const velkaro::IoError*>(&e)) {
+    failure.code = io->code();
+  }
+  failure.description = velkaro::DescribeCheckError(env, e);
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+    failure.description.text =
+        std::string("Not enough memory for ") + check.words + ".";
+  }
   if (!failure.description.file.empty()) {
     failure.path = env.DiskPath(failure.description.file);
   }
@@ -255,8 +255,7 @@ int Run(int argc, char** argv) {
     }
     // A form that is a document always says what happened; the others show
     // lists only, so a single failed check leaves them nothing to print.
-    const bool document = form.utf8_always;
-    if (!quiet && (document || !failed || several)) {
+    if (!quiet && (form.always_written || !failed || several)) {
       const velkaro::TextBytes bytes =
           report.raw ? velkaro::TextBytes::kCp1251 : velkaro::TextBytes::kUtf8;
       velkaro::Output out([bytes](std::string_view piece) {
@@ -269,7 +268,7 @@ int Run(int argc, char** argv) {
       }
     }
   } catch (const std::bad_alloc&) {
-    WriteError("not enough memory to write the report");
+    if (!quiet) WriteError("not enough memory to write the report");
     return 2;
   }
   if (failed) return 2;

@@ -38,28 +38,29 @@ expect() {
 # The values of --format, split as bash splits them and not.
 expect velkaro-check --format "" -- text tsv json gnu sarif
 expect velkaro-check --format t -- text tsv
+expect velkaro-check --format s -- sarif
 expect velkaro-check --format = -- text tsv json gnu sarif
 expect velkaro-check --format = j -- json
 expect velkaro-check --format=g -- --format=gnu
 # Options.
 expect velkaro-check --f -- --format
 expect velkaro-check --r -- --raw
-expect velkaro-check -q -- -q
-expect velkaro-check --v -- --version
 expect velkaro-check --w -- --warnings
 expect velkaro-check --b -- --baseline
+expect velkaro-check -q -- -q
+expect velkaro-check --v -- --version
 # The check comes first, after any options and their values.
 expect velkaro-check "" -- items npcs all lint
-expect velkaro-check n -- npcs
 expect velkaro-check l -- lint
-# A baseline is a file, and the check still follows it.
-expect velkaro-check --baseline game -- games.txt "game data"
-expect velkaro-check --baseline games.txt a -- all
+expect velkaro-check n -- npcs
 expect velkaro-check --raw --format json a -- all
 expect velkaro-check --format = tsv -q i -- items
 # Then the folder: folders only, no files.
 expect velkaro-check all gam -- "game data" gamma
 expect velkaro-check --format tsv npcs gamm -- gamma
+# A baseline is a file; its value is no check.
+expect velkaro-check --baseline games -- games.txt
+expect velkaro-check --baseline games.txt a -- all
 # Nothing after the folder.
 expect velkaro-check items gamma "" --
 
