@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1313,6 +1314,24 @@ class MainWindowTest : public QObject {
     AddByHand(form_->ListBox1, {"a line of an earlier run"});
     form_->CheckAll();
     QCOMPARE(AllLines(), Joined(expected));
+  }
+
+  // As the program: printed and ended before any display is opened.
+  void helpAndVersionNeedNoDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    for (const QString& option : {"--help", "--version"}) {
+      QProcess program;
+      program.setProcessEnvironment(environment);
+      program.start(VELKARO_WINDOW_BIN, {option});
+      QVERIFY(program.waitForFinished(10000));
+      QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(program.exitCode(), 0);
+      const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+      QCOMPARE(output, velkaro::ParseCommandLine({"velkaro", option}).output);
+    }
   }
 
   // velkaro --max-records N, or the setting: the window's tables hold N.
