@@ -33,6 +33,9 @@ TEST(Win32ApplicationTitleTest, FolderArgument) {
       {L"velkaro.exe data", L"data"},
       {L"\"C:\\Program Files\\Velkaro\\velkaro.exe\" \"D:\\My Data\"", L"D:\\My Data"},
       {L"velkaro.exe D:\\game\\ extra", L"D:\\game\\"},
+      // A trailing \" reads as a quote; the folder is the one it names.
+      {L"velkaro.exe \"C:\\X\\\"", L"C:\\X\\"},
+      {L"velkaro.exe \"C:\\My Data\\Game 1\\\"", L"C:\\My Data\\Game 1\\"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FolderArgument(c.command_line), c.folder) << c.command_line;

@@ -22,7 +22,7 @@
 #include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
-#include "ui/win32/application_window.h"
+#include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
@@ -154,7 +154,7 @@ const auto* const kWineFonts =
 class Win32WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    form_ = new TForm1(GetModuleHandleW(nullptr), nullptr, kTitle);
+    form_ = new TForm1(GetModuleHandleW(nullptr), kTitle);
     form_->Show(SW_SHOWNORMAL);
   }
   static void TearDownTestSuite() {
@@ -371,12 +371,14 @@ TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
   Finding finding;
   finding.text = std::string(400, 'W');
   lines.append(finding);
+  lines.AddToBox();
   EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0)
       << "a scroll bar only where the lines do not fit";
   for (int i = 0; i < 20; ++i) {
     finding.text = std::to_string(i);
     lines.append(finding);
   }
+  lines.AddToBox();
   EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0);
   EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
   EXPECT_EQ(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), 0);
@@ -398,7 +400,7 @@ TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
 }
 
 TEST(Win32WindowStartTest, FocusIsOnButton1WhenTheWindowFirstShows) {
-  TForm1 form(GetModuleHandleW(nullptr), nullptr, kTitle);
+  TForm1 form(GetModuleHandleW(nullptr), kTitle);
   form.Show(SW_SHOWNORMAL);
   EXPECT_EQ(GetFocus(), form.Button1);
   EXPECT_EQ(GetActiveWindow(), form.hwnd());
@@ -490,21 +492,32 @@ TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
   box.append(finding);
   finding.text = std::string("\0", 1) + "gone";
   box.append(finding);
+  box.AddToBox();
   EXPECT_EQ(LinesOf(1), (Lines{Widen("строка"), L""}));
+}
+
+// The system's own words for an error code, as FormatMessageW gives them.
+std::wstring SystemWords(DWORD code) {
+  wchar_t text[512] = {};
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, text, 512, nullptr);
+  while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ')) --n;
+  return std::wstring(text, n);
 }
 
 struct ErrorCase {
   const char* removed;   // what the data folder lacks
   const char* button;
-  const wchar_t* text;   // the error box's first paragraph
+  const wchar_t* text;   // the error box's first line
+  DWORD code;            // the system's code, whose words are the second
   const char* file;      // the file it names
 };
 
 TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
   const ErrorCase cases[] = {
-      {"client", "Button1", L"Invalid filename.", "client\\armorgrp.txt"},
-      {"client\\armorgrp.txt", "Button1", L"File not found.", "client\\armorgrp.txt"},
-      {"Script", "Button2", L"Invalid filename.", "Script\\npcdata.txt"},
+      {"client", "Button1", L"Invalid filename.", 3, "client\\armorgrp.txt"},
+      {"client\\armorgrp.txt", "Button1", L"File not found.", 2, "client\\armorgrp.txt"},
+      {"Script", "Button2", L"Invalid filename.", 3, "Script\\npcdata.txt"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.removed);
@@ -520,7 +533,9 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(errors_[0].owner, form_->hwnd());
     EXPECT_EQ(errors_[0].caption, kTitle);
     EXPECT_EQ(errors_[0].style, UINT(MB_ICONERROR | MB_OK));
-    EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n\nFile: " +
+    ASSERT_FALSE(SystemWords(c.code).empty());
+    EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n" +
+                                   SystemWords(c.code) + L"\n\nFile: " +
                                    Widen(c.file) + L"\nFolder: " +
                                    Wide(folder.path()));
     EXPECT_EQ(AllLines(), kNoLines);
@@ -671,7 +686,7 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream saved;
   saved << in.rdbuf();
-  EXPECT_EQ(saved.str(), Narrow(all) + "\r\n");
+  EXPECT_EQ(saved.str(), "\xEF\xBB\xBF" + Narrow(all) + "\r\n");
   EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
   EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
 
@@ -712,20 +727,166 @@ TEST_F(Win32WindowTest, DroppedFolderIsTheDataFolder) {
   EXPECT_EQ(errors_[0].text.substr(0, 15), L"File not found.");
 }
 
-TEST(Win32ApplicationWindowTest, CarriesTheTitleAndOwnsTheMainWindow) {
-  ApplicationWindow application(GetModuleHandleW(nullptr), kTitle);
-  TForm1 form(GetModuleHandleW(nullptr), application.hwnd(), kTitle);
-  application.SetMainWindow(form.hwnd());
-  EXPECT_EQ(TextOf(application.hwnd()), kTitle);
-  EXPECT_EQ(TextOf(form.hwnd()), L"Velkaro");
-  EXPECT_EQ(GetWindow(form.hwnd(), GW_OWNER), application.hwnd());
-  // Nothing of it is seen but its task bar button.
-  RECT r;
-  GetWindowRect(application.hwnd(), &r);
-  EXPECT_EQ(r.right - r.left, 0);
-  EXPECT_EQ(r.bottom - r.top, 0);
-  EXPECT_TRUE(IsWindowVisible(application.hwnd()));
-  EXPECT_LT(r.right, GetSystemMetrics(SM_XVIRTUALSCREEN));
+TEST_F(Win32WindowTest, MinimizedAndRestoredComesBackAsItWas) {
+  HWND window = form_->hwnd();
+  // An ordinary top-level window: its own task bar button and Alt+Tab entry.
+  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+  const LONG ex_style = GetWindowLongW(window, GWL_EXSTYLE);
+  EXPECT_NE(ex_style & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(ex_style & WS_EX_TOOLWINDOW, 0);
+
+  Click(form_->Button1);
+  const std::array<Lines, 6> before = AllLines();
+  SetFocus(form_->ListBox3);
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  EXPECT_TRUE(IsIconic(window));
+  SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump();
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT frame;
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, kWindowLeft);
+  EXPECT_EQ(frame.top, kWindowTop);
+  EXPECT_EQ(frame.right - frame.left, kFrameWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+  for (const ControlSpec& spec : kControls) {
+    HWND control = form_->Control(spec.name);
+    const RECT place = PlaceOf(control);
+    EXPECT_TRUE(IsWindowVisible(control)) << spec.name;
+    EXPECT_EQ(place.left, spec.left) << spec.name;
+    EXPECT_EQ(place.top, spec.top) << spec.name;
+    if (spec.kind != ControlKind::kLabel) {
+      EXPECT_EQ(place.right - place.left, spec.width) << spec.name;
+      EXPECT_EQ(place.bottom - place.top, spec.height) << spec.name;
+    }
+  }
+  EXPECT_EQ(AllLines(), before);
+  EXPECT_EQ(GetFocus(), form_->ListBox3);
+}
+
+// Closes the first message box that the test's thread shows, from another
+// thread, keeping its text.
+class BoxCloser {
+ public:
+  BoxCloser() : owner_thread_(GetCurrentThreadId()) {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+  }
+  ~BoxCloser() { Join(); }
+  void Join() {
+    if (thread_ == nullptr) return;
+    WaitForSingleObject(thread_, 20000);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  const std::wstring& text() const { return text_; }
+
+ private:
+  static DWORD WINAPI Run(void* self_pointer) {
+    auto* self = static_cast<BoxCloser*>(self_pointer);
+    for (int i = 0; i < 200; ++i) {
+      HWND box = nullptr;
+      EnumThreadWindows(
+          self->owner_thread_,
+          [](HWND window, LPARAM found) {
+            if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
+              *reinterpret_cast<HWND*>(found) = window;
+              return FALSE;
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      if (box != nullptr) {
+        self->text_ = TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return 0;
+      }
+      Sleep(50);
+    }
+    return 1;
+  }
+
+  DWORD owner_thread_;
+  HANDLE thread_ = nullptr;
+  std::wstring text_;
+};
+
+// Ctrl+C from the keyboard, as the system delivers it to the focused window.
+void TypeCtrlC() {
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+TEST_F(Win32WindowTest, AfterTheErrorBoxClosesKeysReachTheFocusedList) {
+  Click(form_->Button2);
+  const Lines lines = LinesOf(4);
+  ASSERT_FALSE(lines.empty());
+  TempFolder broken;
+  broken.MakeFolder("Script");
+  form_->SetFolder(Wide(broken.path()));
+  form_->SetErrorBox(MessageBoxW);  // the system's own box, owned by the window
+  SetForegroundWindow(form_->hwnd());
+  SetFocus(form_->ListBox4);
+  SendMessageW(form_->ListBox4, LB_SETCURSEL, 0, 0);
+  {
+    BoxCloser closer;
+    // The button's notification, as a click sends it, but leaving the
+    // focus in the list.
+    SendMessageW(GetParent(form_->Button1), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(form_->Button1), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form_->Button1));
+    closer.Join();
+    EXPECT_EQ(closer.text().substr(0, closer.text().find(L'\n')),
+              L"Invalid filename.");
+  }
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), form_->hwnd());
+  EXPECT_EQ(GetForegroundWindow(), form_->hwnd());
+  EXPECT_EQ(GetFocus(), form_->ListBox4);
+
+  SetClipboardText(L"before");
+  TypeCtrlC();
+  for (int i = 0; i < 50 && ClipboardText() == L"before"; ++i) {
+    Pump();
+    Sleep(20);
+  }
+  EXPECT_EQ(ClipboardText(), lines[0]);
+}
+
+TEST_F(Win32WindowTest, FileHeldOpenForWritingShowsTheSystemsWords) {
+  const fs::path held = PathFromUtf8(data_.path()) / L"client" / L"armorgrp.txt";
+  HANDLE file = CreateFileW(held.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  Click(form_->Button1);
+  CloseHandle(file);
+  ASSERT_EQ(errors_.size(), 1u);
+  ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
+  EXPECT_EQ(errors_[0].text, L"I/O error 32.\n" +
+                                 SystemWords(ERROR_SHARING_VIOLATION) +
+                                 L"\n\nFile: client\\armorgrp.txt\nFolder: " +
+                                 Wide(data_.path()));
+}
+
+TEST_F(Win32WindowTest, FolderEndingInABackslashIsThatFolder) {
+  const std::wstring folder = Wide(data_.path());
+  // "C:\Data\" on a command line: the closing quote stays in the word.
+  form_->SetFolder(FolderArgument((L"velkaro.exe \"" + folder + L"\\\"").c_str()));
+  EXPECT_EQ(form_->FolderPath(), folder);
+  Click(form_->Button1);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(LinesOf(1), CheckLines(data_.path())[0]);
+  form_->SetFolder(L"C:\\");
+  EXPECT_EQ(form_->FolderPath(), L"C:\\");
 }
 
 }  // namespace

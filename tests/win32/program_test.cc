@@ -51,9 +51,11 @@ std::wstring ClassOf(HWND window) {
 // The program, started in `folder`; ended when the test is done with it.
 class Program {
  public:
-  explicit Program(const std::wstring& folder) {
+  // `arguments` follow the program's name on its command line as they are.
+  explicit Program(const std::wstring& folder, const std::wstring& arguments = L"") {
     const std::wstring exe = WindowsPath(VELKARO_EXE);
     std::wstring command_line = L"\"" + exe + L"\"";
+    if (!arguments.empty()) command_line += L" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     started_ = CreateProcessW(exe.c_str(), command_line.data(), nullptr,
@@ -147,9 +149,9 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
   EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
 
-  // The task bar button's window, the main window's owner, has the title.
-  EXPECT_EQ(TextOf(GetWindow(main, GW_OWNER)),
-            ApplicationTitle(WindowsPath(VELKARO_EXE)));
+  // The program's own top-level window, with its task bar button.
+  EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
+  EXPECT_NE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
 
   const std::vector<HWND> buttons = program.Controls(L"Button");
   const std::vector<HWND> boxes = program.Controls(L"ListBox");
@@ -168,13 +170,28 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(BoxLinesAcross(boxes[i]), expected) << "ListBox" << i + 1;
   }
+
+  // Minimized from its frame and brought back, as a task bar click does.
+  SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(main));
+  SendMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(main));
+  GetWindowRect(main, &frame);
+  EXPECT_EQ(frame.left, kWindowLeft);
+  EXPECT_EQ(frame.right - frame.left, kFrameWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_TRUE(IsWindowVisible(boxes[5]));
+  EXPECT_EQ(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0), lists[5].lines.size());
 }
 
 TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
   testing::TempFolder folder;
   folder.MakeFolder("Script");
+  const std::wstring path = testing::PathFromUtf8(folder.path()).wstring();
+  // Started elsewhere, the folder given as cmd quotes one that ends in '\'.
+  const std::wstring elsewhere = WindowsPath(VELKARO_SAMPLE_DIR);
   {
-    Program program(testing::PathFromUtf8(folder.path()).wstring());
+    Program program(elsewhere, L"\"" + path + L"\\\"");
     ASSERT_TRUE(program.started());
     HWND main = program.MainWindow();
     ASSERT_NE(main, nullptr);
@@ -187,6 +204,8 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
     EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
     const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
     EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
+    EXPECT_NE(text.find(L"\nFolder: " + path), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L'"'), std::wstring::npos) << text;
     EXPECT_FALSE(IsWindowEnabled(main));
     EXPECT_EQ(GetWindow(box, GW_OWNER), main);
     PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -4,13 +4,49 @@
 #include "checks/errors.h"
 
 namespace velkaro {
+namespace {
+
+// Turns the box's drawing off for its lifetime and draws the box anew once
+// at its end.
+class NoRedraw {
+ public:
+  explicit NoRedraw(HWND box) : box_(box) {
+    SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
+  }
+  ~NoRedraw() {
+    SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(box_, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  NoRedraw(const NoRedraw&) = delete;
+  NoRedraw& operator=(const NoRedraw&) = delete;
+
+ private:
+  HWND box_;
+};
+
+}  // namespace
 
 void ListBoxLines::append(const Finding& finding) {
-  const std::wstring text = LineText(finding.text);
-  const LRESULT added = SendMessageW(box_, LB_ADDSTRING, 0,
-                                     reinterpret_cast<LPARAM>(text.c_str()));
-  if (added == LB_ERR || added == LB_ERRSPACE) {
-    throw CheckError(kUnableToInsertLine);
+  lines_.push_back(LineText(finding.text));
+}
+
+void ListBoxLines::AddToBox() {
+  std::vector<std::wstring> lines;
+  lines.swap(lines_);
+  if (lines.empty()) return;
+  size_t bytes = 0;
+  for (const std::wstring& line : lines) {
+    bytes += (line.size() + 1) * sizeof(wchar_t);
+  }
+  NoRedraw quiet(box_);
+  SendMessageW(box_, LB_INITSTORAGE, lines.size(), bytes);
+  for (const std::wstring& line : lines) {
+    const LRESULT added = SendMessageW(box_, LB_ADDSTRING, 0,
+                                       reinterpret_cast<LPARAM>(line.c_str()));
+    if (added == LB_ERR || added == LB_ERRSPACE) {
+      throw CheckError(kUnableToInsertLine);
+    }
   }
 }
 

@@ -1,10 +1,13 @@
-// A LISTBOX control as a result list: each finding's line is added at the
-// end of the box, shown as Windows-1251 text through the wide-character API
-// whatever the system's code page. The line goes to the box as a
-// zero-terminated text, so a byte 0 ends what is shown.
+// A LISTBOX control as a result list: a check's lines are collected as it
+// appends them and added at the end of the box in one fill (AddToBox), with
+// the box's room reserved first and its drawing off until the last line is
+// in, so a large result costs one redraw. Each line shows as Windows-1251
+// text through the wide-character API whatever the system's code page; the
+// line goes to the box as a zero-terminated text, so a byte 0 ends what is
+// shown.
 //
-// An append that the box refuses (LB_ERR, LB_ERRSPACE) throws CheckError
-// with kUnableToInsertLine; the lines added before stay in the box.
+// A line that the box refuses (LB_ERR, LB_ERRSPACE) throws CheckError with
+// kUnableToInsertLine; the lines added before it stay in the box.
 #ifndef VELKARO_UI_WIN32_LIST_BOX_LINES_H_
 #define VELKARO_UI_WIN32_LIST_BOX_LINES_H_
 
@@ -23,8 +26,12 @@ class ListBoxLines final : public ResultList {
   explicit ListBoxLines(HWND box) : box_(box) {}
   void append(const Finding& finding) override;
 
+  // Adds the lines appended so far to the box and forgets them.
+  void AddToBox();
+
  private:
   HWND box_;
+  std::vector<std::wstring> lines_;
 };
 
 // The text a box shows for a line's bytes: up to the first byte 0, each

@@ -5,14 +5,11 @@
 #include <windows.h>
 
 #include "ui/win32/application_title.h"
-#include "ui/win32/application_window.h"
 #include "ui/win32/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const std::wstring title = velkaro::ApplicationTitle(velkaro::ProgramPath());
-  velkaro::ApplicationWindow application(instance, title);
-  velkaro::TForm1 Form1(instance, application.hwnd(), title);
-  application.SetMainWindow(Form1.hwnd());
+  velkaro::TForm1 Form1(instance, title);
   Form1.SetFolder(velkaro::FolderArgument(GetCommandLineW()));
   Form1.Show(show_command);
   return velkaro::RunMessageLoop(Form1);

@@ -14,6 +14,7 @@
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/windows_text.h"
+#include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 
 namespace velkaro {
@@ -100,7 +101,7 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
+TForm1::TForm1(HINSTANCE instance, std::wstring title)
     : instance_(instance), title_(std::move(title)) {
   RegisterClasses(instance_, FormProc, CanvasProc);
   error_box_ = MessageBoxW;
@@ -112,9 +113,11 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
 
   // Both window procedures find this object through their window's user
   // data, set from the creation parameter at WM_NCCREATE.
-  CreateWindowExW(0, kFormClass, Widen(kWindowCaption).c_str(),
+  // Owned by no window, so that the system treats it as the program's
+  // window in the task bar, in Alt+Tab and when it is minimized.
+  CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(kWindowCaption).c_str(),
                   WS_OVERLAPPEDWINDOW, kWindowLeft, kWindowTop, kFrameWidth,
-                  kFrameHeight, owner, nullptr, instance_, this);
+                  kFrameHeight, nullptr, nullptr, instance_, this);
   // The canvas takes part in the dialog keys of its controls.
   CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kCanvasWidth,
@@ -212,6 +215,12 @@ void TForm1::Show(int show_command) {
 
 void TForm1::SetFolder(const std::wstring& folder) {
   folder_ = folder.empty() ? folder : FullPath(folder);
+  // "C:\Data\" is the folder C:\Data; "C:\" stays the drive's root.
+  while (folder_.size() > 3 &&
+         (folder_.back() == L'\\' || folder_.back() == L'/') &&
+         folder_[folder_.size() - 2] != L':') {
+    folder_.pop_back();
+  }
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(Narrow(folder_));
 }
 
@@ -226,33 +235,40 @@ Env& TForm1::DataEnv() {
 void TForm1::Button1Click() {
   ListBoxLines list1(ListBox1), list2(ListBox2), list3(ListBox3);
   RunItemCheck(list1, list2, list3, DataEnv());
+  for (ListBoxLines* list : {&list1, &list2, &list3}) list->AddToBox();
 }
 
 void TForm1::Button2Click() {
   ListBoxLines list4(ListBox4), list5(ListBox5), list6(ListBox6);
   RunNpcCheck(list4, list5, list6, DataEnv());
+  for (ListBoxLines* list : {&list4, &list5, &list6}) list->AddToBox();
 }
 
 void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
+  // No message is handled until the check ends, so nothing sets the
+  // pointer back meanwhile.
+  HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   try {
     (this->*handler)();
-  } catch (const IoError& error) {
-    std::wstring text = LineText(WithFullStop(error.what()));
-    if (!error.file().empty()) {
-      text += L"\n\nFile: " + LineText(error.file()) + L"\nFolder: " +
-              FolderPath();
-    }
-    ShowError(text);
+    SetCursor(before);
   } catch (const std::exception& error) {
-    ShowError(LineText(WithFullStop(error.what())));
+    SetCursor(before);
+    ShowError(ErrorBoxText(error, FolderPath()));
   }
 }
 
 void TForm1::ShowError(const std::wstring& text) {
   HWND focus = GetFocus();
   error_box_(hwnd_, text.c_str(), title_.c_str(), MB_ICONERROR | MB_OK);
+  RestoreFocus(focus);
+}
+
+void TForm1::RestoreFocus(HWND focus) {
+  if (!IsWindow(hwnd_)) return;
+  if (GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
   // Back where it was, also where the box handed the focus elsewhere.
-  if (focus != nullptr && IsChild(hwnd_, focus)) SetFocus(focus);
+  if (focus == nullptr || !IsChild(hwnd_, focus)) focus = last_focus_;
+  if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
 }
 
 bool TForm1::PreTranslateMessage(MSG* msg) {
@@ -394,7 +410,9 @@ void TForm1::CopyAllLines(HWND box) {
 }
 
 bool TForm1::SaveLines(HWND box, const std::wstring& path) {
-  std::string bytes;
+  // The byte order mark tells Notepad and spreadsheet imports that the
+  // text is UTF-8, not the ANSI code page.
+  std::string bytes = "\xEF\xBB\xBF";
   for (const std::wstring& line : BoxLines(box)) bytes += Narrow(line) + "\r\n";
   FILE* file = _wfopen(path.c_str(), L"wb");
   if (file == nullptr) return false;
@@ -414,7 +432,10 @@ void TForm1::SaveLinesAs(HWND box) {
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrDefExt = L"txt";
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&dialog)) return;
+  HWND focus = GetFocus();
+  const bool chosen = GetSaveFileNameW(&dialog);
+  RestoreFocus(focus);
+  if (!chosen) return;
   if (!SaveLines(box, path)) {
     ShowError(L"Unable to save the lines.\n\nFile: " + std::wstring(path));
   }
@@ -541,13 +562,17 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_SYSCOMMAND:
-      // Minimised with the application window, whose task bar button
-      // brings both back.
-      if ((wparam & 0xFFF0) == SC_MINIMIZE && GetWindow(hwnd_, GW_OWNER)) {
-        ShowWindow(GetWindow(hwnd_, GW_OWNER), SW_MINIMIZE);
-        return 0;
+      // Minimizing takes the focus away before the window is told that it
+      // is no longer active.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
       }
       break;
+    case WM_SETFOCUS:
+      // Restored from minimized, the window itself gets the focus first.
+      SetFocus(last_focus_ != nullptr ? last_focus_ : Button1);
+      return 0;
     case WM_DROPFILES:
       DropFolder(reinterpret_cast<HDROP>(wparam));
       return 0;
@@ -580,6 +605,16 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return DefWindowProcW(canvas_, message, wparam, lparam);
+}
+
+int RunMessageLoop(TForm1& form) {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (form.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
 }
 
 }  // namespace velkaro

@@ -2,13 +2,18 @@
 // controls made from the one table of places and captions
 // (ui/window_layout.h) as real STATIC, BUTTON and LISTBOX controls.
 //
+// The window is an ordinary top-level window: it has its own task bar
+// button and takes part in minimize, restore and Alt+Tab. The boxes and
+// dialogs it shows are owned by it, and when one closes the window is
+// active again with the focus on the control that had it.
+//
 // The controls sit on a canvas of 897 x 553 pixels, a child of the window.
 // Resizing never moves a control; a client area smaller than the canvas
 // shows window scroll bars, and scrolling moves the canvas, so all controls
 // move together.
 //
 // Button1Click and Button2Click each run a whole check into their three list
-// boxes, appending. An error that ends a check is shown in an error box
+// boxes, appending, with the wait cursor up meanwhile. An error that ends a check is shown in an error box
 // captioned by the application's title; the window then goes on as before.
 // A test replaces the box (SetErrorBox) to see what it would show.
 //
@@ -40,9 +45,8 @@ class TForm1 {
       std::function<int(HWND owner, const wchar_t* text,
                         const wchar_t* caption, UINT style)>;
 
-  // `owner` is the application window that carries the title and the task
-  // bar button (none in some tests); `title` captions the error box.
-  TForm1(HINSTANCE instance, HWND owner, std::wstring title);
+  // `title`, the application's title, captions the error box.
+  TForm1(HINSTANCE instance, std::wstring title);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -71,7 +75,8 @@ class TForm1 {
   // The lists' context menu commands.
   void CopyLine(HWND box);
   void CopyAllLines(HWND box);
-  // Writes the box's lines as UTF-8, each ended by CR LF; false on failure.
+  // Writes the box's lines as UTF-8 after a byte order mark, each ended by
+  // CR LF; false on failure.
   bool SaveLines(HWND box, const std::wstring& path);
   void ClearList(HWND box);
 
@@ -90,6 +95,9 @@ class TForm1 {
   void CreateControls();
   void RunShowingErrors(void (TForm1::*handler)());
   void ShowError(const std::wstring& text);
+  // After a box or dialog of the window's has closed: the window active
+  // again and the focus back on `focus`.
+  void RestoreFocus(HWND focus);
   Env& DataEnv();
 
   void UpdateScrollBars();
@@ -117,6 +125,10 @@ class TForm1 {
   std::unique_ptr<Env> folder_env_;
   ErrorBox error_box_;
 };
+
+// Runs the message loop of `form` until its window is closed; gives the
+// code of WM_QUIT.
+int RunMessageLoop(TForm1& form);
 
 }  // namespace velkaro
 
