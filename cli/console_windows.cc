@@ -72,11 +72,16 @@ bool IsFolder(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool WriteText(std::FILE* stream, const std::string& text, TextBytes bytes) {
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes) {
   if (HANDLE console = ConsoleOf(stream)) {
     if (std::fflush(stream) != 0) return false;
-    return WriteConsoleText(
-        console, Widen(bytes == TextBytes::kCp1251 ? Cp1251ToUtf8(text) : text));
+    return WriteConsoleText(console, bytes == TextBytes::kCp1251
+                                         ? Widen(Cp1251ToUtf8(text))
+                                         : Widen(text));
   }
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
          std::fflush(stream) == 0;

@@ -57,6 +57,25 @@ std::vector<std::string> TsvLines(const std::string& out) {
   return lines;
 }
 
+// The error lines of standard error. On Windows an error may have the
+// system's words for its code on a line of their own below it, which says
+// nothing the tests look for: those lines go.
+std::string ErrorLines(const std::string& err) {
+#ifdef _WIN32
+  std::string kept;
+  std::istringstream in(err);
+  bool after_error = false;
+  for (std::string l; std::getline(in, l);) {
+    const bool error = l.find(": ", sizeof("velkaro-check:")) != std::string::npos;
+    if (error || !after_error) kept += l + "\n";
+    after_error = error;
+  }
+  return kept;
+#else
+  return err;
+#endif
+}
+
 TEST(CliTest, SampleDataHasALineInEveryList) {
   Result r = RunCheck("--format tsv all '" + kSample + "'");
   EXPECT_EQ(r.status, 1);
@@ -138,6 +157,18 @@ TEST(CliTest, AReportThatCannotBeWrittenExitsTwo) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "velkaro-check: cannot write the report\n");
 }
+
+// Help and version text are output too: when it cannot be written, the
+// caller must not take it for success.
+TEST(CliTest, HelpAndVersionThatCannotBeWrittenExitTwo) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command =
+        std::string("'") + VELKARO_CHECK_BIN + "' " + option + " >/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << option;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+  }
+}
 #endif
 
 TEST(CliTest, RawWritesTheCheckBytes) {
@@ -154,7 +185,11 @@ TEST(CliTest, JsonHoldsTheListsByNumber) {
   EXPECT_EQ(r.status, 1);
   auto doc = nlohmann::json::parse(r.out);
   ASSERT_TRUE(doc.is_object());
-  EXPECT_EQ(doc.size(), 3u);
+  // The three lists beside the report's own fields.
+  EXPECT_EQ(doc.size(), 6u);
+  EXPECT_EQ(doc["folder"], kSample);
+  EXPECT_EQ(doc["version"], VELKARO_VERSION);
+  EXPECT_EQ(doc["errors"], nlohmann::json::array());
   for (const char* n : {"1", "2", "3"}) {
     ASSERT_TRUE(doc.contains(n)) << n;
     EXPECT_FALSE(doc[n].empty()) << n;
@@ -171,6 +206,52 @@ TEST(CliTest, JsonHoldsTheListsByNumber) {
       EXPECT_TRUE(mismatch.contains(key)) << key;
     }
   }
+}
+
+// json is a report whatever happens to the checks: an error that stops one
+// is in it, beside the lists of the one that finished, and each record's
+// path opens.
+TEST(CliTest, JsonIsAlwaysAReport) {
+  TempFolder dir;
+  dir.Write("data/SCRIPT/npcdata.txt", "npc_begin\tx\t7\t[g]\tnpc_end\n");
+  dir.Write("data/client/npcgrp.txt", "a\tnpc_id=7\tnpc_name=[h]\t\n");
+  dir.Write("data/client/armorgrp.txt", "");  // no weapongrp.txt
+  Result r = RunCheck("--format json items data", dir.path());
+  EXPECT_EQ(r.status, 2);
+  auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["folder"], "data");
+  EXPECT_FALSE(doc.contains("1"));
+  ASSERT_EQ(doc["errors"].size(), 1u);
+  EXPECT_EQ(doc["errors"][0],
+            nlohmann::json::parse(R"({"check": "items",
+              "file": "client\\weapongrp.txt",
+              "path": "data/client/weapongrp.txt", "code": 2,
+              "text": "File not found. There is no file weapongrp.txt in data/client."})"));
+  EXPECT_EQ(r.err.find("velkaro-check: client\\weapongrp.txt: File not found."), 0u);
+
+  r = RunCheck("--format json all data", dir.path());
+  EXPECT_EQ(r.status, 2);
+  doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["errors"].size(), 1u);
+  ASSERT_EQ(doc["6"].size(), 1u);
+  EXPECT_EQ(doc["6"][0]["path"], "data/SCRIPT/npcdata.txt");
+  EXPECT_EQ(doc["6"][0]["client_path"], "data/client/npcgrp.txt");
+  for (const char* key : {"path", "client_path"}) {
+    EXPECT_TRUE(std::ifstream(dir.path() + "/" + doc["6"][0][key].get<std::string>()).good());
+  }
+
+  // An error without a file, and without a code.
+  std::string many;
+  for (int i = 0; i < 10001; ++i) many += "a\tnpc_id=" + std::to_string(i) + "\tnpc_name=[h]\t\n";
+  dir.Write("data/client/npcgrp.txt", many);
+  r = RunCheck("--format json npcs data", dir.path());
+  EXPECT_EQ(r.status, 2);
+  doc = nlohmann::json::parse(r.out);
+  ASSERT_EQ(doc["errors"].size(), 1u);
+  EXPECT_EQ(doc["errors"][0]["check"], "npcs");
+  EXPECT_EQ(doc["errors"][0]["code"], nullptr);
+  EXPECT_NE(doc["errors"][0]["text"].get<std::string>().find("More than 10000 records"),
+            std::string::npos);
 }
 
 TEST(CliTest, TextShowsCaptionsAndCounts) {
@@ -198,26 +279,40 @@ TEST(CliTest, AgreeingFolderExitsZeroAndFileNamesMayDifferInCase) {
 TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   TempFolder dir;
   dir.MakeFolder("client");
-  Result r = RunCheck("items '" + dir.path() + "'");
+  const std::string p = dir.path();
+  Result r = RunCheck("items '" + p + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "velkaro-check: client\\armorgrp.txt: File not found.\n");
+  EXPECT_EQ(ErrorLines(r.err),
+            "velkaro-check: client\\armorgrp.txt: File not found. There is no "
+            "file armorgrp.txt in " + p + "/client.\n");
 
   // Both checks fail: an error each, and no list to print.
-  r = RunCheck("all '" + dir.path() + "'");
+  r = RunCheck("all '" + p + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "velkaro-check: client\\armorgrp.txt: File not found.\n"
-            "velkaro-check: Script\\npcdata.txt: Invalid filename.\n");
+  EXPECT_EQ(ErrorLines(r.err),
+            "velkaro-check: client\\armorgrp.txt: File not found. There is no "
+            "file armorgrp.txt in " + p + "/client.\n"
+            "velkaro-check: Script\\npcdata.txt: Invalid filename. There is no "
+            "folder Script in " + p + ".\n");
 
-  r = RunCheck("npcs '" + dir.path() + "'");
+  // A folder given relatively is named so.
+  r = RunCheck("npcs", p);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "velkaro-check: Script\\npcdata.txt: Invalid filename.\n");
+  EXPECT_EQ(ErrorLines(r.err),
+            "velkaro-check: Script\\npcdata.txt: Invalid filename. There is no "
+            "folder Script in the current folder.\n");
 
-  r = RunCheck("items '" + dir.path() + "/none'");
+  r = RunCheck("items '" + p + "/none'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velkaro-check: " + p + "/none: no such folder\n");
+
+  dir.Write("file", "");
+  r = RunCheck("items '" + p + "/file'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "velkaro-check: " + p + "/file: not a folder\n");
 }
 
 TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {
@@ -228,7 +323,9 @@ TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {
   dir.Write("client/etcitemgrp.txt", "");  // no weapongrp.txt
   Result r = RunCheck("--format tsv all '" + dir.path() + "'");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "velkaro-check: client\\weapongrp.txt: File not found.\n");
+  EXPECT_EQ(ErrorLines(r.err), "velkaro-check: client\\weapongrp.txt: File not "
+                               "found. There is no file weapongrp.txt in " +
+                               dir.path() + "/client.\n");
   EXPECT_EQ(r.out,
             "4\tNpc id= 7 отсутсвует в client\\npcgrp.txt\n"
             "5\tNpc id= 8 отсутсвует в Script\\npcdata.txt\n"
