@@ -533,11 +533,17 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(errors_[0].owner, form_->hwnd());
     EXPECT_EQ(errors_[0].caption, kTitle);
     EXPECT_EQ(errors_[0].style, UINT(MB_ICONERROR | MB_OK));
-    ASSERT_FALSE(SystemWords(c.code).empty());
-    EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n" +
-                                   SystemWords(c.code) + L"\n\nFile: " +
-                                   Widen(c.file) + L"\nFolder: " +
-                                   Wide(folder.path()));
+    // The system's words, where they say more than the error's text; what
+    // is missing on disk last.
+    const std::wstring words = SystemWords(c.code);
+    ASSERT_FALSE(words.empty());
+    const std::wstring head = std::wstring(c.text) +
+                              (words == c.text ? L"" : L"\n" + words) +
+                              L"\n\nFile: " + Widen(c.file) + L"\nFolder: " +
+                              Wide(folder.path()) + L"\n";
+    EXPECT_EQ(errors_[0].text.substr(0, head.size()), head);
+    EXPECT_EQ(errors_[0].text.substr(head.size(), 12), L"There is no ")
+        << errors_[0].text;
     EXPECT_EQ(AllLines(), kNoLines);
     EXPECT_TRUE(IsWindowEnabled(form_->hwnd()));
     EXPECT_EQ(GetFocus(), button);

@@ -253,7 +253,7 @@ void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
     SetCursor(before);
   } catch (const std::exception& error) {
     SetCursor(before);
-    ShowError(ErrorBoxText(error, FolderPath()));
+    ShowError(ErrorBoxText(DataEnv(), error, FolderPath()));
   }
 }
 
