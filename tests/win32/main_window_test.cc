@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks/env.h"
@@ -496,6 +497,17 @@ TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
   EXPECT_EQ(LinesOf(1), (Lines{Widen("строка"), L""}));
 }
 
+TEST_F(Win32WindowTest, ControlBytesShowAsMarksNeverAsLineBreaks) {
+  ListBoxLines box(form_->ListBox1);
+  Finding finding;
+  finding.text = "id=1\n2\r3\x0b" "4\x0c" "5\x1c" "6\x1b[2K\x7f\t7";
+  box.append(finding);
+  box.AddToBox();
+  EXPECT_EQ(LinesOf(1),
+            Lines{L"id=1\u240a" L"2\u240d" L"3\u240b" L"4\u240c" L"5\u241c"
+                  L"6\u241b[2K\u2421\t7"});
+}
+
 // The system's own words for an error code, as FormatMessageW gives them.
 std::wstring SystemWords(DWORD code) {
   wchar_t text[512] = {};
@@ -695,10 +707,95 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   EXPECT_EQ(saved.str(), "\xEF\xBB\xBF" + Narrow(all) + "\r\n");
   EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
   EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(out.path())),
+                          fs::directory_iterator()),
+            1)
+      << "nothing left beside the saved file";
 
   form_->ClearList(form_->ListBox3);
   EXPECT_EQ(LinesOf(3), Lines{});
   EXPECT_EQ(LinesOf(1), CheckLines(data_.path())[0]);
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(Win32WindowTest, FailedSaveSaysWhyAndLeavesTheFileAsItWas) {
+  Click(form_->Button1);
+  TempFolder out;
+  const fs::path file = PathFromUtf8(out.path()) / L"kept.txt";
+  out.Write("kept.txt", "old lines\r\n");
+  const std::wstring disk_full = SystemWords(ERROR_DISK_FULL);
+  const std::wstring denied = SystemWords(ERROR_ACCESS_DENIED);
+  ASSERT_FALSE(disk_full.empty());
+  struct Case {
+    const char* what;
+    SaveCalls calls;
+    const std::wstring* reason;
+  };
+  SaveCalls full_at_once, full_later, short_write, locked;
+  full_at_once.write = [](HANDLE, const void*, DWORD, DWORD* written) {
+    *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  };
+  // Half of it written, then the disk is full.
+  full_later.write = [](HANDLE file, const void* data, DWORD size, DWORD* written) {
+    static bool first = true;
+    if (std::exchange(first, false)) return WriteFile(file, data, size / 2, written, nullptr);
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  };
+  short_write.write = [](HANDLE, const void*, DWORD, DWORD* written) {
+    *written = 0;
+    return TRUE;
+  };
+  locked.replace = [](const wchar_t*, const wchar_t*) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  };
+  const Case cases[] = {{"disk full", full_at_once, &disk_full},
+                        {"disk full halfway", full_later, &disk_full},
+                        {"no progress", short_write, &disk_full},
+                        {"replace refused", locked, &denied}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::wstring error;
+    EXPECT_FALSE(form_->SaveLines(form_->ListBox3, file.wstring(), &error, c.calls));
+    EXPECT_EQ(error, L"The lines could not be saved.\n\nFile: " + file.wstring() +
+                         L"\n" + *c.reason);
+    EXPECT_EQ(FileBytes(file), "old lines\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(out.path())),
+                            fs::directory_iterator()),
+              1);
+  }
+  // The same save without a fault replaces it.
+  EXPECT_TRUE(form_->SaveLines(form_->ListBox3, file.wstring()));
+  EXPECT_EQ(FileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
+  Click(form_->Button1);
+  TempFolder out;
+  out.MakeFolder("folder");
+  const std::wstring pipe_name = L"\\\\.\\pipe\\velkaro-save-test";
+  HANDLE pipe = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND,
+                                 PIPE_TYPE_BYTE, 4, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const std::wstring targets[] = {
+      L"NUL", pipe_name, (PathFromUtf8(out.path()) / L"folder").wstring()};
+  for (const std::wstring& target : targets) {
+    SCOPED_TRACE(Narrow(target));
+    std::wstring error;
+    EXPECT_FALSE(form_->SaveLines(form_->ListBox3, target, &error));
+    EXPECT_EQ(error, target + L" is not a regular file: the lines are saved only to a file.");
+  }
+  CloseHandle(pipe);
+  EXPECT_TRUE(fs::is_directory(PathFromUtf8(out.path()) / L"folder"));
 }
 
 // An HDROP as the shell makes one for a single dropped path.

@@ -1,7 +1,7 @@
 #include "ui/win32/list_box_lines.h"
 
-#include "checks/cp1251.h"
 #include "checks/errors.h"
+#include "ui/window_behaviour.h"
 
 namespace velkaro {
 namespace {
@@ -51,8 +51,7 @@ void ListBoxLines::AddToBox() {
 }
 
 std::wstring LineText(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
-  const std::u16string text = Cp1251ToUtf16(bytes);
+  const std::u16string text = ShownLine(bytes);
   return std::wstring(text.begin(), text.end());
 }
 

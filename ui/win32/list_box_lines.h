@@ -2,9 +2,10 @@
 // appends them and added at the end of the box in one fill (AddToBox), with
 // the box's room reserved first and its drawing off until the last line is
 // in, so a large result costs one redraw. Each line shows as Windows-1251
-// text through the wide-character API whatever the system's code page; the
-// line goes to the box as a zero-terminated text, so a byte 0 ends what is
-// shown.
+// text through the wide-character API whatever the system's code page, up
+// to its first byte 0, with every other control byte shown as its visible
+// mark (ShownLine, ui/window_behaviour.h), so no byte of the data breaks a
+// line.
 //
 // A line that the box refuses (LB_ERR, LB_ERRSPACE) throws CheckError with
 // kUnableToInsertLine; the lines added before it stay in the box.
@@ -35,7 +36,7 @@ class ListBoxLines final : public ResultList {
 };
 
 // The text a box shows for a line's bytes: up to the first byte 0, each
-// byte decoded as Windows-1251.
+// byte decoded as Windows-1251, control bytes as their marks.
 std::wstring LineText(std::string_view bytes);
 
 // The lines a box holds, in order.

@@ -409,15 +409,15 @@ void TForm1::CopyAllLines(HWND box) {
   PutOnClipboard(hwnd_, JoinLines(BoxLines(box)));
 }
 
-bool TForm1::SaveLines(HWND box, const std::wstring& path) {
+bool TForm1::SaveLines(HWND box, const std::wstring& path,
+                       std::wstring* error, const SaveCalls& calls) {
   // The byte order mark tells Notepad and spreadsheet imports that the
   // text is UTF-8, not the ANSI code page.
   std::string bytes = "\xEF\xBB\xBF";
   for (const std::wstring& line : BoxLines(box)) bytes += Narrow(line) + "\r\n";
-  FILE* file = _wfopen(path.c_str(), L"wb");
-  if (file == nullptr) return false;
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return fclose(file) == 0 && written;
+  std::wstring failure = SaveFile(path, bytes, calls);
+  if (error != nullptr) *error = failure;
+  return failure.empty();
 }
 
 void TForm1::ClearList(HWND box) { SendMessageW(box, LB_RESETCONTENT, 0, 0); }
@@ -436,9 +436,8 @@ void TForm1::SaveLinesAs(HWND box) {
   const bool chosen = GetSaveFileNameW(&dialog);
   RestoreFocus(focus);
   if (!chosen) return;
-  if (!SaveLines(box, path)) {
-    ShowError(L"Unable to save the lines.\n\nFile: " + std::wstring(path));
-  }
+  std::wstring error;
+  if (!SaveLines(box, path, &error)) ShowError(error);
 }
 
 void TForm1::ShowListMenu(HWND box, LPARAM where) {

@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "checks/env.h"
+#include "ui/win32/save_file.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
@@ -76,8 +77,11 @@ class TForm1 {
   void CopyLine(HWND box);
   void CopyAllLines(HWND box);
   // Writes the box's lines as UTF-8 after a byte order mark, each ended by
-  // CR LF; false on failure.
-  bool SaveLines(HWND box, const std::wstring& path);
+  // CR LF (ui/win32/save_file.h); false on failure, with the error box's
+  // text in `error`.
+  bool SaveLines(HWND box, const std::wstring& path,
+                 std::wstring* error = nullptr,
+                 const SaveCalls& calls = SaveCalls());
   void ClearList(HWND box);
 
   HWND Button1 = nullptr, Button2 = nullptr;
