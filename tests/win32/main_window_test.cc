@@ -38,6 +38,8 @@ using testing::PathFromUtf8;
 using testing::TempFolder;
 
 constexpr wchar_t kTitle[] = L"Checker";
+// The tests' settings, apart from the user's own.
+constexpr wchar_t kTestSettings[] = L"Software\\Velkaro-win32-window-test";
 
 // A UTF-8 path as the window takes it, in full as Windows writes it.
 std::wstring Wide(const std::string& utf8) {
@@ -155,7 +157,8 @@ const auto* const kWineFonts =
 class Win32WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    form_ = new TForm1(GetModuleHandleW(nullptr), kTitle);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kTestSettings);
+    form_ = new TForm1(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings));
     form_->Show(SW_SHOWNORMAL);
   }
   static void TearDownTestSuite() {
@@ -366,7 +369,7 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
   }
 }
 
-TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
+TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesAndScrollsSideways) {
   HWND box = form_->ListBox1;
   ListBoxLines lines(box);
   Finding finding;
@@ -381,8 +384,11 @@ TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
   }
   lines.AddToBox();
   EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0);
-  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
-  EXPECT_EQ(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+  // The long line can be scrolled to its end.
+  EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
+  RECT client;
+  GetClientRect(box, &client);
+  EXPECT_GT(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), client.right);
   RECT first, second;
   SendMessageW(box, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
   SendMessageW(box, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
@@ -401,7 +407,7 @@ TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
 }
 
 TEST(Win32WindowStartTest, FocusIsOnButton1WhenTheWindowFirstShows) {
-  TForm1 form(GetModuleHandleW(nullptr), kTitle);
+  TForm1 form(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings));
   form.Show(SW_SHOWNORMAL);
   EXPECT_EQ(GetFocus(), form.Button1);
   EXPECT_EQ(GetActiveWindow(), form.hwnd());
@@ -929,12 +935,15 @@ void TypeCtrlC() {
 }
 
 TEST_F(Win32WindowTest, AfterTheErrorBoxClosesKeysReachTheFocusedList) {
+  // The NPC check works there, the item check stops.
+  TempFolder broken;
+  testing::WriteSixListsFolder(broken);
+  broken.Remove("client");
+  broken.Write("client\\npcgrp.txt", "");
+  form_->SetFolder(Wide(broken.path()));
   Click(form_->Button2);
   const Lines lines = LinesOf(4);
   ASSERT_FALSE(lines.empty());
-  TempFolder broken;
-  broken.MakeFolder("Script");
-  form_->SetFolder(Wide(broken.path()));
   form_->SetErrorBox(MessageBoxW);  // the system's own box, owned by the window
   SetForegroundWindow(form_->hwnd());
   SetFocus(form_->ListBox4);
@@ -948,7 +957,7 @@ TEST_F(Win32WindowTest, AfterTheErrorBoxClosesKeysReachTheFocusedList) {
                  reinterpret_cast<LPARAM>(form_->Button1));
     closer.Join();
     EXPECT_EQ(closer.text().substr(0, closer.text().find(L'\n')),
-              L"Invalid filename.");
+              L"File not found.");
   }
   Pump();
   EXPECT_EQ(GetActiveWindow(), form_->hwnd());

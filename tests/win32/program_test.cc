@@ -105,7 +105,7 @@ class Program {
   // The window's controls of one class, in the order they were made.
   std::vector<HWND> Controls(const wchar_t* control_class) const {
     std::vector<HWND> found;
-    HWND canvas = FindWindowExW(MainWindow(), nullptr, nullptr, nullptr);
+    HWND canvas = FindWindowExW(MainWindow(), nullptr, L"VelkaroCanvas", nullptr);
     for (HWND c = GetWindow(canvas, GW_CHILD); c != nullptr;
          c = GetWindow(c, GW_HWNDNEXT)) {
       if (_wcsicmp(ClassOf(c).c_str(), control_class) == 0) found.push_back(c);

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -25,12 +26,65 @@ constexpr wchar_t kCanvasClass[] = L"VelkaroCanvas";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kScrollLine = 8;        // pixels per scroll bar arrow click
 
-enum ListCommand : UINT {
-  kCopyLine = 1,
-  kCopyAllLines,
-  kSaveLinesAs,
-  kClearList,
-};
+// Menu item ids: 1 + the command's place in kCommands.
+UINT MenuId(Command command) {
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    if (kCommands[i].command == command) return static_cast<UINT>(i + 1);
+  }
+  return 0;
+}
+
+// A message of the window's own: the watch saw a data file change.
+constexpr UINT kFilesChanged = WM_APP + 1;
+constexpr UINT_PTR kSettleTimer = 1;
+
+ClockTime Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wHour, now.wMinute, now.wSecond};
+}
+
+// A command line word as a program's C runtime splits it back.
+std::wstring Quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) {
+    return word;
+  }
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+bool StartProgram(const std::wstring& program, const std::wstring& command_line) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring line = command_line;
+  // The program is looked for as the command processor would: on the path.
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process)) {
+    (void)program;
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool OpenWithShell(const std::wstring& path) {
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
 
 std::wstring FullPath(const std::wstring& path) {
   const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -101,10 +155,12 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, std::wstring title)
-    : instance_(instance), title_(std::move(title)) {
+TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
+    : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
   RegisterClasses(instance_, FormProc, CanvasProc);
   error_box_ = MessageBoxW;
+  launch_ = StartProgram;
+  shell_open_ = OpenWithShell;
   font_ = WindowFont(DEFAULT_CHARSET);
   // The lines are Windows-1251 text: their boxes take the same font in its
   // Cyrillic form, so that the Russian words read as Russian whatever the
@@ -123,13 +179,22 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title)
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kCanvasWidth,
                   kCanvasHeight, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  status_ = CreateWindowExW(0, L"STATIC", L"",
+                            WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
+                                SS_CENTERIMAGE,
+                            kStatusLeft, kCanvasHeight, 0, kStatusHeight,
+                            hwnd_, nullptr, instance_, nullptr);
+  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   CreateControls();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
+  ShowStatus();
+  if (settings_.Number(kSettingWatchFiles, 0) != 0) SetWatchFiles(true);
 }
 
 TForm1::~TForm1() {
+  watch_.reset();
   if (IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     SetWindowLongPtrW(canvas_, GWLP_USERDATA, 0);
@@ -181,7 +246,7 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             WS_EX_CLIENTEDGE, L"LISTBOX", L"",
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_VSCROLL |
-                LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
             spec.left, spec.top, spec.width, spec.height, canvas_, id,
             instance_, nullptr);
         *boxes[spec.list - 1] = control;
@@ -214,6 +279,7 @@ void TForm1::Show(int show_command) {
 }
 
 void TForm1::SetFolder(const std::wstring& folder) {
+  const std::wstring previous = folder_;
   folder_ = folder.empty() ? folder : FullPath(folder);
   // "C:\Data\" is the folder C:\Data; "C:\" stays the drive's root.
   while (folder_.size() > 3 &&
@@ -221,40 +287,123 @@ void TForm1::SetFolder(const std::wstring& folder) {
          folder_[folder_.size() - 2] != L':') {
     folder_.pop_back();
   }
+  const bool other = folder_ != previous;
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(Narrow(folder_));
+  if (other) {
+    for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+      ClearList(box);
+    }
+    items_.reset();
+    npcs_.reset();
+  }
+  if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
+  if (watch_ != nullptr) {
+    watch_.reset();
+    SetWatchFiles(true);
+  }
+  ShowStatus();
 }
 
-std::wstring TForm1::FolderPath() const {
-  return folder_.empty() ? FullPath(L".") : folder_;
-}
+std::wstring TForm1::FolderPath() const { return folder_; }
 
 Env& TForm1::DataEnv() {
-  return folder_env_ ? *folder_env_ : *Env::Default();
+  if (folder_env_ == nullptr) throw CheckError(kNoDataFolder);
+  return *folder_env_;
 }
 
 void TForm1::Button1Click() {
-  ListBoxLines list1(ListBox1), list2(ListBox2), list3(ListBox3);
+  ListBoxLines list1(ListBox1, &records_[0]), list2(ListBox2, &records_[1]),
+      list3(ListBox3, &records_[2]);
   RunItemCheck(list1, list2, list3, DataEnv());
   for (ListBoxLines* list : {&list1, &list2, &list3}) list->AddToBox();
 }
 
 void TForm1::Button2Click() {
-  ListBoxLines list4(ListBox4), list5(ListBox5), list6(ListBox6);
+  ListBoxLines list4(ListBox4, &records_[3]), list5(ListBox5, &records_[4]),
+      list6(ListBox6, &records_[5]);
   RunNpcCheck(list4, list5, list6, DataEnv());
   for (ListBoxLines* list : {&list4, &list5, &list6}) list->AddToBox();
 }
 
-void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
+void TForm1::CheckAll() {
+  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+    ClearList(box);
+  }
+  RunShowingErrors(CheckKind::kItems);
+  RunShowingErrors(CheckKind::kNpcs);
+}
+
+void TForm1::RunShowingErrors(CheckKind check) {
+  const ButtonBehaviour& button = ButtonFor(check);
+  HWND boxes[3];
+  LRESULT before[3];
+  for (size_t i = 0; i < 3; ++i) {
+    boxes[i] = Control("ListBox" + std::to_string(button.lists[i]));
+    before[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0);
+  }
   // No message is handled until the check ends, so nothing sets the
   // pointer back meanwhile.
-  HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  HCURSOR pointer = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  std::wstring error_text;
+  CheckOutcome outcome;
   try {
-    (this->*handler)();
-    SetCursor(before);
+    if (check == CheckKind::kItems) {
+      Button1Click();
+    } else {
+      Button2Click();
+    }
   } catch (const std::exception& error) {
-    SetCursor(before);
-    ShowError(ErrorBoxText(DataEnv(), error, FolderPath()));
+    error_text = folder_env_ != nullptr
+                     ? ErrorBoxText(*folder_env_, error, FolderPath())
+                     : LineText(WithFullStop(error.what()));
+    outcome.end = CheckOutcome::End::kFailed;
+    outcome.error = Narrow(error_text.substr(0, error_text.find(L'\n')));
   }
+  SetCursor(pointer);
+  outcome.time = Now();
+  for (size_t i = 0; i < 3; ++i) {
+    outcome.counts[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0) - before[i];
+  }
+  (check == CheckKind::kItems ? items_ : npcs_) = outcome;
+  ShowStatus();
+  // A check that runs by itself, when files change, says what went wrong
+  // in the status line only, rather than in a box in the middle of an edit.
+  if (!error_text.empty() && !auto_check_) ShowError(error_text);
+}
+
+void TForm1::ShowStatus() {
+  const std::wstring text =
+      Widen(StatusLine(Narrow(folder_), items_, npcs_));
+  SetWindowTextW(status_, text.c_str());
+}
+
+std::wstring TForm1::StatusText() const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(status_)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      GetWindowTextW(status_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void TForm1::PlaceStatus(int width, int height) {
+  // A strip below the controls where the client area has room for it.
+  const bool room = height >= kCanvasHeight + kStatusHeight;
+  SetWindowPos(status_, nullptr, kStatusLeft, height - kStatusHeight,
+               std::max(0, width - 2 * kStatusLeft), kStatusHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE |
+                   (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void TForm1::SetWatchFiles(bool on) {
+  watch_.reset();
+  if (on && !folder_.empty()) {
+    watch_ = std::make_unique<FolderWatch>(folder_, hwnd_, kFilesChanged);
+    if (!watch_->watching()) watch_.reset();
+  }
+  settings_.SetNumber(kSettingWatchFiles, on ? 1 : 0);
+}
+
+void TForm1::SetEditorCommand(const std::wstring& command) {
+  settings_.SetText(kSettingEditorCommand, command);
 }
 
 void TForm1::ShowError(const std::wstring& text) {
@@ -280,8 +429,21 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
+    if (msg->wParam == VK_RETURN && IsListBox(focus)) {
+      const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
+      if (selected != LB_ERR) OpenAtLine(focus, static_cast<int>(selected));
+      return true;
+    }
     if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && IsListBox(focus)) {
-      CopyLine(focus);
+      if (GetKeyState(VK_SHIFT) < 0) {
+        CopyAllLines(focus);
+      } else {
+        CopyLine(focus);
+      }
+      return true;
+    }
+    if (msg->wParam == VK_F5 && (focus == nullptr || IsChild(hwnd_, focus))) {
+      CheckAll();
       return true;
     }
   }
@@ -363,6 +525,7 @@ void TForm1::UpdateScrollBars() {
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
   }
   PlaceCanvas();
+  PlaceStatus(width, height);
   updating_scroll_bars_ = false;
 }
 
@@ -420,17 +583,94 @@ bool TForm1::SaveLines(HWND box, const std::wstring& path,
   return failure.empty();
 }
 
-void TForm1::ClearList(HWND box) { SendMessageW(box, LB_RESETCONTENT, 0, 0); }
+void TForm1::ClearList(HWND box) {
+  SendMessageW(box, LB_RESETCONTENT, 0, 0);
+  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
+  if (const int list = ListOf(box)) records_[list - 1].clear();
+}
+
+int TForm1::ListOf(HWND box) const {
+  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
+  for (int i = 0; i < 6; ++i) {
+    if (box != nullptr && boxes[i] == box) return i + 1;
+  }
+  return 0;
+}
+
+const LineRecord* TForm1::RecordOf(HWND box, int index) const {
+  const int list = ListOf(box);
+  if (list == 0 || index < 0) return nullptr;
+  const std::vector<LineRecord>& records = records_[list - 1];
+  return static_cast<size_t>(index) < records.size() ? &records[index] : nullptr;
+}
+
+void TForm1::OpenAtLine(HWND box, int index) {
+  const LineRecord* record = RecordOf(box, index);
+  if (record == nullptr || record->file.empty() || folder_env_ == nullptr) return;
+  const std::wstring path = Widen(folder_env_->DiskPath(record->file));
+  const std::wstring command = settings_.Text(kSettingEditorCommand);
+  if (!command.empty()) {
+    const std::vector<std::string> words =
+        EditorArguments(Narrow(command), Narrow(path), record->line);
+    std::wstring line;
+    for (const std::string& word : words) {
+      if (!line.empty()) line += L' ';
+      line += Quoted(Widen(word));
+    }
+    if (!words.empty() && launch_(Widen(words[0]), line)) return;
+  }
+  if (shell_open_(path)) return;
+  HWND focus = GetFocus();
+  error_box_(hwnd_, Widen(CannotOpenText(Narrow(path), !command.empty())).c_str(),
+             title_.c_str(), MB_ICONERROR | MB_OK);
+  RestoreFocus(focus);
+}
+
+std::wstring TForm1::ReportText() const {
+  std::array<std::vector<ReportLine>, 6> lists;
+  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
+  for (size_t list = 0; list < 6; ++list) {
+    const std::vector<std::wstring> lines = BoxLines(boxes[list]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ReportLine line;
+      line.text = Narrow(lines[i]);
+      if (i < records_[list].size()) {
+        const LineRecord& record = records_[list][i];
+        line.source = {record.file, record.line};
+        line.mismatch = record.mismatch;
+        line.client = {record.client_file, record.client_line};
+      }
+      lists[list].push_back(std::move(line));
+    }
+  }
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char time[32];
+  std::snprintf(time, sizeof time, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear,
+                now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+  std::wstring text = Widen(velkaro::ReportText(Narrow(folder_), time, lists));
+  // Windows text on the clipboard ends its lines with CR LF.
+  std::wstring crlf;
+  for (wchar_t c : text) {
+    if (c == L'\n') crlf += L'\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+void TForm1::CopyReport() { PutOnClipboard(hwnd_, ReportText()); }
 
 void TForm1::SaveLinesAs(HWND box) {
-  wchar_t path[MAX_PATH] = L"lines.txt";
+  wchar_t path[MAX_PATH] = {};
+  wcsncpy(path, Widen(ProposedSaveName(ListOf(box))).c_str(), MAX_PATH - 1);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = hwnd_;
   dialog.lpstrFilter = L"Text files (*.txt)\0*.txt\0All files\0*.*\0";
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrDefExt = L"txt";
+  dialog.lpstrDefExt = L"txt";  // added when the name has no extension
+  if (!folder_.empty()) dialog.lpstrInitialDir = folder_.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   HWND focus = GetFocus();
   const bool chosen = GetSaveFileNameW(&dialog);
@@ -463,26 +703,104 @@ void TForm1::ShowListMenu(HWND box, LPARAM where) {
   }
   SetFocus(box);
 
-  const bool has_lines = SendMessageW(box, LB_GETCOUNT, 0, 0) > 0;
-  const bool has_selection = SendMessageW(box, LB_GETCURSEL, 0, 0) != LB_ERR;
-  const UINT lines_state = has_lines ? MF_ENABLED : MF_GRAYED;
   HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING | (has_selection ? MF_ENABLED : MF_GRAYED),
-              kCopyLine, L"&Copy line\tCtrl+C");
-  AppendMenuW(menu, MF_STRING | lines_state, kCopyAllLines, L"Copy &all lines");
-  AppendMenuW(menu, MF_STRING | lines_state, kSaveLinesAs,
-              L"&Save lines as\u2026");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | lines_state, kClearList, L"C&lear list");
-  const UINT command = static_cast<UINT>(
+  AppendCommands(menu, kListMenu, box);
+  const UINT id = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
                      0, hwnd_, nullptr));
   DestroyMenu(menu);
+  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, box);
+}
+
+void TForm1::ShowBackgroundMenu(LPARAM where) {
+  POINT point = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (where == -1) {
+    point = {8, 8};
+    ClientToScreen(hwnd_, &point);
+  }
+  HMENU menu = CreatePopupMenu();
+  AppendCommands(menu, kBackgroundMenu, nullptr);
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
+                     0, hwnd_, nullptr));
+  DestroyMenu(menu);
+  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, nullptr);
+}
+
+// The commands of the shared table that this window offers, for a menu at
+// `place`; `box` is the list whose menu it is.
+void TForm1::AppendCommands(HMENU menu, unsigned place, HWND box) {
+  const bool has_lines = box != nullptr && SendMessageW(box, LB_GETCOUNT, 0, 0) > 0;
+  const bool has_selection =
+      box != nullptr && SendMessageW(box, LB_GETCURSEL, 0, 0) != LB_ERR;
+  bool first = true;
+  for (const CommandSpec& spec : kCommands) {
+    if ((spec.menus & place) == 0) continue;
+    bool enabled = true;
+    switch (spec.command) {
+      case Command::kCopyLine:
+        enabled = has_selection;
+        break;
+      case Command::kOpenAtLine: {
+        const LRESULT selected =
+            box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
+        const LineRecord* record =
+            selected == LB_ERR ? nullptr : RecordOf(box, static_cast<int>(selected));
+        enabled = record != nullptr && !record->file.empty();
+        break;
+      }
+      case Command::kCopyAllLines:
+      case Command::kSaveLinesAs:
+      case Command::kClearList:
+        enabled = has_lines;
+        break;
+      case Command::kShowWarnings:
+      case Command::kSetEditorCommand:
+        continue;  // not in this window yet
+      default:
+        break;
+    }
+    if (spec.separator_before && !first) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    first = false;
+    std::wstring text = Widen(spec.name);
+    if (!spec.keys.empty()) text += L"\t" + Widen(spec.keys);
+    UINT flags = MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED);
+    if (spec.checkable && spec.command == Command::kWatchFiles && WatchesFiles()) {
+      flags |= MF_CHECKED;
+    }
+    AppendMenuW(menu, flags, MenuId(spec.command), text.c_str());
+  }
+}
+
+void TForm1::RunCommand(Command command, HWND box) {
   switch (command) {
-    case kCopyLine: CopyLine(box); break;
-    case kCopyAllLines: CopyAllLines(box); break;
-    case kSaveLinesAs: SaveLinesAs(box); break;
-    case kClearList: ClearList(box); break;
+    case Command::kCheckAll: CheckAll(); break;
+    case Command::kOpenAtLine: {
+      const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
+      if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
+      break;
+    }
+    case Command::kCopyLine: CopyLine(box); break;
+    case Command::kCopyAllLines: CopyAllLines(box); break;
+    case Command::kSaveLinesAs: SaveLinesAs(box); break;
+    case Command::kClearList: ClearList(box); break;
+    case Command::kCopyReport: CopyReport(); break;
+    case Command::kOpenDataFolder: {
+      HWND focus = GetFocus();
+      BROWSEINFOW browse = {};
+      browse.hwndOwner = hwnd_;
+      browse.lpszTitle = L"The folder that holds Script and client";
+      browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+      PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+      RestoreFocus(focus);
+      if (chosen != nullptr) {
+        wchar_t path[MAX_PATH] = {};
+        if (SHGetPathFromIDListW(chosen, path)) SetFolder(path);
+        CoTaskMemFree(chosen);
+      }
+      break;
+    }
+    case Command::kWatchFiles: SetWatchFiles(!WatchesFiles()); break;
     default: break;
   }
 }
@@ -575,6 +893,22 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       DropFolder(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_CONTEXTMENU:
+      ShowBackgroundMenu(lparam);
+      return 0;
+    case kFilesChanged:
+      // Once the writes have settled: each change starts the wait anew.
+      SetTimer(hwnd_, kSettleTimer, kWatchSettleMilliseconds, nullptr);
+      return 0;
+    case WM_TIMER:
+      if (wparam == kSettleTimer) {
+        KillTimer(hwnd_, kSettleTimer);
+        auto_check_ = true;
+        CheckAll();
+        auto_check_ = false;
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -589,17 +923,24 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED) {
         const auto from = reinterpret_cast<HWND>(lparam);
-        if (from == Button1) RunShowingErrors(&TForm1::Button1Click);
-        if (from == Button2) RunShowingErrors(&TForm1::Button2Click);
+        if (from == Button1) RunShowingErrors(CheckKind::kItems);
+        if (from == Button2) RunShowingErrors(CheckKind::kNpcs);
+        return 0;
+      }
+      if (HIWORD(wparam) == LBN_DBLCLK) {
+        const auto box = reinterpret_cast<HWND>(lparam);
+        const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
+        if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
         return 0;
       }
       break;
     case WM_CONTEXTMENU:
       if (IsListBox(reinterpret_cast<HWND>(wparam))) {
         ShowListMenu(reinterpret_cast<HWND>(wparam), lparam);
-        return 0;
+      } else {
+        ShowBackgroundMenu(lparam);
       }
-      break;
+      return 0;
     default:
       break;
   }

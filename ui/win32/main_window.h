@@ -17,10 +17,19 @@
 // captioned by the application's title; the window then goes on as before.
 // A test replaces the box (SetErrorBox) to see what it would show.
 //
+// Around the fourteen controls the window does what ui/window_behaviour.h
+// describes: a status line below them (the folder, each check's time and
+// counts), Check all (F5) that empties the six lists and runs both checks,
+// the lists emptied when the data folder changes, "Check again when files
+// change", sideways scrolling for long lines, Open at the line
+// (double-click or Enter), Copy report, and settings kept in the registry
+// (ui/win32/settings.h).
+//
 // The message loop hands every message to PreTranslateMessage first: Tab and
 // Shift+Tab move the focus in the table's tab order (scrolling the control
-// into view), Enter or Space clicks
-// the focused button, Ctrl+C copies the selected line of a list box.
+// into view), Enter or Space clicks the focused button, Enter on a list
+// opens its line, Ctrl+C copies the selected line of a list box, F5 checks
+// all.
 #ifndef VELKARO_UI_WIN32_MAIN_WINDOW_H_
 #define VELKARO_UI_WIN32_MAIN_WINDOW_H_
 
@@ -29,11 +38,17 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "checks/env.h"
+#include "ui/win32/folder_watch.h"
+#include "ui/win32/list_box_lines.h"
 #include "ui/win32/save_file.h"
+#include "ui/win32/settings.h"
+#include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
@@ -46,8 +61,16 @@ class TForm1 {
       std::function<int(HWND owner, const wchar_t* text,
                         const wchar_t* caption, UINT style)>;
 
-  // `title`, the application's title, captions the error box.
-  TForm1(HINSTANCE instance, std::wstring title);
+  // Starts a program for Open at the line: the program and its whole
+  // command line; true when it started.
+  using Launcher = std::function<bool(const std::wstring& program,
+                                      const std::wstring& command_line)>;
+  // Opens a file with the desktop's default program; true when it did.
+  using ShellOpener = std::function<bool(const std::wstring& path)>;
+
+  // `title`, the application's title, captions the error box. Settings
+  // are read from `settings`.
+  TForm1(HINSTANCE instance, std::wstring title, Settings settings = Settings());
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -59,11 +82,29 @@ class TForm1 {
   // Shows the window with the focus on Button1.
   void Show(int show_command);
 
-  // The folder that holds Script and client; empty for the current
-  // directory. A folder dropped onto the window is set the same way.
+  // The folder that holds Script and client; empty for none, where the
+  // buttons say that none is chosen. A folder dropped onto the window is
+  // set the same way. Another folder than before empties the six lists.
   void SetFolder(const std::wstring& folder);
-  // The folder as a full path.
+  // The folder as a full path; empty for none.
   std::wstring FolderPath() const;
+
+  // At most this many records in a table (--max-records).
+  void SetMaxRecords(int max_records) { max_records_ = max_records; }
+
+  // Empties the six lists and runs both checks.
+  void CheckAll();
+  // The status line's text.
+  std::wstring StatusText() const;
+
+  // "Check again when files change", remembered in the settings.
+  void SetWatchFiles(bool on);
+  bool WatchesFiles() const { return watch_ != nullptr; }
+  // The command that opens a file at a line (%f, %l), remembered.
+  void SetEditorCommand(const std::wstring& command);
+
+  void SetLauncher(Launcher launch) { launch_ = std::move(launch); }
+  void SetShellOpener(ShellOpener open) { shell_open_ = std::move(open); }
 
   void SetErrorBox(ErrorBox box) { error_box_ = std::move(box); }
 
@@ -83,6 +124,13 @@ class TForm1 {
                  std::wstring* error = nullptr,
                  const SaveCalls& calls = SaveCalls());
   void ClearList(HWND box);
+  // Opens the file of the box's line `index` at its line.
+  void OpenAtLine(HWND box, int index);
+  // All six lists as Copy report puts them on the clipboard.
+  std::wstring ReportText() const;
+  void CopyReport();
+  // The record of a box's line, or null.
+  const LineRecord* RecordOf(HWND box, int index) const;
 
   HWND Button1 = nullptr, Button2 = nullptr;
   HWND ListBox1 = nullptr, ListBox2 = nullptr, ListBox3 = nullptr;
@@ -97,7 +145,13 @@ class TForm1 {
   LRESULT HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
-  void RunShowingErrors(void (TForm1::*handler)());
+  void RunShowingErrors(CheckKind check);
+  void ShowStatus();
+  void PlaceStatus(int width, int height);
+  void RunCommand(Command command, HWND box);
+  void ShowBackgroundMenu(LPARAM where);
+  void AppendCommands(HMENU menu, unsigned place, HWND box);
+  int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
   void ShowError(const std::wstring& text);
   // After a box or dialog of the window's has closed: the window active
   // again and the focus back on `focus`.
@@ -128,6 +182,15 @@ class TForm1 {
   std::wstring folder_;
   std::unique_ptr<Env> folder_env_;
   ErrorBox error_box_;
+  HWND status_ = nullptr;
+  std::optional<CheckOutcome> items_, npcs_;
+  std::array<std::vector<LineRecord>, 6> records_;
+  Settings settings_;
+  std::unique_ptr<FolderWatch> watch_;
+  bool auto_check_ = false;  // a check run by the watch: errors go to the status
+  int max_records_ = 0;      // 0: the tables' own limit
+  Launcher launch_;
+  ShellOpener shell_open_;
 };
 
 // Runs the message loop of `form` until its window is closed; gives the
