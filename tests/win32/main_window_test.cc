@@ -25,6 +25,8 @@
 #include "checks/windows_text.h"
 #include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/settings.h"
+#include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
 
@@ -802,6 +804,180 @@ TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
   }
   CloseHandle(pipe);
   EXPECT_TRUE(fs::is_directory(PathFromUtf8(out.path()) / L"folder"));
+}
+
+// ---- The window's behaviour around the controls ---------------------------
+
+TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
+  const std::wstring folder = Wide(data_.path());
+  EXPECT_EQ(form_->StatusText(), L"Folder " + folder);
+  // Below the controls, across the client area.
+  HWND status = form_->Status();
+  EXPECT_TRUE(IsWindowVisible(status));
+  const RECT place = PlaceOf(status);
+  EXPECT_GE(place.top, kCanvasHeight);
+  EXPECT_EQ(place.left, kStatusLeft);
+
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  Click(form_->Button1);
+  auto counts = [&](int first) {
+    return std::to_wstring(expected[first].size()) + L" \u00b7 " +
+           std::to_wstring(expected[first + 1].size()) + L" \u00b7 " +
+           std::to_wstring(expected[first + 2].size());
+  };
+  std::wstring text = form_->StatusText();
+  ASSERT_EQ(text.substr(0, folder.size() + 13), L"Folder " + folder + L"    It");
+  EXPECT_EQ(text.substr(text.size() - counts(0).size()), counts(0)) << text;
+
+  // A check with nothing to report says so; an error says its first line.
+  data_.Write("Script\\npcdata.txt", "");
+  data_.Write("client\\npcgrp.txt", "");
+  Click(form_->Button2);
+  text = form_->StatusText();
+  EXPECT_EQ(text.substr(text.size() - 11), L"no findings") << text;
+  EXPECT_NE(text.find(counts(0) + L"    NPCs "), std::wstring::npos) << text;
+  data_.Remove("client");
+  Click(form_->Button2);
+  text = form_->StatusText();
+  EXPECT_EQ(text.substr(text.size() - 17), L"Invalid filename.") << text;
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(Win32WindowTest, F5EmptiesTheListsAndChecksAll) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  Click(form_->Button1);
+  Click(form_->Button1);
+  Click(form_->Button2);
+  ASSERT_EQ(LinesOf(1), Repeated(expected[0], 2));
+  SetFocus(form_->ListBox2);
+  Press(VK_F5);
+  EXPECT_EQ(AllLines(), expected);
+  EXPECT_EQ(GetFocus(), form_->ListBox2);
+  form_->CheckAll();
+  EXPECT_EQ(AllLines(), expected);
+}
+
+TEST_F(Win32WindowTest, AnotherFolderEmptiesTheLists) {
+  Click(form_->Button1);
+  Click(form_->Button2);
+  const std::array<Lines, 6> lines = AllLines();
+  form_->SetFolder(Wide(data_.path()) + L"\\");  // the same folder
+  EXPECT_EQ(AllLines(), lines);
+  TempFolder other;
+  testing::WriteSixListsFolder(other);
+  form_->SetFolder(Wide(other.path()));
+  EXPECT_EQ(AllLines(), kNoLines);
+  EXPECT_EQ(form_->StatusText(), L"Folder " + Wide(other.path()));
+  EXPECT_EQ(Settings(kTestSettings).Text(kSettingLastFolder), Wide(other.path()));
+  // No folder: the buttons say so.
+  form_->SetFolder(L"");
+  EXPECT_EQ(form_->StatusText(), L"No data folder");
+  Click(form_->Button1);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text, LineText(kNoDataFolder) + L".");
+}
+
+TEST_F(Win32WindowTest, WatchedFilesCheckAgainWhenRewritten) {
+  EXPECT_FALSE(form_->WatchesFiles());
+  form_->SetWatchFiles(true);
+  ASSERT_TRUE(form_->WatchesFiles());
+  EXPECT_EQ(Settings(kTestSettings).Number(kSettingWatchFiles, 0), 1u);
+  Click(form_->Button2);
+  // A list saved into the data folder is no data file: nothing runs.
+  data_.Write("velkaro-list-4.txt", "lines\r\n");
+  for (int i = 0; i < 15; ++i) {
+    Pump();
+    Sleep(50);
+  }
+  EXPECT_EQ(LinesOf(1), Lines{});
+
+  data_.Write("client\\npcgrp.txt", "");  // every NPC now lacks its client record
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  for (int i = 0; i < 100 && AllLines() != expected; ++i) {
+    Pump();
+    Sleep(50);
+  }
+  EXPECT_EQ(AllLines(), expected);
+  EXPECT_TRUE(errors_.empty());
+  form_->SetWatchFiles(false);
+  EXPECT_FALSE(form_->WatchesFiles());
+  EXPECT_EQ(Settings(kTestSettings).Number(kSettingWatchFiles, 1), 0u);
+}
+
+TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
+  std::unique_ptr<Env> env = NewDiskEnv(data_.path());
+  std::array<FindingList, 6> found;
+  RunItemCheck(found[0], found[1], found[2], *env);
+  ASSERT_FALSE(found[1].findings.empty());
+  const StoredFinding& first = found[1].findings[0];  // a client record
+  std::wstring path = Widen(env->DiskPath(first.file));
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+
+  std::vector<std::pair<std::wstring, std::wstring>> started;
+  std::vector<std::wstring> opened;
+  bool editor_starts = true, shell_opens = true;
+  form_->SetLauncher([&](const std::wstring& program, const std::wstring& line) {
+    started.emplace_back(program, line);
+    return editor_starts;
+  });
+  form_->SetShellOpener([&](const std::wstring& file) {
+    opened.push_back(file);
+    return shell_opens;
+  });
+  form_->SetEditorCommand(L"my-editor -n%l \"%f\"");
+  Click(form_->Button1);
+  SetFocus(form_->ListBox2);
+  SendMessageW(form_->ListBox2, LB_SETCURSEL, 0, 0);
+  Press(VK_RETURN);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, L"my-editor");
+  EXPECT_EQ(started[0].second,
+            L"my-editor -n" + std::to_wstring(first.line) + L" " + path);
+  // A double-click does the same.
+  SendMessageW(GetParent(form_->ListBox2), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(form_->ListBox2), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(form_->ListBox2));
+  EXPECT_EQ(started.size(), 2u);
+  EXPECT_TRUE(opened.empty());
+
+  // The editor does not start: the desktop's program; neither: a box.
+  editor_starts = false;
+  form_->OpenAtLine(form_->ListBox2, 0);
+  EXPECT_EQ(opened, std::vector<std::wstring>{path});
+  EXPECT_TRUE(errors_.empty());
+  shell_opens = false;
+  form_->OpenAtLine(form_->ListBox2, 0);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text, Widen(CannotOpenText(Narrow(path), true)));
+  form_->SetEditorCommand(L"");
+  form_->OpenAtLine(form_->ListBox2, 0);
+  EXPECT_EQ(started.size(), 4u);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[1].text, Widen(CannotOpenText(Narrow(path), false)));
+  EXPECT_EQ(GetFocus(), form_->ListBox2);
+}
+
+TEST_F(Win32WindowTest, CopyReportHoldsEveryListWithItsSources) {
+  Click(form_->Button1);
+  Click(form_->Button2);
+  std::unique_ptr<Env> env = NewDiskEnv(data_.path());
+  std::array<FindingList, 6> found;
+  RunItemCheck(found[0], found[1], found[2], *env);
+  RunNpcCheck(found[3], found[4], found[5], *env);
+  form_->CopyReport();
+  const std::wstring report = ClipboardText();
+  EXPECT_EQ(report.substr(0, 8), L"Velkaro ");
+  EXPECT_NE(report.find(L"\r\nFolder: " + Wide(data_.path()) + L"\r\n"), std::wstring::npos);
+  for (const FindingList& list : found) {
+    for (const StoredFinding& f : list.findings) {
+      const std::wstring line = L"    " + LineText(f.text) + L"  (" +
+                                LineText(f.file) + L", line " +
+                                std::to_wstring(f.line);
+      EXPECT_NE(report.find(line), std::wstring::npos) << Narrow(line);
+    }
+  }
 }
 
 // An HDROP as the shell makes one for a single dropped path.

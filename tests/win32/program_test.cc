@@ -19,6 +19,7 @@
 #include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
@@ -65,7 +66,9 @@ class Program {
   }
   ~Program() {
     if (!started_) return;
-    if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+    if (!Ended()) {
+      if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+    }
     if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) {
       TerminateProcess(process_.hProcess, 1);
     }
@@ -111,6 +114,14 @@ class Program {
       if (_wcsicmp(ClassOf(c).c_str(), control_class) == 0) found.push_back(c);
     }
     return found;
+  }
+
+  // Waits up to 20 s for the program to end.
+  bool Ended() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
+  }
+  bool WaitForEnd() const {
+    return WaitForSingleObject(process_.hProcess, 20000) == WAIT_OBJECT_0;
   }
 
   DWORD ExitCode() const {
@@ -214,6 +225,38 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
     }
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(SendMessageW(program.Controls(L"ListBox")[0], LB_GETCOUNT, 0, 0), 0);
+  }
+}
+
+// The text of a message box and its OK, from outside.
+std::wstring CloseBox(HWND box) {
+  const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return text;
+}
+
+TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
+  const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
+  {
+    Program program(sample, L"--version");
+    ASSERT_TRUE(program.started());
+    HWND box = program.Window(L"#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(CloseBox(box), L"Velkaro " + Widen(VELKARO_VERSION));
+    ASSERT_TRUE(program.WaitForEnd());
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
+  {
+    const std::wstring missing = sample + L"\\no such folder";
+    Program program(sample, L"\"" + missing + L"\"");
+    ASSERT_TRUE(program.started());
+    HWND box = program.Window(L"#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), program.MainWindow());
+    EXPECT_EQ(CloseBox(box), Widen(NoSuchFolderText(Narrow(missing))));
+    // The window opens on no folder.
+    HWND status = FindWindowExW(program.MainWindow(), nullptr, L"Static", nullptr);
+    EXPECT_EQ(TextOf(status), L"No data folder");
   }
 }
 

@@ -1,13 +1,16 @@
 // Watches a data folder for writes to the seven data files (kDataFiles,
 // ui/window_behaviour.h) and posts `message` to a window for each change
 // seen. Other files in the folder, a list saved there among them, are not
-// looked at. The watch runs on a thread of its own, which ends with it.
+// looked at. The data folder, its Script and its client are each watched
+// on their own (a watch of a whole tree misses the subfolders under Wine).
+// The watch runs on a thread of its own, which ends with it.
 #ifndef VELKARO_UI_WIN32_FOLDER_WATCH_H_
 #define VELKARO_UI_WIN32_FOLDER_WATCH_H_
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace velkaro {
 
@@ -22,12 +25,16 @@ class FolderWatch {
   bool watching() const { return thread_ != nullptr; }
 
  private:
+  struct Folder {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring prefix;  // "" for the data folder, "Script\", "client\"
+  };
   static DWORD WINAPI Run(void* self);
   void Watch();
 
   HWND window_;
   UINT message_;
-  HANDLE folder_ = INVALID_HANDLE_VALUE;
+  std::vector<Folder> folders_;
   HANDLE stop_ = nullptr;
   HANDLE thread_ = nullptr;
 };

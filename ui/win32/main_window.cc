@@ -607,7 +607,10 @@ const LineRecord* TForm1::RecordOf(HWND box, int index) const {
 void TForm1::OpenAtLine(HWND box, int index) {
   const LineRecord* record = RecordOf(box, index);
   if (record == nullptr || record->file.empty() || folder_env_ == nullptr) return;
-  const std::wstring path = Widen(folder_env_->DiskPath(record->file));
+  std::wstring path = Widen(folder_env_->DiskPath(record->file));
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';  // Windows' own separator, for any program
+  }
   const std::wstring command = settings_.Text(kSettingEditorCommand);
   if (!command.empty()) {
     const std::vector<std::string> words =

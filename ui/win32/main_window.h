@@ -94,8 +94,9 @@ class TForm1 {
 
   // Empties the six lists and runs both checks.
   void CheckAll();
-  // The status line's text.
+  // The status line's text, and the control that shows it.
   std::wstring StatusText() const;
+  HWND Status() const { return status_; }
 
   // "Check again when files change", remembered in the settings.
   void SetWatchFiles(bool on);
