@@ -59,12 +59,14 @@ void CountFindings(benchmark::State& state, const CountingList& a,
                                static_cast<double>(state.iterations());
 }
 
-using Check = void (*)(ResultList&, ResultList&, ResultList&, Env&);
+using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
+                       ResultList&, CheckProgress*);
 
 template <Check check>
 void WholeCheck(benchmark::State& state) {
   CountingList a, b, c;
-  for (auto _ : state) check(a, b, c, DataEnv());
+  CheckTables tables;
+  for (auto _ : state) check(DataEnv(), tables, a, b, c, nullptr);
   CountFindings(state, a, b, c);
 }
 
@@ -100,15 +102,19 @@ BENCHMARK(BM_ItemCheck)
 // all 10,000 slots. Loading is the same as in BM_ItemCheck.
 void BM_ItemCheckLiteralScans(benchmark::State& state) {
   CountingList discard, l1, l2, l3;
+  CheckTables tables;
+  const RecordTable& itemdata = tables.itemdata;
+  const RecordTable& itemname = tables.itemname;
+  const RecordTable& itemgrp = tables.itemgrp;
   for (auto _ : state) {
-    RunItemCheck(discard, discard, discard, DataEnv());
-    for (int n = 1; n <= TableCapacity; ++n) {
+    RunItemCheck(DataEnv(), tables, discard, discard, discard);
+    for (int n = 1; n <= itemdata.capacity(); ++n) {
       if (!ScanHasId(itemname, itemdata.slot(n).id)) l1.Add(itemdata.slot(n).id);
     }
-    for (int n = 1; n <= TableCapacity; ++n) {
+    for (int n = 1; n <= itemdata.capacity(); ++n) {
       if (!ScanHasId(itemdata, itemname.slot(n).id)) l2.Add(itemname.slot(n).id);
     }
-    for (int n = 1; n <= TableCapacity; ++n) {
+    for (int n = 1; n <= itemdata.capacity(); ++n) {
       const unirec r = itemdata.slot(n);
       if (r.sysname != ScanLookupSysname(itemgrp, r.id)) l3.Add(r.id);
     }

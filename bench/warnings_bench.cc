@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/finding.h"
 #include "checks/item_check.h"
@@ -57,12 +58,14 @@ void Lint(benchmark::State& state) {
       static_cast<double>(warnings) / static_cast<double>(state.iterations());
 }
 
-using Check = void (*)(ResultList&, ResultList&, ResultList&, Env&);
+using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
+                       ResultList&, CheckProgress*);
 
 template <Check check>
 void WholeCheck(benchmark::State& state) {
   CountingList a, b, c;
-  for (auto _ : state) check(a, b, c, DataEnv());
+  CheckTables tables;
+  for (auto _ : state) check(DataEnv(), tables, a, b, c, nullptr);
   state.counters["findings"] = static_cast<double>(a.lines + b.lines + c.lines) /
                                static_cast<double>(state.iterations());
 }

@@ -6,7 +6,10 @@
 // meanwhile but not write them (where the system can refuse writers). Only
 // regular files are data files: a pipe, device, socket or folder in a file's
 // place is refused at once (code 5) without waiting, and a file is read up to
-// the size it had when it was opened, so every read ends. Every failure is
+// the size it had when it was opened, so every read ends; at the end, a file
+// whose size or modification time differ from those at the open is reported
+// as FileChangedError (on Windows no other program may write it while it is
+// open, so it cannot change). Every other failure is
 // thrown as IoError with a Windows code: on Windows the one the system
 // reports, elsewhere the one of the same meaning; an open or read interrupted
 // by a signal is retried. Tests supply their own Env to inject failures.
@@ -14,6 +17,7 @@
 #define VELKARO_CHECKS_ENV_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +29,12 @@ class SequentialFile {
   virtual ~SequentialFile() = default;
 
   // Reads up to n bytes into buf and returns how many; 0 at the end of the
-  // file. Throws IoError.
+  // file. Throws IoError, and FileChangedError at the end of a file that
+  // changed since it was opened.
   virtual size_t Read(char* buf, size_t n) = 0;
+
+  // The file's size when it was opened, in bytes; 0 where it is not known.
+  virtual uint64_t Size() const { return 0; }
 
   // Throws IoError. A file that is destroyed without Close is closed quietly.
   virtual void Close() = 0;

@@ -85,27 +85,36 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir,
 }
 
 // A regular file, read up to the size it had when it was opened: a file that
-// grows while it is read (a log, a copy in progress) still ends.
+// grows while it is read (a log, a copy in progress) still ends, and is then
+// found changed.
 class PosixFile final : public SequentialFile {
  public:
-  PosixFile(int fd, std::string name, uint64_t size)
-      : fd_(fd), name_(std::move(name)), left_(size) {}
+  PosixFile(int fd, std::string name, const struct stat& st)
+      : fd_(fd),
+        name_(std::move(name)),
+        size_(static_cast<uint64_t>(st.st_size)),
+        left_(size_),
+        modified_(st.st_mtim) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
   size_t Read(char* buf, size_t n) override {
     if (left_ < n) n = static_cast<size_t>(left_);
+    if (left_ == 0) return AtEnd();
     if (n == 0) return 0;
     for (;;) {
       ssize_t got = ::read(fd_, buf, n);
-      if (got >= 0) {
+      if (got == 0) return AtEnd();  // it shrank
+      if (got > 0) {
         left_ -= static_cast<uint64_t>(got);
         return static_cast<size_t>(got);
       }
       if (errno != EINTR) throw IoError(MapErrno(errno, false), name_);
     }
   }
+
+  uint64_t Size() const override { return size_; }
 
   void Close() override {
     int fd = fd_;
@@ -118,9 +127,26 @@ class PosixFile final : public SequentialFile {
   }
 
  private:
+  // 0, once the file has been found unchanged since the open.
+  size_t AtEnd() {
+    if (checked_) return 0;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) throw IoError(MapErrno(errno, false), name_);
+    if (static_cast<uint64_t>(st.st_size) != size_ ||
+        st.st_mtim.tv_sec != modified_.tv_sec ||
+        st.st_mtim.tv_nsec != modified_.tv_nsec) {
+      throw FileChangedError(name_);
+    }
+    checked_ = true;
+    return 0;
+  }
+
   int fd_;
   std::string name_;
+  uint64_t size_;  // at the open
   uint64_t left_;  // bytes still to read of those there were at the open
+  struct timespec modified_;  // at the open
+  bool checked_ = false;
 };
 
 class DiskEnv final : public Env {
@@ -155,8 +181,7 @@ class DiskEnv final : public Env {
       ::close(fd);
       throw IoError(code, name);
     }
-    return std::make_unique<PosixFile>(fd, name,
-                                       static_cast<uint64_t>(st.st_size));
+    return std::make_unique<PosixFile>(fd, name, st);
   }
 
   std::string DiskPath(const std::string& name) override {

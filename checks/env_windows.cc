@@ -48,8 +48,8 @@ bool Utf8ToWide(const std::string& utf8, std::wstring* wide, int* code) {
 
 class WindowsFile final : public SequentialFile {
  public:
-  WindowsFile(HANDLE handle, std::string name)
-      : handle_(handle), name_(std::move(name)) {}
+  WindowsFile(HANDLE handle, std::string name, uint64_t size)
+      : handle_(handle), name_(std::move(name)), size_(size) {}
   ~WindowsFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -64,6 +64,8 @@ class WindowsFile final : public SequentialFile {
     return got;
   }
 
+  uint64_t Size() const override { return size_; }
+
   void Close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -75,6 +77,7 @@ class WindowsFile final : public SequentialFile {
  private:
   HANDLE handle_;
   std::string name_;
+  uint64_t size_;  // at the open
 };
 
 class DiskEnv final : public Env {
@@ -106,7 +109,9 @@ class DiskEnv final : public Env {
       CloseHandle(handle);
       throw IoError(code, name);
     }
-    return std::make_unique<WindowsFile>(handle, name);
+    return std::make_unique<WindowsFile>(
+        handle, name,
+        uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow);
   }
 
   // Written as on other systems, the parts joined with '/', so the output

@@ -5,6 +5,10 @@ namespace velkaro {
 IoError::IoError(int code, std::string file)
     : CheckError(IoErrorText(code)), code_(code), file_(std::move(file)) {}
 
+FileChangedError::FileChangedError(std::string file)
+    : CheckError(file + " changed while it was read; check again"),
+      file_(std::move(file)) {}
+
 std::string IoErrorText(int code) {
   switch (code) {
     case 2: return "File not found";

@@ -1,6 +1,7 @@
 // Errors that end a check.
 //
 // A check never catches them: a failed open, read or close raises IoError,
+// a file written while it was read FileChangedError,
 // a table that would overflow or a result list that refuses a line raises
 // CheckError, and whoever started the check (the window, the headless
 // checker) shows the text. Texts are byte strings, never naming the check.
@@ -29,6 +30,18 @@ class IoError : public CheckError {
 
  private:
   int code_;
+  std::string file_;
+};
+
+// A data file whose size or modification time at the end of its read differ
+// from those at its open: another program wrote it meanwhile, and what was
+// read may hold a torn line.
+class FileChangedError : public CheckError {
+ public:
+  explicit FileChangedError(std::string file);
+  const std::string& file() const { return file_; }
+
+ private:
   std::string file_;
 };
 

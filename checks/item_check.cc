@@ -36,48 +36,41 @@ bool ItemNameRecord(std::string_view line, std::string_view* id,
 
 }  // namespace
 
-void LoadItemGroupTable(Env& env) {
-  DataFile armor(env, "client\\armorgrp.txt");
-  DataFile weapon(env, "client\\weapongrp.txt");
-  DataFile etc(env, "client\\etcitemgrp.txt");
-  itemgrp.Clear();
-  // The three files share one table, so an overflow names them together.
-  constexpr std::string_view kGroupFiles =
-      "client\\armorgrp.txt, client\\weapongrp.txt and "
-      "client\\etcitemgrp.txt";
-  ReadRecords(armor, itemgrp, GroupRecord, kGroupFiles);
-  ReadRecords(weapon, itemgrp, GroupRecord, kGroupFiles);
-  ReadRecords(etc, itemgrp, GroupRecord, kGroupFiles);
-  armor.reader.Close();
-  weapon.reader.Close();
-  etc.reader.Close();
-}
-
-void RunItemCheck(ResultList& list1, ResultList& list2, ResultList& list3,
-                  Env& env) {
-  LoadItemGroupTable(env);
-
-  DataFile script(env, "Script\\Itemdata.txt");
-  DataFile names(env, "client\\Itemname-e.txt");
-  itemdata.Clear();
-  itemname.Clear();
-  ReadRecords(script, itemdata, ScriptItemRecord);
-  ReadRecords(names, itemname, ItemNameRecord);
-  script.reader.Close();
-  names.reader.Close();
+void RunItemCheck(Env& env, CheckTables& tables, ResultList& list1,
+                  ResultList& list2, ResultList& list3,
+                  CheckProgress* progress) {
+  {
+    ProgressMeter meter(progress);
+    DataFile armor(env, "client\\armorgrp.txt", meter);
+    DataFile weapon(env, "client\\weapongrp.txt", meter);
+    DataFile etc(env, "client\\etcitemgrp.txt", meter);
+    DataFile script(env, "Script\\Itemdata.txt", meter);
+    DataFile names(env, "client\\Itemname-e.txt", meter);
+    tables.itemgrp.Clear();
+    tables.itemdata.Clear();
+    tables.itemname.Clear();
+    // The three files share one table, so an overflow names them together.
+    constexpr std::string_view kGroupFiles =
+        "client\\armorgrp.txt, client\\weapongrp.txt and "
+        "client\\etcitemgrp.txt";
+    ReadRecords(armor, tables.itemgrp, GroupRecord, kGroupFiles);
+    ReadRecords(weapon, tables.itemgrp, GroupRecord, kGroupFiles);
+    ReadRecords(etc, tables.itemgrp, GroupRecord, kGroupFiles);
+    armor.reader.Close();
+    weapon.reader.Close();
+    etc.reader.Close();
+    ReadRecords(script, tables.itemdata, ScriptItemRecord);
+    ReadRecords(names, tables.itemname, ItemNameRecord);
+    script.reader.Close();
+    names.reader.Close();
+  }
 
   // List 2 names "\Script\Itemdata.txt" with a leading "\" and list 1
   // "client\Itemname-e.txt" without: the lines have always read so.
-  ReportFindings(itemdata, itemname, itemgrp,
+  ReportFindings(tables.itemdata, tables.itemname, tables.itemgrp,
                  {1, "Item id= ", "client\\Itemname-e.txt", "\\Script\\Itemdata.txt",
                   "itemdata"},
                  list1, list2, list3);
-}
-
-void ReleaseItemTables() {
-  itemdata.Release();
-  itemname.Release();
-  itemgrp.Release();
 }
 
 }  // namespace velkaro

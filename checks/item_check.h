@@ -1,9 +1,11 @@
 // The item check: item ids and system names of the script data against the
 // client's files.
 //
-// RunItemCheck loads itemgrp from the three group files, then itemdata from
-// "Script\Itemdata.txt" (its "item_begin" lines) and itemname from
-// "client\Itemname-e.txt", and only then appends its findings:
+// RunItemCheck opens its five files, then loads the caller's itemgrp from
+// "client\armorgrp.txt", "client\weapongrp.txt" and "client\etcitemgrp.txt"
+// (slots running on across the three), itemdata from "Script\Itemdata.txt"
+// (its "item_begin" lines) and itemname from "client\Itemname-e.txt", and
+// only then appends its findings:
 //   list1: itemdata ids that itemname lacks,
 //   list2: itemname ids that itemdata lacks,
 //   list3: itemdata records whose sysname differs from the client's,
@@ -14,22 +16,16 @@
 #ifndef VELKARO_CHECKS_ITEM_CHECK_H_
 #define VELKARO_CHECKS_ITEM_CHECK_H_
 
+#include "checks/check_progress.h"
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/finding.h"
 
 namespace velkaro {
 
-// Fills itemgrp from "client\armorgrp.txt", "client\weapongrp.txt" and
-// "client\etcitemgrp.txt", slots running on across the three.
-void LoadItemGroupTable(Env& env);
-
-void RunItemCheck(ResultList& list1, ResultList& list2, ResultList& list3,
-                  Env& env = *Env::Default());
-
-// Empties itemdata, itemname and itemgrp and hands their memory on to the
-// tables loaded next (RecordTable::Release): for a program that runs the
-// NPC check after the item check and will not query the item tables again.
-void ReleaseItemTables();
+void RunItemCheck(Env& env, CheckTables& tables, ResultList& list1,
+                  ResultList& list2, ResultList& list3,
+                  CheckProgress* progress = nullptr);
 
 }  // namespace velkaro
 

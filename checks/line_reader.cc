@@ -4,27 +4,29 @@
 
 #include "checks/line_break_search.h"
 #include "checks/errors.h"
-#include "checks/scratch_memory.h"
 
 namespace velkaro {
 
 namespace {
-// The buffer is a block of scratch memory, which the files of a check take
-// in turn: at this size the reads cost least here.
-constexpr size_t kBufferSize = kScratchBytes;
+constexpr size_t kBufferSize = 128 * 1024;
+constexpr std::align_val_t kPage{4096};
 constexpr char kEndOfFile = 26;
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name)
     : file_(std::move(file)), name_(std::move(name)) {}
 
-LineReader::~LineReader() { GiveBackScratch(std::move(buf_)); }
+void LineReader::FreeBuffer::operator()(char* p) const {
+  ::operator delete[](p, kPage);
+}
 
 bool LineReader::Fill() {
   if (at_eof_) return false;
-  // The buffer is taken at the first read and handed back at the end, so
-  // the files of a check reuse one buffer's memory in turn.
-  if (!buf_) buf_ = TakeScratch();
+  // Taken at the first read and freed at the end, so that a check's files,
+  // read one after the other, hold one buffer at a time.
+  if (!buf_) {
+    buf_.reset(static_cast<char*>(::operator new[](kBufferSize, kPage)));
+  }
   pos_ = 0;
   end_ = file_->Read(buf_.get(), kBufferSize);
   if (end_ == 0) {
@@ -38,7 +40,7 @@ bool LineReader::Fill() {
 void LineReader::EndOfFile() {
   at_eof_ = true;
   pos_ = end_ = 0;
-  GiveBackScratch(std::move(buf_));
+  buf_.reset();
 }
 
 bool LineReader::ReadLine(std::string_view* line) {
@@ -52,7 +54,12 @@ bool LineReader::ReadLine(std::string_view* line) {
 }
 
 bool LineReader::GatherLine(std::string_view* line) {
-  line_.clear();
+  // A long line's memory goes with it.
+  if (line_.capacity() > kBufferSize) {
+    line_ = std::string();
+  } else {
+    line_.clear();
+  }
   bool started = false;  // a byte of this line, or a dropped CR, was read
   for (;;) {
     if (pos_ == end_ && !Fill()) {

@@ -6,7 +6,8 @@
 // end; a line end at the very end of the file starts no further line. Lines
 // have no length limit and keep every other byte, NUL included. Memory that
 // runs out while a line is gathered is an IoError with code 8 (not enough
-// memory) for the file.
+// memory) for the file. The reader holds one buffer while the file is read
+// and, past the end, nothing but what a line longer than the buffer needed.
 #ifndef VELKARO_CHECKS_LINE_READER_H_
 #define VELKARO_CHECKS_LINE_READER_H_
 
@@ -24,7 +25,6 @@ class LineReader {
   // `name` is the file's name as the checks give it, for errors.
   explicit LineReader(std::unique_ptr<SequentialFile> file,
                       std::string name = {});
-  ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -46,7 +46,12 @@ class LineReader {
 
   std::unique_ptr<SequentialFile> file_;
   std::string name_;
-  std::unique_ptr<char[]> buf_;  // while the file is being read
+  // Page-aligned, while the file is being read: the system copies file
+  // data into an aligned buffer several times faster.
+  struct FreeBuffer {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char[], FreeBuffer> buf_;
   size_t pos_ = 0;
   size_t end_ = 0;
   LineBreakSearch search_;  // over [0, end_) of the buffer

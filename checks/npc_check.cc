@@ -28,20 +28,24 @@ bool ClientNpcRecord(std::string_view line, std::string_view* id,
 
 }  // namespace
 
-void RunNpcCheck(ResultList& list4, ResultList& list5, ResultList& list6,
-                 Env& env) {
-  DataFile script(env, "Script\\npcdata.txt");
-  DataFile client(env, "client\\npcgrp.txt");
-  npcdata.Clear();
-  npcgrp.Clear();
-  ReadRecords(script, npcdata, ScriptNpcRecord);
-  ReadRecords(client, npcgrp, ClientNpcRecord);
-  script.reader.Close();
-  client.reader.Close();
+void RunNpcCheck(Env& env, CheckTables& tables, ResultList& list4,
+                 ResultList& list5, ResultList& list6,
+                 CheckProgress* progress) {
+  {
+    ProgressMeter meter(progress);
+    DataFile script(env, "Script\\npcdata.txt", meter);
+    DataFile client(env, "client\\npcgrp.txt", meter);
+    tables.npcdata.Clear();
+    tables.npcgrp.Clear();
+    ReadRecords(script, tables.npcdata, ScriptNpcRecord);
+    ReadRecords(client, tables.npcgrp, ClientNpcRecord);
+    script.reader.Close();
+    client.reader.Close();
+  }
 
   // Unlike the item check's list 2, list 5 names "Script\npcdata.txt"
   // without a leading "\": the lines have always read so.
-  ReportFindings(npcdata, npcgrp, npcgrp,
+  ReportFindings(tables.npcdata, tables.npcgrp, tables.npcgrp,
                  {4, "Npc id= ", "client\\npcgrp.txt", "Script\\npcdata.txt", "npcdata"},
                  list4, list5, list6);
 }

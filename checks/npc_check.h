@@ -1,7 +1,8 @@
 // The NPC check: NPC ids and system names of "Script\npcdata.txt" against
 // "client\npcgrp.txt".
 //
-// RunNpcCheck loads npcdata (every line) and npcgrp, and only then appends:
+// RunNpcCheck opens both files, loads the caller's npcdata (every line) and
+// npcgrp, and only then appends:
 //   list4: npcdata ids that npcgrp lacks,
 //   list5: npcgrp ids that npcdata lacks,
 //   list6: npcdata records whose sysname differs from npcgrp's,
@@ -10,13 +11,16 @@
 #ifndef VELKARO_CHECKS_NPC_CHECK_H_
 #define VELKARO_CHECKS_NPC_CHECK_H_
 
+#include "checks/check_progress.h"
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/finding.h"
 
 namespace velkaro {
 
-void RunNpcCheck(ResultList& list4, ResultList& list5, ResultList& list6,
-                 Env& env = *Env::Default());
+void RunNpcCheck(Env& env, CheckTables& tables, ResultList& list4,
+                 ResultList& list5, ResultList& list6,
+                 CheckProgress* progress = nullptr);
 
 }  // namespace velkaro
 

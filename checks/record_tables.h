@@ -1,18 +1,17 @@
-// The record tables that the checks fill from the data files and query.
+// A record table: what a check keeps of one data file (or of several that
+// share a table) and queries.
 //
-// A table has exactly TableCapacity slots, numbered from 1. A slot that no
-// load has written holds empty strings, and it takes part in every query:
-// while a table has an unwritten slot, it holds the empty id. A load starts
-// from an empty table and writes slots 1, 2, 3, ... in order.
+// A table has a fixed number of slots, its capacity, numbered from 1. A slot
+// that no load has written holds empty strings, and it takes part in every
+// query: while a table has an unwritten slot, it holds the empty id. A load
+// starts from an empty table (Clear) and writes slots 1, 2, 3, ... in order.
+// Only written slots take memory, so the capacity costs nothing until it is
+// used.
 //
-// Only the written slots take memory, and only once a load writes them: the
-// records lie back to back in one buffer of the table's.
-//
-// Queries are answered from a hash index over the written slots; the answers
-// are those of a scan over all slots (see table_scan.h), last match winning.
-// A thread keeps one index, of the table it queried last: queries are fast
-// while they go to one table at a time, as the checks' do, and a query to
-// another table first indexes that one.
+// Queries are answered from a hash index over the written slots, which the
+// table builds at the first query after an append; the answers are those of
+// a scan over all slots (see tests/testing/table_scan.h), last match winning.
+// A table is used by one thread at a time, queries included.
 #ifndef VELKARO_CHECKS_RECORD_TABLES_H_
 #define VELKARO_CHECKS_RECORD_TABLES_H_
 
@@ -26,8 +25,6 @@
 
 namespace velkaro {
 
-inline constexpr int TableCapacity = 10000;
-
 // One slot's record. The bytes belong to the table: they stay valid until
 // the table is next written or emptied.
 struct unirec {
@@ -37,18 +34,13 @@ struct unirec {
 
 class RecordTable {
  public:
-  RecordTable();
+  // A table of `capacity` slots (at least 1).
+  explicit RecordTable(int capacity);
   RecordTable(const RecordTable&) = delete;
   RecordTable& operator=(const RecordTable&) = delete;
 
-  // Empties every slot.
+  // Empties every slot; the memory stays for the next load.
   void Clear();
-
-  // Empties every slot and hands the table's memory on: the next table of
-  // this thread to start a load takes it over instead of fresh memory, which
-  // costs more here than the load itself, and its index's memory goes back
-  // to scratch memory. For a program that will not query the table again.
-  void Release();
 
   // Names the file that the records appended from now on come from.
   void BeginFile(std::string_view name);
@@ -57,11 +49,12 @@ class RecordTable {
   // slot; false, writing nothing, when the table is full.
   bool Append(std::string_view id, std::string_view sysname, int64_t line = 0);
 
+  int capacity() const { return capacity_; }
   // How many slots the current load has written.
-  int size() const { return static_cast<int>(starts_.size()); }
-  bool full() const { return size() == TableCapacity; }
+  int size() const { return static_cast<int>(slots_.size()); }
+  bool full() const { return size() == capacity_; }
 
-  // Slot n, 1 <= n <= TableCapacity.
+  // Slot n, 1 <= n <= capacity().
   unirec slot(int n) const;
 
   // True when some slot, written or not, has this id.
@@ -78,62 +71,41 @@ class RecordTable {
   RecordSource Source(int n) const;
 
  private:
-  struct IndexEntry {
-    uint16_t tag;  // high bits of the id's hash, to skip most comparisons
-    int16_t slot;  // the last slot with the id, or -1 for a free entry
-  };
-  class ThreadIndex;
-  // Position in `entries` (a power of two of them) of the entry for this
-  // id, or of the free entry where it would go.
-  size_t Probe(const IndexEntry* entries, size_t count, std::string_view id,
-               uint64_t hash) const;
-  // The thread's index, made this table's and brought up to date with the
-  // written slots; its entries and their count.
-  const IndexEntry* Index(size_t* count) const;
-  // Slot i + 1's record, read from bytes_.
-  struct Record {
-    std::string_view id;
-    std::string_view sysname;
+  // Where a slot's id and sysname lie in bytes_, one after the other.
+  struct Slot {
+    size_t start;
+    size_t id_size;
+    size_t sysname_size;
     int64_t line;
   };
-  Record RecordAt(size_t i) const;
-  std::string_view IdOf(size_t i) const;
-
+  // An id's length and first eight bytes tell most ids apart, so a probe
+  // reads the record's own bytes only for longer ids that agree in both.
+  struct IndexEntry {
+    uint64_t head;     // the id's first bytes, zero past its end
+    uint32_t id_size;  // at most UINT32_MAX
+    uint32_t slot;     // the last slot with the id, 1-based; 0: free
+  };
   struct File {
     std::string name;
     int first_slot;  // the first slot written from it, 0-based
   };
-  // A released table's memory, still holding its last load until a table
-  // takes it over.
-  struct Storage {
-    std::string bytes;
-    std::vector<size_t> starts;
-  };
-  static std::vector<Storage>& SpareStorage();
 
-  // The records back to back, each its id's length, its id, its line
-  // number (the numbers in base 128, low bits first: a byte or three) and
-  // its sysname, which ends where the next record starts: about a
-  // dozen bytes a slot besides the names, as fresh pages cost more here
-  // than the few instructions that read the numbers.
+  std::string_view IdOf(const Slot& s) const {
+    return std::string_view(bytes_.data() + s.start, s.id_size);
+  }
+  // The highest-numbered written slot with this id, 1-based; 0 if none.
+  int Find(std::string_view id) const;
+  void UpdateIndex() const;
+
+  int capacity_;
   std::string bytes_;
-  std::vector<size_t> starts_;  // where slot i + 1's record starts
+  std::vector<Slot> slots_;
   std::vector<File> files_;  // the files of the current load, in order
-  // Tells this table's loads from every other's, for the thread's index:
-  // a new number for each table and each Clear.
-  uint64_t load_;
+  // A power of two of entries, at most two thirds full, over the first
+  // `indexed_` slots.
+  mutable std::vector<IndexEntry> index_;
+  mutable size_t indexed_ = 0;
 };
-
-// The five tables of the two checks; they live as long as the program.
-extern RecordTable itemdata;  // Script\Itemdata.txt: id, sysname
-extern RecordTable itemname;  // client\Itemname-e.txt: id
-extern RecordTable itemgrp;   // client\armorgrp.txt, weapongrp, etcitemgrp
-extern RecordTable npcdata;   // Script\npcdata.txt
-extern RecordTable npcgrp;    // client\npcgrp.txt
-
-bool HasId(const RecordTable& table, std::string_view id);
-std::string LookupItemSysname(std::string_view id);  // on itemgrp
-std::string LookupNpcSysname(std::string_view id);   // on npcgrp
 
 }  // namespace velkaro
 

@@ -7,8 +7,37 @@
 
 namespace velkaro {
 
-DataFile::DataFile(Env& env, std::string file_name)
-    : name(std::move(file_name)), reader(OpenTextFile(env, name), name) {}
+namespace {
+
+// A data file whose reads go through a check's ProgressMeter.
+class MeteredFile final : public SequentialFile {
+ public:
+  MeteredFile(std::unique_ptr<SequentialFile> base, ProgressMeter& meter)
+      : base_(std::move(base)), meter_(meter) {
+    meter_.AddFile(base_->Size());
+  }
+  size_t Read(char* buf, size_t n) override {
+    meter_.BeforeRead();
+    const size_t got = base_->Read(buf, n);
+    meter_.AfterRead(got);
+    return got;
+  }
+  uint64_t Size() const override { return base_->Size(); }
+  void Close() override { base_->Close(); }
+
+ private:
+  std::unique_ptr<SequentialFile> base_;
+  ProgressMeter& meter_;
+};
+
+}  // namespace
+
+DataFile::DataFile(Env& env, std::string file_name, ProgressMeter& meter)
+    : name(std::move(file_name)),
+      reader(NewTextFile(std::make_unique<MeteredFile>(env.OpenForRead(name),
+                                                       meter),
+                         name),
+             name) {}
 
 void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule,
                  std::string_view table_files) {
@@ -28,9 +57,10 @@ void ReadRecords(DataFile& file, RecordTable& table, RecordRule rule,
     throw IoError(8, file.name);  // ERROR_NOT_ENOUGH_MEMORY
   }
   if (full) {
-    throw CheckError("More than " + std::to_string(TableCapacity) +
+    throw CheckError("More than " + std::to_string(table.capacity()) +
                      " records in " +
-                     std::string(table_files.empty() ? file.name : table_files));
+                     std::string(table_files.empty() ? file.name : table_files) +
+                     ". " + kMaxRecordsHint);
   }
 }
 

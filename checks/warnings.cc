@@ -478,10 +478,11 @@ std::string_view WarningKindSummary(WarningKind kind) {
 std::vector<Warning> LintItemFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
+  ProgressMeter meter(nullptr);
   {
-    DataFile armor(env, std::string(kArmor.file));
-    DataFile weapon(env, std::string(kWeapon.file));
-    DataFile etc(env, std::string(kEtcItem.file));
+    DataFile armor(env, std::string(kArmor.file), meter);
+    DataFile weapon(env, std::string(kWeapon.file), meter);
+    DataFile etc(env, std::string(kEtcItem.file), meter);
     linter.BeginTable();  // the three group files are one table
     LintFile(armor, kArmor, linter);
     LintFile(weapon, kWeapon, linter);
@@ -490,8 +491,8 @@ std::vector<Warning> LintItemFiles(Env& env) {
     weapon.reader.Close();
     etc.reader.Close();
   }
-  DataFile script(env, std::string(kItemData.file));
-  DataFile names(env, std::string(kItemName.file));
+  DataFile script(env, std::string(kItemData.file), meter);
+  DataFile names(env, std::string(kItemName.file), meter);
   linter.BeginTable();
   LintFile(script, kItemData, linter);
   linter.BeginTable();
@@ -504,8 +505,9 @@ std::vector<Warning> LintItemFiles(Env& env) {
 std::vector<Warning> LintNpcFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
-  DataFile script(env, std::string(kNpcData.file));
-  DataFile client(env, std::string(kNpcGrp.file));
+  ProgressMeter meter(nullptr);
+  DataFile script(env, std::string(kNpcData.file), meter);
+  DataFile client(env, std::string(kNpcGrp.file), meter);
   linter.BeginTable();
   LintFile(script, kNpcData, linter);
   linter.BeginTable();

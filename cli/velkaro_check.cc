@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
@@ -70,16 +71,17 @@ velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
 // its files' warnings (when `warnings`). On success the lists join the
 // report; on an error they are emptied and the error is added instead.
 bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
-              velkaro::Env& env, velkaro::FindingStore& store, Report& report) {
+              velkaro::Env& env, velkaro::CheckTables& tables,
+              velkaro::FindingStore& store, Report& report) {
   const int a = check.first_list;
   try {
     if (lists) {
       if (a == 1) {
-        velkaro::RunItemCheck(store.list(1), store.list(2), store.list(3), env);
-        // Its findings are out; the NPC check's tables take over the memory.
-        velkaro::ReleaseItemTables();
+        velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
+                              store.list(3));
       } else {
-        velkaro::RunNpcCheck(store.list(4), store.list(5), store.list(6), env);
+        velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
+                             store.list(6));
       }
     }
     if (warnings) {
@@ -137,12 +139,17 @@ int Run(int argc, char** argv) {
   bool warnings = false;
   std::string check;
   std::string folder = ".";
+  int max_records = velkaro::kDefaultMaxRecords;
   app.add_option("--format", format, FormatHelp())
       ->check(CLI::IsMember(form_names));
   app.add_flag("--raw", raw,
                "Write the lines as the bytes the check made (Windows-1251) "
                "instead of UTF-8; json and sarif are always UTF-8");
   app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
+  app.add_option("--max-records", max_records,
+                 "Records each table holds (default 10000); a file with more "
+                 "stops the check")
+      ->check(CLI::Range(1, 1 << 30));
   app.add_flag("--warnings", warnings,
                "After the lists, the warnings of the files the checks read: "
                "records read in a way that was probably not meant");
@@ -193,10 +200,11 @@ int Run(int argc, char** argv) {
                                         velkaro::LintItemFiles};
   static constexpr CheckToRun kNpcs = {"npcs", "the NPC check", 4,
                                        velkaro::LintNpcFiles};
+  velkaro::CheckTables tables(max_records);
   for (const CheckToRun* c : {&kItems, &kNpcs}) {
     if (check != c->name && check != "all" && check != "lint") continue;
-    if (!RunCheck(*c, !report.lint, report.shows_warnings(), *env, store,
-                  report) &&
+    if (!RunCheck(*c, !report.lint, report.shows_warnings(), *env, tables,
+                  store, report) &&
         !quiet) {
       WriteCheckError(report.failures.back().description);
     }

@@ -96,7 +96,7 @@ TEST(CliTest, SampleDataHasALineInEveryList) {
   EXPECT_NE(r.out.find("отсутсвует в client\\Itemname-e.txt"), std::string::npos);
 }
 
-// `all` hands the item tables' memory on to the NPC check: its lists must
+// `all` runs both checks on one set of tables: its lists must
 // be exactly those of the two checks run alone, here with item tables far
 // fuller than the NPC ones.
 TEST(CliTest, AllIsTheItemCheckThenTheNpcCheck) {

@@ -1,5 +1,6 @@
 // What the file layer does on POSIX systems only: its own search for names
-// in other letter case, permissions, and the errno mapping.
+// in other letter case, permissions, files that change while they are
+// read, and the errno mapping.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "checks/env.h"
 #include "checks/env_posix.h"
@@ -146,8 +149,9 @@ TEST(PosixDiskEnvTest, APipeOrDeviceStopsACheckAtOnce) {
     int code = testing::RunInChild([&] {
       auto env = NewDiskEnv(c.root);
       LineList list4, list5, list6;
+      CheckTables tables;
       try {
-        RunNpcCheck(list4, list5, list6, *env);
+        RunNpcCheck(*env, tables, list4, list5, list6);
       } catch (const IoError& e) {
         bool named = e.file() == c.file;
         bool empty = list4.lines.empty() && list5.lines.empty() && list6.lines.empty();
@@ -159,17 +163,104 @@ TEST(PosixDiskEnvTest, APipeOrDeviceStopsACheckAtOnce) {
   }
 }
 
-TEST(PosixDiskEnvTest, ReadsNoMoreThanTheFileHeldWhenOpened) {
+// A file written between its open and the end of its read: grown, cut,
+// or rewritten in place with bytes of the same length and a new time.
+TEST(PosixDiskEnvTest, AFileThatChangesWhileReadIsReportedAtItsEnd) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> change;
+  };
+  const Case cases[] = {
+      {"grown", [](const std::string& path) {
+         std::ofstream(path, std::ios::app) << "second\n";
+       }},
+      {"cut", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 3), 0); }},
+      {"rewritten", [](const std::string& path) {
+         std::ofstream(path, std::ios::in | std::ios::out) << "FIRST\n";
+         const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    dir.Write("client/npcgrp.txt", "first\n");
+    auto env = NewDiskEnv(dir.path());
+    auto file = env->OpenForRead("client\\npcgrp.txt");
+    c.change(dir.path() + "/client/npcgrp.txt");
+    std::string got;
+    char buf[3];
+    try {
+      while (size_t n = file->Read(buf, sizeof buf)) got.append(buf, n);
+      ADD_FAILURE() << "the change went unnoticed";
+    } catch (const FileChangedError& e) {
+      EXPECT_EQ(e.file(), "client\\npcgrp.txt");
+      EXPECT_STREQ(e.what(), "client\\npcgrp.txt changed while it was read; check again");
+    }
+    file->Close();
+    // Never more than the file held at the open.
+    EXPECT_LE(got.size(), 6u);
+  }
+}
+
+// Files of the disk, except that `file` grows by a line once its first
+// read is done: a writer that appends while the check reads.
+class GrowingEnv final : public Env {
+ public:
+  GrowingEnv(const std::string& root, std::string file)
+      : root_(root), disk_(NewDiskEnv(root)), file_(std::move(file)) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    class File final : public SequentialFile {
+     public:
+      File(std::unique_ptr<SequentialFile> base, std::function<void()> grow)
+          : base_(std::move(base)), grow_(std::move(grow)) {}
+      size_t Read(char* buf, size_t n) override {
+        const size_t got = base_->Read(buf, n);
+        if (grow_) std::exchange(grow_, nullptr)();
+        return got;
+      }
+      uint64_t Size() const override { return base_->Size(); }
+      void Close() override { base_->Close(); }
+
+     private:
+      std::unique_ptr<SequentialFile> base_;
+      std::function<void()> grow_;
+    };
+    std::function<void()> grow;
+    if (name == file_) {
+      std::string path = root_ + "/" + name.substr(0, name.find('\\')) + "/" +
+                         name.substr(name.find('\\') + 1);
+      grow = [path] {
+        std::ofstream(path, std::ios::app) << "npc_begin\tx\t7001\t[torn";
+      };
+    }
+    return std::make_unique<File>(disk_->OpenForRead(name), std::move(grow));
+  }
+
+ private:
+  std::string root_;
+  std::unique_ptr<Env> disk_;
+  std::string file_;
+};
+
+// A check whose file grows while it is read stops with the file's name and
+// lists nothing: the torn last line is never judged.
+TEST(PosixDiskEnvTest, ACheckStopsWhenAFileGrowsWhileItIsRead) {
   TempFolder dir;
-  dir.Write("client/npcgrp.txt", "first\n");
-  auto env = NewDiskEnv(dir.path());
-  auto file = env->OpenForRead("client\\npcgrp.txt");
-  std::ofstream(dir.path() + "/client/npcgrp.txt", std::ios::app) << "second\n";
-  std::string got;
-  char buf[3];
-  while (size_t n = file->Read(buf, sizeof buf)) got.append(buf, n);
-  file->Close();
-  EXPECT_EQ(got, "first\n");
+  dir.Write("Script/npcdata.txt", "npc_begin\tx\t1\t[a]\tnpc_end\n");
+  dir.Write("client/npcgrp.txt", "npcgrp_begin\tnpc_id=1\tnpc_name=[a]\t\n");
+  for (const char* file : {"Script\\npcdata.txt", "client\\npcgrp.txt"}) {
+    GrowingEnv env(dir.path(), file);
+    CheckTables tables;
+    LineList list4, list5, list6;
+    try {
+      RunNpcCheck(env, tables, list4, list5, list6);
+      ADD_FAILURE() << file << " grew unnoticed";
+    } catch (const FileChangedError& e) {
+      EXPECT_EQ(e.file(), file);
+    }
+    EXPECT_TRUE(list4.lines.empty() && list5.lines.empty() && list6.lines.empty());
+  }
 }
 
 TEST(PosixDiskEnvTest, AFolderThatCannotBeListedGivesTheCause) {

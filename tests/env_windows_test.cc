@@ -121,6 +121,8 @@ TEST(WindowsDiskEnvTest, FileAnotherProgramReadsOpens) {
   EXPECT_EQ(ReadAll(*env, "Script\\npcdata.txt"), "npc");
 }
 
+// No writer gets in while a data file is open, so a file cannot change
+// while a check reads it (elsewhere the change is found at the end).
 TEST(WindowsDiskEnvTest, OthersMayReadButNotWriteWhileAFileIsOpen) {
   TempFolder dir;
   dir.Write("client/npcgrp.txt", "npc");

@@ -20,7 +20,8 @@ namespace {
 using testing::FaultEnv;
 using testing::TempFolder;
 using Lines = std::vector<std::string>;
-using Check = void (*)(ResultList&, ResultList&, ResultList&, Env&);
+using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
+                       ResultList&, CheckProgress*);
 
 // `count` records for each file: ids 1 to count, with a finding of each kind
 // every few records (ids missing on one side, names that differ).
@@ -55,9 +56,9 @@ void WriteFolder(const TempFolder& dir, int count, bool utf16) {
   save("client/npcgrp.txt", npcgrp);
 }
 
-std::vector<Lines> Lists(Check check, Env& env) {
+std::vector<Lines> Lists(Check check, Env& env, CheckTables& tables) {
   LineList a, b, c;
-  check(a, b, c, env);
+  check(env, tables, a, b, c, nullptr);
   return {a.lines, b.lines, c.lines};
 }
 
@@ -94,11 +95,12 @@ TEST(FaultSweepTest, EveryFailureEndsTheRunAndLeavesNothingBehind) {
     auto short_env = NewDiskEnv(shortened.path());
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (utf16 ? ", UTF-16" : ", Windows-1251"));
-      std::vector<Lines> short_lists = Lists(c.check, *short_env);
+      CheckTables tables;
+      std::vector<Lines> short_lists = Lists(c.check, *short_env, tables);
       ASSERT_EQ(Sizes(short_lists), c.short_sizes);
 
       FaultEnv counting(*full_env, 0);
-      std::vector<Lines> full_lists = Lists(c.check, counting);
+      std::vector<Lines> full_lists = Lists(c.check, counting, tables);
       ASSERT_GT(Total(full_lists), Total(short_lists));
       long operations = counting.operations();
       ASSERT_GT(operations, 100);  // reads were cut small
@@ -107,7 +109,7 @@ TEST(FaultSweepTest, EveryFailureEndsTheRunAndLeavesNothingBehind) {
         FaultEnv failing(*full_env, k);
         LineList a, b, c3;
         try {
-          c.check(a, b, c3, failing);
+          c.check(failing, tables, a, b, c3, nullptr);
           ADD_FAILURE() << "operation " << k << " failed and the run went on";
         } catch (const IoError& e) {
           EXPECT_EQ(e.code(), FaultEnv::CodeOf(k)) << "operation " << k;
@@ -117,7 +119,8 @@ TEST(FaultSweepTest, EveryFailureEndsTheRunAndLeavesNothingBehind) {
             << "operation " << k;
 
         FaultEnv good(*short_env, 0);
-        EXPECT_EQ(Lists(c.check, good), short_lists) << "after operation " << k;
+        EXPECT_EQ(Lists(c.check, good, tables), short_lists)
+            << "after operation " << k;
       }
     }
   }

@@ -98,8 +98,9 @@ TEST(FindingSourcesTest, ItemFindingsPointAtTheirLines) {
             "item_name_begin\tid=6\t\n"
             "item_name_begin\tid=9\t\n");
   FindingList a, b, c;
+  CheckTables tables;
   auto env = NewDiskEnv(dir.path());
-  RunItemCheck(a, b, c, *env);
+  RunItemCheck(*env, tables, a, b, c);
   ExpectFindings(dir, All(a, b, c),
                  {{1, "8", "Script\\Itemdata.txt", 6, ""},
                   {2, "9", "client\\Itemname-e.txt", 3, ""},
@@ -120,8 +121,9 @@ TEST(FindingSourcesTest, NpcFindingsPointAtTheirLines) {
             "npcgrp_begin\tnpc_id=13\tnpc_name=[imp]\t\n"
             "npcgrp_begin\tnpc_id=11\tnpc_name=[ogre]\t\n");
   FindingList a, b, c;
+  CheckTables tables;
   auto env = NewDiskEnv(dir.path());
-  RunNpcCheck(a, b, c, *env);
+  RunNpcCheck(*env, tables, a, b, c);
   // The header line makes a record too: its id is empty, as is its name.
   ExpectFindings(dir, All(a, b, c),
                  {{4, "12", "Script\\npcdata.txt", 3, ""},
@@ -135,10 +137,11 @@ TEST(FindingSourcesTest, ARecordKeepsItsLineAcrossRuns) {
   dir.Write("Script/npcdata.txt", "\n\nnpc_begin\tx\t1\t[a]\tnpc_end\n");
   dir.Write("client/npcgrp.txt", "");
   FindingList first, second, unused;
+  CheckTables tables;
   auto env = NewDiskEnv(dir.path());
-  RunNpcCheck(first, unused, unused, *env);
+  RunNpcCheck(*env, tables, first, unused, unused);
   dir.Write("Script/npcdata.txt", "npc_begin\tx\t1\t[a]\tnpc_end\n");
-  RunNpcCheck(second, unused, unused, *env);
+  RunNpcCheck(*env, tables, second, unused, unused);
   ASSERT_EQ(first.findings.size(), 1u);
   ASSERT_EQ(second.findings.size(), 1u);
   EXPECT_EQ(first.findings[0].line, 3);

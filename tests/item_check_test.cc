@@ -54,7 +54,7 @@ class ItemCheckTest : public ::testing::Test {
   }
 
   void Run(Env* env = nullptr) {
-    RunItemCheck(list1_, list2_, list3_, env ? *env : *env_);
+    RunItemCheck(env ? *env : *env_, tables_, list1_, list2_, list3_);
   }
 
   // Runs expecting an I/O error; returns it.
@@ -76,6 +76,7 @@ class ItemCheckTest : public ::testing::Test {
 
   TempFolder dir_;
   std::unique_ptr<Env> env_ = NewDiskEnv(dir_.path());
+  CheckTables tables_;
   LineList list1_, list2_, list3_;
 };
 
@@ -148,9 +149,9 @@ TEST_F(ItemCheckTest, OnlyItemBeginLinesMakeScriptRecords) {
               "item_beginning\tarmor\t4\t[d]\t", "item_begin\tarmor\t5\t[e]\t"},
              {Name("4"), Name("5")});
   Run();
-  EXPECT_EQ(itemdata.size(), 2);
-  EXPECT_EQ(itemdata.slot(1).id, "4");
-  EXPECT_EQ(itemdata.slot(2).sysname, "e");
+  EXPECT_EQ(tables_.itemdata.size(), 2);
+  EXPECT_EQ(tables_.itemdata.slot(1).id, "4");
+  EXPECT_EQ(tables_.itemdata.slot(2).sysname, "e");
   EXPECT_EQ(list1_.lines, Lines{});
   EXPECT_EQ(list2_.lines, Lines{});
 }
@@ -159,10 +160,10 @@ TEST_F(ItemCheckTest, EveryClientLineTakesASlotAcrossTheGroupFiles) {
   WriteFiles({"armor header", Group("1", "a")}, {"", Group("2", "b")},
              {Group("3", "c")}, {Script("3", "c")}, {"header", "", Name("3")});
   Run();
-  ASSERT_EQ(itemgrp.size(), 5);
-  EXPECT_EQ(itemgrp.slot(4).id, "2");
-  EXPECT_EQ(itemgrp.slot(5).sysname, "c");
-  EXPECT_EQ(itemname.size(), 3);
+  ASSERT_EQ(tables_.itemgrp.size(), 5);
+  EXPECT_EQ(tables_.itemgrp.slot(4).id, "2");
+  EXPECT_EQ(tables_.itemgrp.slot(5).sysname, "c");
+  EXPECT_EQ(tables_.itemname.size(), 3);
   ExpectNoLines();  // blank and header lines have empty ids, like free slots
 }
 
@@ -196,9 +197,9 @@ TEST_F(ItemCheckTest, ShortenedFileLeavesNoStaleRecords) {
              {Name("1")});
   Run();
   ExpectNoLines();
-  EXPECT_EQ(itemdata.size(), 1);
-  EXPECT_FALSE(HasId(itemdata, "2"));
-  EXPECT_FALSE(HasId(itemname, "2"));
+  EXPECT_EQ(tables_.itemdata.size(), 1);
+  EXPECT_FALSE(tables_.itemdata.HasId("2"));
+  EXPECT_FALSE(tables_.itemname.HasId("2"));
 }
 
 Lines Numbered(int from, int count, std::string (*make)(const std::string&)) {
@@ -220,21 +221,22 @@ TEST_F(ItemCheckTest, MoreRecordsThanATableHoldsStopTheRun) {
     // The three group files fill one table, so the error names them all.
     EXPECT_STREQ(e.what(),
                  "More than 10000 records in client\\armorgrp.txt, "
-                 "client\\weapongrp.txt and client\\etcitemgrp.txt");
+                 "client\\weapongrp.txt and client\\etcitemgrp.txt. A larger "
+                 "--max-records lets the tables hold more");
   }
   ExpectNoLines();
-  EXPECT_EQ(itemgrp.size(), TableCapacity);
+  EXPECT_EQ(tables_.itemgrp.size(), kDefaultMaxRecords);
 
   // 10,000 exactly is fine; one more qualifying script line is not.
   WriteFiles({}, {}, {}, Numbered(1, 10000, ScriptA), {Name("1")});
   Run();
-  EXPECT_EQ(itemdata.size(), TableCapacity);
+  EXPECT_EQ(tables_.itemdata.size(), kDefaultMaxRecords);
   Lines script = Numbered(1, 10000, ScriptA);
   script.push_back("not an item line");
   script.push_back(Script("10001", "a"));
   WriteFiles({}, {}, {}, script, {Name("1")});
   LineList a, b, c;
-  EXPECT_THROW(RunItemCheck(a, b, c, *env_), CheckError);
+  EXPECT_THROW(RunItemCheck(*env_, tables_, a, b, c), CheckError);
   EXPECT_TRUE(a.lines.empty() && b.lines.empty() && c.lines.empty());
 }
 
@@ -262,12 +264,13 @@ TEST_F(ItemCheckTest, MissingGroupFileStopsTheRunAndChangesNoTable) {
   EXPECT_STREQ(e.what(), "File not found");
   EXPECT_EQ(e.file(), "client\\weapongrp.txt");
   ExpectNoLines();
-  EXPECT_EQ(itemgrp.size(), 2);
-  EXPECT_EQ(itemgrp.LookupSysname("1"), "a");
-  EXPECT_EQ(itemgrp.LookupSysname("2"), "b");
+  EXPECT_EQ(tables_.itemgrp.size(), 2);
+  EXPECT_EQ(tables_.itemgrp.LookupSysname("1"), "a");
+  EXPECT_EQ(tables_.itemgrp.LookupSysname("2"), "b");
 }
 
-TEST_F(ItemCheckTest, MissingNameFileLeavesGroupTableReloaded) {
+// The check opens all five files before it reads any.
+TEST_F(ItemCheckTest, MissingNameFileLeavesEveryTableAsItWas) {
   WriteFiles({Group("1", "a")}, {}, {}, {Script("1", "a")}, {Name("1")});
   Run();
   dir_.Write("client/armorgrp.txt", File({Group("1", "changed")}));
@@ -275,9 +278,9 @@ TEST_F(ItemCheckTest, MissingNameFileLeavesGroupTableReloaded) {
   dir_.Remove("client/Itemname-e.txt");
   EXPECT_EQ(RunFailing().code(), 2);
   ExpectNoLines();
-  EXPECT_EQ(itemgrp.LookupSysname("1"), "changed");
-  EXPECT_EQ(itemdata.slot(1).id, "1");
-  EXPECT_EQ(itemname.slot(1).id, "1");
+  EXPECT_EQ(tables_.itemgrp.LookupSysname("1"), "a");
+  EXPECT_EQ(tables_.itemdata.slot(1).id, "1");
+  EXPECT_EQ(tables_.itemname.slot(1).id, "1");
 }
 
 TEST_F(ItemCheckTest, MissingClientFolderIsInvalidFilename) {
@@ -309,9 +312,9 @@ TEST_F(ItemCheckTest, ReadFailingPartWayKeepsTheRecordsBeforeIt) {
   EXPECT_EQ(e.code(), 30);
   EXPECT_STREQ(e.what(), "I/O error 30");
   ExpectNoLines();
-  EXPECT_EQ(itemdata.size(), 1);
-  EXPECT_EQ(itemdata.slot(1).id, "1");
-  EXPECT_EQ(itemgrp.slot(1).sysname, "a");
+  EXPECT_EQ(tables_.itemdata.size(), 1);
+  EXPECT_EQ(tables_.itemdata.slot(1).id, "1");
+  EXPECT_EQ(tables_.itemgrp.slot(1).sysname, "a");
 }
 
 // A result list that takes `room` lines and refuses the next, as a full
@@ -334,7 +337,7 @@ TEST_F(ItemCheckTest, RefusedLineEndsTheRunAndKeepsTheLinesBeforeIt) {
              {Script("1", "b"), Script("2", "c"), Script("3", "d")}, {Name("1")});
   RefusingList list2(0), list3(1);
   try {
-    RunItemCheck(list1_, list2, list3, *env_);
+    RunItemCheck(*env_, tables_, list1_, list2, list3);
     FAIL() << "no error";
   } catch (const CheckError& e) {
     EXPECT_STREQ(e.what(), "Unable to insert a line");

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "checks/errors.h"
-#include "checks/scratch_memory.h"
 
 namespace velkaro {
 namespace {
@@ -55,22 +54,16 @@ TEST(LineReaderTest, SplitsAtLfAndCrLfAndDropsLoneCr) {
   }
 }
 
-// The buffer is scratch memory: the reader takes a spare block at its first
-// read and gives it back at the end of the file, for the next user.
-TEST(LineReaderTest, BufferPassesOnAtTheEndOfTheFile) {
-  std::unique_ptr<char[]> spare = TakeScratch();
-  const char* block = spare.get();
-  GiveBackScratch(std::move(spare));
-
+// Reads go into a page-aligned buffer (the system copies into one fastest),
+// and a line that lies whole in it is handed out in place.
+TEST(LineReaderTest, ReadsIntoAPageAlignedBuffer) {
   LineReader reader(std::make_unique<MemoryFile>("first\nsecond\n", 64));
   std::string_view line;
   ASSERT_TRUE(reader.ReadLine(&line));
-  EXPECT_EQ(line.data(), block);  // handed out in place, in the spare block
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(line.data()) % 4096, 0u);
   ASSERT_TRUE(reader.ReadLine(&line));
+  EXPECT_EQ(line, "second");
   EXPECT_FALSE(reader.ReadLine(&line));
-  std::unique_ptr<char[]> next = TakeScratch();
-  EXPECT_EQ(next.get(), block);
-  GiveBackScratch(std::move(next));
 }
 
 TEST(LineReaderTest, HasNoLineLengthLimit) {

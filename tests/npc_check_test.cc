@@ -46,7 +46,7 @@ class NpcCheckTest : public ::testing::Test {
     dir_.Write("client/npcgrp.txt", File(client));
   }
   void Run(Env* env = nullptr) {
-    RunNpcCheck(list4_, list5_, list6_, env ? *env : *env_);
+    RunNpcCheck(env ? *env : *env_, tables_, list4_, list5_, list6_);
   }
   void ExpectNoLines() {
     EXPECT_EQ(list4_.lines, Lines{});
@@ -56,6 +56,7 @@ class NpcCheckTest : public ::testing::Test {
 
   TempFolder dir_;
   std::unique_ptr<Env> env_ = NewDiskEnv(dir_.path());
+  CheckTables tables_;
   LineList list4_, list5_, list6_;
 };
 
@@ -101,9 +102,9 @@ TEST_F(NpcCheckTest, BlankHeaderAndCommentLinesTakeASlot) {
   WriteFiles({"// npcs", "", "id\tkind\tname", Script("1", "goblin")},
              {"", "npc_id\tnpc_name", Client("1", "goblin")});
   Run();
-  EXPECT_EQ(npcdata.size(), 4);
-  EXPECT_EQ(npcgrp.size(), 3);
-  EXPECT_EQ(npcdata.slot(4).id, "1");
+  EXPECT_EQ(tables_.npcdata.size(), 4);
+  EXPECT_EQ(tables_.npcgrp.size(), 3);
+  EXPECT_EQ(tables_.npcdata.slot(4).id, "1");
   ExpectNoLines();
 }
 
@@ -113,24 +114,24 @@ TEST_F(NpcCheckTest, FieldRulesOfBothFiles) {
   WriteFiles({"7\tno name", "npc_begin\twarrior\t3\tno_brackets]\t"},
              {"x_npc_id=3\tnpc_name=[]", "npc_id=7\tnpc_name=[x]"});
   Run();
-  EXPECT_EQ(npcdata.slot(1).id, "");
-  EXPECT_EQ(npcdata.slot(2).sysname, "");
-  EXPECT_EQ(npcgrp.slot(1).id, "3");
+  EXPECT_EQ(tables_.npcdata.slot(1).id, "");
+  EXPECT_EQ(tables_.npcdata.slot(2).sysname, "");
+  EXPECT_EQ(tables_.npcgrp.slot(1).id, "3");
   EXPECT_EQ(list4_.lines, Lines{});
   EXPECT_EQ(list5_.lines, Lines{MissingInScript("7")});
   EXPECT_EQ(list6_.lines, Lines{});
 }
 
 TEST_F(NpcCheckTest, RepeatedRunsAppendAndLeaveItemTablesAlone) {
-  itemgrp.Clear();
-  itemgrp.Append("keep", "me");
+  tables_.itemgrp.Clear();
+  tables_.itemgrp.Append("keep", "me");
   WriteFiles({Script("1", "a")}, {Client("2", "b")});
   Run();
   Run();
   EXPECT_EQ(list4_.lines, (Lines{MissingInClient("1"), MissingInClient("1")}));
   EXPECT_EQ(list5_.lines, (Lines{MissingInScript("2"), MissingInScript("2")}));
   EXPECT_EQ(list6_.lines.size(), 2u);
-  EXPECT_EQ(itemgrp.LookupSysname("keep"), "me");
+  EXPECT_EQ(tables_.itemgrp.LookupSysname("keep"), "me");
 }
 
 TEST_F(NpcCheckTest, MissingScriptFolderIsInvalidFilename) {
@@ -151,36 +152,37 @@ TEST_F(NpcCheckTest, FailedOpenChangesNoTableAndFailedReadKeepsScriptTable) {
   WriteFiles({Script("2", "b"), Script("3", "c")}, {Client("2", "b")});
   dir_.Remove("client/npcgrp.txt");
   EXPECT_THROW(Run(), IoError);
-  EXPECT_EQ(npcdata.slot(1).id, "1");
-  EXPECT_EQ(npcgrp.slot(1).id, "1");
+  EXPECT_EQ(tables_.npcdata.slot(1).id, "1");
+  EXPECT_EQ(tables_.npcgrp.slot(1).id, "1");
 
   WriteFiles({Script("2", "b"), Script("3", "c")},
              {Client("2", "b"), Client("3", "c")});
   testing::FailingReadEnv failing(*env_, "client\\npcgrp.txt",
                                   Client("2", "b").size() + 1, 30);
   EXPECT_THROW(Run(&failing), IoError);
-  EXPECT_EQ(npcdata.size(), 2);
-  EXPECT_EQ(npcgrp.size(), 1);
-  EXPECT_EQ(npcgrp.slot(1).id, "2");
+  EXPECT_EQ(tables_.npcdata.size(), 2);
+  EXPECT_EQ(tables_.npcgrp.size(), 1);
+  EXPECT_EQ(tables_.npcgrp.slot(1).id, "2");
   ExpectNoLines();
 }
 
 TEST_F(NpcCheckTest, MoreThanATableOfClientLinesStopsTheRun) {
   Lines client;
-  for (int i = 1; i <= TableCapacity + 1; ++i) client.push_back(Client(std::to_string(i), "n"));
+  for (int i = 1; i <= kDefaultMaxRecords + 1; ++i) client.push_back(Client(std::to_string(i), "n"));
   WriteFiles({Script("1", "n")}, client);
   try {
     Run();
     FAIL() << "no error";
   } catch (const CheckError& e) {
-    EXPECT_STREQ(e.what(), "More than 10000 records in client\\npcgrp.txt");
+    EXPECT_STREQ(e.what(), "More than 10000 records in client\\npcgrp.txt. A "
+                           "larger --max-records lets the tables hold more");
   }
   ExpectNoLines();
 }
 
 TEST_F(NpcCheckTest, FullScriptTableAddsNoLinesForUnwrittenSlots) {
   Lines script;
-  for (int i = 1; i <= TableCapacity; ++i) script.push_back(Script(std::to_string(i), "n"));
+  for (int i = 1; i <= kDefaultMaxRecords; ++i) script.push_back(Script(std::to_string(i), "n"));
   WriteFiles(script, {Client("1", "n"), Client("", "")});
   Run();
   // The blank client record's empty id is no longer in the full npcdata.

@@ -6,13 +6,14 @@
 #include <random>
 #include <string>
 
+#include "checks/check_tables.h"
 #include "tests/testing/table_scan.h"
 
 namespace velkaro {
 namespace {
 
 TEST(RecordTableTest, UnwrittenSlotsHoldTheEmptyId) {
-  auto table = std::make_unique<RecordTable>();
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
   EXPECT_TRUE(table->HasId(""));
   EXPECT_FALSE(table->HasId("1"));
   table->Append("1", "one");
@@ -24,8 +25,8 @@ TEST(RecordTableTest, UnwrittenSlotsHoldTheEmptyId) {
 }
 
 TEST(RecordTableTest, FullTableHasNoUnwrittenSlot) {
-  auto table = std::make_unique<RecordTable>();
-  for (int i = 0; i < TableCapacity; ++i) {
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
+  for (int i = 0; i < kDefaultMaxRecords; ++i) {
     std::string id = std::to_string(i);
     ASSERT_TRUE(table->Append(id, id + "n"));
   }
@@ -33,11 +34,11 @@ TEST(RecordTableTest, FullTableHasNoUnwrittenSlot) {
   EXPECT_FALSE(table->Append("extra", "x"));
   EXPECT_FALSE(table->HasId("extra"));
   EXPECT_FALSE(table->HasId(""));
-  EXPECT_EQ(table->slot(TableCapacity).id, std::to_string(TableCapacity - 1));
+  EXPECT_EQ(table->slot(kDefaultMaxRecords).id, std::to_string(kDefaultMaxRecords - 1));
 }
 
 TEST(RecordTableTest, LastMatchWinsAndClearEmptiesEverySlot) {
-  auto table = std::make_unique<RecordTable>();
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
   table->Append("7", "first");
   table->Append("8", "other");
   table->Append("7", "last");
@@ -51,7 +52,7 @@ TEST(RecordTableTest, LastMatchWinsAndClearEmptiesEverySlot) {
 }
 
 TEST(RecordTableTest, IdsCompareAsBytes) {
-  auto table = std::make_unique<RecordTable>();
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
   table->Append("12", "twelve");
   table->Append("Ab", "x");
   for (const char* other : {"012", "12 ", " 12", "ab", "AB"}) {
@@ -67,8 +68,8 @@ TEST(RecordTableTest, IdsCompareAsBytes) {
 // and a full table.
 TEST(RecordTableTest, IndexAgreesWithTheScan) {
   std::mt19937 rng(20261215);
-  auto table = std::make_unique<RecordTable>();
-  const int fills[] = {0, 1, 2, 17, 500, 9999, TableCapacity, TableCapacity,
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
+  const int fills[] = {0, 1, 2, 17, 500, 9999, kDefaultMaxRecords, kDefaultMaxRecords,
                        3000};
   for (int fill : fills) {
     table->Clear();
@@ -90,7 +91,7 @@ TEST(RecordTableTest, IndexAgreesWithTheScan) {
 // Queries between appends: the index catches up with the slots written
 // since, also when it has to grow to hold them.
 TEST(RecordTableTest, IndexFollowsAppendsAfterQueries) {
-  auto table = std::make_unique<RecordTable>();
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
   for (int i = 0; i < 3000; ++i) {
     std::string name = "n";  // built in two steps: gcc 12 misjudges "n" + s
     name += std::to_string(i);
@@ -128,7 +129,7 @@ TEST(RecordTableTest, RecordsComeBackWholeWhateverTheirSize) {
       {std::string("\0", 1), std::string("\0\0", 2), 4'294'967'296},
       {"3", "three", INT64_MAX},
   };
-  auto table = std::make_unique<RecordTable>();
+  auto table = std::make_unique<RecordTable>(kDefaultMaxRecords);
   table->BeginFile("client\\npcgrp.txt");
   for (const Case& c : cases) ASSERT_TRUE(table->Append(c.id, c.sysname, c.line));
   for (int n = 1; n <= table->size(); ++n) {
@@ -143,14 +144,14 @@ TEST(RecordTableTest, RecordsComeBackWholeWhateverTheirSize) {
   EXPECT_FALSE(table->HasId(std::string(127, 'c')));
 }
 
-// A released table is empty, and the table that takes its memory over
-// answers only from its own records, as does the first when loaded again.
-TEST(RecordTableTest, ReleasedMemoryServesTheNextTable) {
-  auto first = std::make_unique<RecordTable>();
-  auto second = std::make_unique<RecordTable>();
+// An emptied table keeps its memory for the next load, and answers only
+// from its own records, as does another table loaded meanwhile.
+TEST(RecordTableTest, AnEmptiedTableAnswersFromItsNewRecordsOnly) {
+  auto first = std::make_unique<RecordTable>(kDefaultMaxRecords);
+  auto second = std::make_unique<RecordTable>(kDefaultMaxRecords);
   for (int i = 0; i < 5000; ++i) first->Append(std::to_string(i), "first");
   ASSERT_TRUE(first->HasId("4999"));  // builds the index
-  first->Release();
+  first->Clear();
   EXPECT_EQ(first->size(), 0);
   EXPECT_TRUE(first->HasId(""));
   EXPECT_FALSE(first->HasId("4999"));
@@ -166,17 +167,14 @@ TEST(RecordTableTest, ReleasedMemoryServesTheNextTable) {
   }
   EXPECT_EQ(second->slot(300).id, "897");
   EXPECT_EQ(first->slot(1).sysname, "again");
-  second->Release();
-  first->Release();
 }
 
-// A thread keeps one index, of the table queried last: queries that go from
-// table to table, a table written to after another took the index, a table
-// emptied and loaded again, and a new table where a destroyed one stood all
-// answer from their own records.
+// Queries that go from table to table, a table written to after another was
+// queried, a table emptied and loaded again, and a new table where a
+// destroyed one stood all answer from their own records.
 TEST(RecordTableTest, QueriesFromTableToTableAnswerFromEach) {
-  auto a = std::make_unique<RecordTable>();
-  auto b = std::make_unique<RecordTable>();
+  auto a = std::make_unique<RecordTable>(kDefaultMaxRecords);
+  auto b = std::make_unique<RecordTable>(kDefaultMaxRecords);
   for (int i = 0; i < 400; ++i) {
     a->Append(std::to_string(i), "a" + std::to_string(i));
     b->Append(std::to_string(i * 2), "b" + std::to_string(i));
@@ -202,7 +200,7 @@ TEST(RecordTableTest, QueriesFromTableToTableAnswerFromEach) {
   EXPECT_EQ(a->LookupSysname("5"), "reloaded");
 
   a.reset();  // the new table may well take the old one's place
-  a = std::make_unique<RecordTable>();
+  a = std::make_unique<RecordTable>(kDefaultMaxRecords);
   a->Append("9", "new");
   EXPECT_FALSE(a->HasId("5"));
   EXPECT_EQ(a->LookupSysname("9"), "new");

@@ -203,9 +203,10 @@ TEST_F(SystemFaultTest, MemoryThatRunsOutIsAnErrorOfTheFile) {
     dir_.Write("Script/npcdata.txt", c.npcdata);
     dir_.Write("client/npcgrp.txt", "");
     LineList list4, list5, list6;
+    CheckTables tables;
     new_limit = 8 << 20;  // no block of 8 MB or more
     try {
-      RunNpcCheck(list4, list5, list6, *env_);
+      RunNpcCheck(*env_, tables, list4, list5, list6);
       ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
       EXPECT_EQ(e.code(), 8);

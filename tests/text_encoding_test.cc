@@ -178,8 +178,9 @@ void WriteFolder(const TempFolder& dir, Saved form) {
 
 std::vector<Lines> RunBoth(Env& env) {
   LineList l1, l2, l3, l4, l5, l6;
-  RunItemCheck(l1, l2, l3, env);
-  RunNpcCheck(l4, l5, l6, env);
+  CheckTables tables;
+  RunItemCheck(env, tables, l1, l2, l3);
+  RunNpcCheck(env, tables, l4, l5, l6);
   return {l1.lines, l2.lines, l3.lines, l4.lines, l5.lines, l6.lines};
 }
 
@@ -208,10 +209,11 @@ TEST(TextEncodingTest, AUtf8MarkNoLongerHidesTheFirstItem) {
             "\xEF\xBB\xBFitem_begin\tarmor\t1\t[a]\titem_end\r\n");
   auto env = NewDiskEnv(dir.path());
   LineList l1, l2, l3;
-  RunItemCheck(l1, l2, l3, *env);
-  ASSERT_EQ(itemdata.size(), 1);
-  EXPECT_EQ(itemdata.slot(1).id, "1");
-  EXPECT_EQ(itemdata.slot(1).sysname, "a");
+  CheckTables tables;
+  RunItemCheck(*env, tables, l1, l2, l3);
+  ASSERT_EQ(tables.itemdata.size(), 1);
+  EXPECT_EQ(tables.itemdata.slot(1).id, "1");
+  EXPECT_EQ(tables.itemdata.slot(1).sysname, "a");
 }
 
 TEST(TextEncodingTest, AFileWithACharacterWithoutAByteStopsTheCheck) {
@@ -222,8 +224,9 @@ TEST(TextEncodingTest, AFileWithACharacterWithoutAByteStopsTheCheck) {
                   "npcgrp_begin\tnpc_id=2\tnpc_name=[龍]\r\n"));
   auto env = NewDiskEnv(dir.path());
   LineList l4, l5, l6;
+  CheckTables tables;
   try {
-    RunNpcCheck(l4, l5, l6, *env);
+    RunNpcCheck(*env, tables, l4, l5, l6);
     FAIL() << "no error";
   } catch (const TextEncodingError& e) {
     EXPECT_STREQ(e.what(), "Line 2 of client\\npcgrp.txt has a character that "

@@ -24,7 +24,8 @@ TEST(WindowBehaviourTest, EachButtonRunsItsCheckIntoItsOwnLists) {
     EXPECT_EQ(ControlNamed(button.control).name, button.control);
     EXPECT_EQ(ControlNamed(button.control).kind, ControlKind::kButton);
     FindingList lists[3];
-    RunCheck(button.check, *env, lists[0], lists[1], lists[2]);
+    CheckTables tables;
+    RunCheck(button.check, *env, tables, lists[0], lists[1], lists[2]);
     for (int i = 0; i < 3; ++i) {
       ASSERT_FALSE(lists[i].findings.empty()) << button.control;
       for (const StoredFinding& f : lists[i].findings) {
@@ -167,7 +168,8 @@ TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
     folder.Remove(c.removed);
     LineList lists[3];
     try {
-      RunCheck(c.check, *env, lists[0], lists[1], lists[2]);
+      CheckTables tables;
+      RunCheck(c.check, *env, tables, lists[0], lists[1], lists[2]);
       ADD_FAILURE() << c.removed << ": no error";
     } catch (const std::exception& error) {
       const ErrorBox box = ErrorBoxFor(*env, error, folder.path());

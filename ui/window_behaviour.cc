@@ -37,12 +37,13 @@ const ButtonBehaviour& ButtonFor(CheckKind check) {
   return kButtons[check == CheckKind::kItems ? 0 : 1];
 }
 
-void RunCheck(CheckKind check, Env& env, ResultList& first,
-              ResultList& second, ResultList& third) {
+void RunCheck(CheckKind check, Env& env, CheckTables& tables,
+              ResultList& first, ResultList& second, ResultList& third,
+              CheckProgress* progress) {
   if (check == CheckKind::kItems) {
-    RunItemCheck(first, second, third, env);
+    RunItemCheck(env, tables, first, second, third, progress);
   } else {
-    RunNpcCheck(first, second, third, env);
+    RunNpcCheck(env, tables, first, second, third, progress);
   }
 }
 

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/check_progress.h"
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/finding.h"
 
@@ -43,10 +45,12 @@ inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
 
 const ButtonBehaviour& ButtonFor(CheckKind check);
 
-// Runs `check` on the files of `env`, appending to the three lists of its
-// button in order. Errors pass as the checks throw them.
-void RunCheck(CheckKind check, Env& env, ResultList& first,
-              ResultList& second, ResultList& third);
+// Runs `check` on the files of `env` with the caller's tables, appending to
+// the three lists of its button in order. Errors pass as the checks throw
+// them.
+void RunCheck(CheckKind check, Env& env, CheckTables& tables,
+              ResultList& first, ResultList& second, ResultList& third,
+              CheckProgress* progress = nullptr);
 
 // The button's tool tip: what it compares, in `folder`.
 std::string ButtonToolTip(CheckKind check, std::string_view folder);

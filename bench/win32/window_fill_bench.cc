@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/windows_text.h"
@@ -108,10 +109,11 @@ int Main() {
     for (HWND box : boxes) form.ClearList(box);
   };
 
+  CheckTables tables;
   CountingList counts[3];
   const double check = Fastest(
       [&] { for (CountingList& c : counts) c.count = 0; },
-      [&] { RunItemCheck(counts[0], counts[1], counts[2], *env); },
+      [&] { RunItemCheck(*env, tables, counts[0], counts[1], counts[2]); },
       form.hwnd());
   const double click = Fastest(clear, [&] { form.Button1Click(); }, form.hwnd());
   const LRESULT filled = SendMessageW(form.ListBox3, LB_GETCOUNT, 0, 0);

@@ -114,15 +114,17 @@ class CurrentFolder {
   fs::path saved_;
 };
 
-using Check = void (*)(ResultList&, ResultList&, ResultList&, Env&);
+using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
+                       ResultList&, CheckProgress*);
 
 void CheckAlone(benchmark::State& state, const std::string& folder,
                 Check check) {
   CurrentFolder current(folder);
   size_t lines = 0;
+  CheckTables tables;
   for (auto _ : state) {
     LineList a, b, c;
-    check(a, b, c, *Env::Default());
+    check(*Env::Default(), tables, a, b, c, nullptr);
     lines = a.lines.size() + b.lines.size() + c.lines.size();
     benchmark::DoNotOptimize(lines);
   }

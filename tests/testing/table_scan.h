@@ -13,7 +13,7 @@ namespace velkaro {
 
 inline bool ScanHasId(const RecordTable& table, std::string_view id) {
   bool found = false;
-  for (int n = 1; n <= TableCapacity; ++n) {
+  for (int n = 1; n <= table.capacity(); ++n) {
     if (table.slot(n).id == id) found = true;
   }
   return found;
@@ -22,7 +22,7 @@ inline bool ScanHasId(const RecordTable& table, std::string_view id) {
 inline std::string ScanLookupSysname(const RecordTable& table,
                                      std::string_view id) {
   std::string result;
-  for (int n = 1; n <= TableCapacity; ++n) {
+  for (int n = 1; n <= table.capacity(); ++n) {
     if (table.slot(n).id == id) result = table.slot(n).sysname;
   }
   return result;

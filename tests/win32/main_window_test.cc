@@ -56,8 +56,9 @@ const std::array<Lines, 6> kNoLines;
 std::array<Lines, 6> CheckLines(const std::string& folder) {
   std::unique_ptr<Env> env = NewDiskEnv(folder);
   std::array<LineList, 6> lists;
-  RunItemCheck(lists[0], lists[1], lists[2], *env);
-  RunNpcCheck(lists[3], lists[4], lists[5], *env);
+  CheckTables tables;
+  RunItemCheck(*env, tables, lists[0], lists[1], lists[2]);
+  RunNpcCheck(*env, tables, lists[3], lists[4], lists[5]);
   std::array<Lines, 6> lines;
   for (size_t i = 0; i < lists.size(); ++i) {
     for (const std::string& line : lists[i].lines) {
@@ -907,7 +908,8 @@ TEST_F(Win32WindowTest, WatchedFilesCheckAgainWhenRewritten) {
 TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
   std::unique_ptr<Env> env = NewDiskEnv(data_.path());
   std::array<FindingList, 6> found;
-  RunItemCheck(found[0], found[1], found[2], *env);
+  CheckTables tables;
+  RunItemCheck(*env, tables, found[0], found[1], found[2]);
   ASSERT_FALSE(found[1].findings.empty());
   const StoredFinding& first = found[1].findings[0];  // a client record
   std::wstring path = Widen(env->DiskPath(first.file));
@@ -964,8 +966,9 @@ TEST_F(Win32WindowTest, CopyReportHoldsEveryListWithItsSources) {
   Click(form_->Button2);
   std::unique_ptr<Env> env = NewDiskEnv(data_.path());
   std::array<FindingList, 6> found;
-  RunItemCheck(found[0], found[1], found[2], *env);
-  RunNpcCheck(found[3], found[4], found[5], *env);
+  CheckTables tables;
+  RunItemCheck(*env, tables, found[0], found[1], found[2]);
+  RunNpcCheck(*env, tables, found[3], found[4], found[5]);
   form_->CopyReport();
   const std::wstring report = ClipboardText();
   EXPECT_EQ(report.substr(0, 8), L"Velkaro ");
@@ -978,6 +981,73 @@ TEST_F(Win32WindowTest, CopyReportHoldsEveryListWithItsSources) {
       EXPECT_NE(report.find(line), std::wstring::npos) << Narrow(line);
     }
   }
+}
+
+// Files of another Env that each read waits `delay` milliseconds for, so
+// that a check runs long.
+class SlowEnv final : public Env {
+ public:
+  SlowEnv(std::unique_ptr<Env> base, DWORD delay)
+      : base_(std::move(base)), delay_(delay) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    class SlowFile final : public SequentialFile {
+     public:
+      SlowFile(std::unique_ptr<SequentialFile> file, DWORD delay)
+          : file_(std::move(file)), delay_(delay) {}
+      size_t Read(char* buf, size_t n) override {
+        Sleep(delay_);
+        return file_->Read(buf, n);
+      }
+      uint64_t Size() const override { return file_->Size(); }
+      void Close() override { file_->Close(); }
+
+     private:
+      std::unique_ptr<SequentialFile> file_;
+      DWORD delay_;
+    };
+    return std::make_unique<SlowFile>(base_->OpenForRead(name), delay_);
+  }
+  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
+
+ private:
+  std::unique_ptr<Env> base_;
+  DWORD delay_;
+};
+
+TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  Click(form_->Button1);
+  const std::array<Lines, 6> before = AllLines();
+  form_->SetEnv(std::make_unique<SlowEnv>(NewDiskEnv(data_.path()), 300));
+
+  // In the middle of the check, as the window's messages go on being
+  // handled: what the window shows, then the Cancel button pressed.
+  static std::wstring status_meanwhile;
+  static bool cancel_shown;
+  status_meanwhile.clear();
+  cancel_shown = false;
+  SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    status_meanwhile = form_->StatusText();
+    cancel_shown = IsWindowVisible(form_->CancelButton());
+    SendMessageW(form_->CancelButton(), BM_CLICK, 0, 0);
+  });
+  Click(form_->Button1);
+  EXPECT_NE(status_meanwhile.find(L"Reading the files: "), std::wstring::npos)
+      << Narrow(status_meanwhile);
+  EXPECT_TRUE(cancel_shown);
+  EXPECT_FALSE(IsWindowVisible(form_->CancelButton()));
+  EXPECT_EQ(AllLines(), before);
+  EXPECT_TRUE(errors_.empty());
+  const std::wstring status = form_->StatusText();
+  EXPECT_NE(status.find(L": cancelled, the lists are as they were"), std::wstring::npos)
+      << Narrow(status);
+
+  // Left to run, the slow check appends what any check does.
+  Click(form_->Button1);
+  EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
+  EXPECT_EQ(LinesOf(3), Repeated(expected[2], 2));
+  EXPECT_TRUE(errors_.empty());
 }
 
 // An HDROP as the shell makes one for a single dropped path.

@@ -173,8 +173,9 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
 
   std::unique_ptr<Env> env = NewDiskEnv(VELKARO_SAMPLE_DIR);
   std::array<LineList, 6> lists;
-  RunItemCheck(lists[0], lists[1], lists[2], *env);
-  RunNpcCheck(lists[3], lists[4], lists[5], *env);
+  CheckTables tables;
+  RunItemCheck(*env, tables, lists[0], lists[1], lists[2]);
+  RunNpcCheck(*env, tables, lists[3], lists[4], lists[5]);
   for (size_t i = 0; i < boxes.size(); ++i) {
     Lines expected;
     for (const std::string& line : lists[i].lines) expected.push_back(LineText(line));

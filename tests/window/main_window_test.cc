@@ -130,8 +130,9 @@ QString FolderName(const TempFolder& folder) {
 std::vector<QStringList> LinesIn(const std::string& folder) {
   const std::unique_ptr<velkaro::Env> env = velkaro::NewDiskEnv(folder);
   LineList list[6];
-  velkaro::RunItemCheck(list[0], list[1], list[2], *env);
-  velkaro::RunNpcCheck(list[3], list[4], list[5], *env);
+  velkaro::CheckTables tables;
+  velkaro::RunItemCheck(*env, tables, list[0], list[1], list[2]);
+  velkaro::RunNpcCheck(*env, tables, list[3], list[4], list[5]);
   std::vector<QStringList> lines;
   for (const LineList& l : list) lines.push_back(Decoded(l));
   return lines;

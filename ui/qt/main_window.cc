@@ -399,14 +399,14 @@ void TForm1::Button1Click() {
   if (env_ == nullptr) throw CheckError(kNoDataFolder);
   ListBoxLines list1(ListBox1, dataFolder_), list2(ListBox2, dataFolder_),
       list3(ListBox3, dataFolder_);
-  RunCheck(CheckKind::kItems, *env_, list1, list2, list3);
+  RunCheck(CheckKind::kItems, *env_, tables_, list1, list2, list3);
 }
 
 void TForm1::Button2Click() {
   if (env_ == nullptr) throw CheckError(kNoDataFolder);
   ListBoxLines list4(ListBox4, dataFolder_), list5(ListBox5, dataFolder_),
       list6(ListBox6, dataFolder_);
-  RunCheck(CheckKind::kNpcs, *env_, list4, list5, list6);
+  RunCheck(CheckKind::kNpcs, *env_, tables_, list4, list5, list6);
 }
 
 void TForm1::CheckAll() {

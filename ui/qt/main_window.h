@@ -15,6 +15,8 @@
 
 #include "ui/window_behaviour.h"
 
+#include "checks/check_tables.h"
+
 class QAction;
 class QFileSystemWatcher;
 class QKeyEvent;
@@ -165,6 +167,7 @@ class TForm1 : public QWidget {
   bool fittedToFrame_ = false;
   QString dataFolder_;
   std::unique_ptr<Env> env_;
+  CheckTables tables_;
   Desktop desktop_;
   std::unique_ptr<QSettings> settings_;
   QScrollArea* scrollArea_;

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <deque>
 
-#include "checks/record_tables.h"
+#include "checks/check_tables.h"
 #include "checks/windows_text.h"
 
 namespace velkaro {
@@ -89,7 +89,7 @@ std::wstring HelpText() {
          L"(FOLDER\\Script) with its client data (FOLDER\\client). Without "
          L"FOLDER, the folder the program is started in.\n\n"
          L"--max-records N\tat most N records in a table (default " +
-         std::to_wstring(TableCapacity) +
+         std::to_wstring(kDefaultMaxRecords) +
          L")\n--help\tthis text\n--version\tthe program's version";
 }
 

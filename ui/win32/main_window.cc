@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -37,6 +38,7 @@ UINT MenuId(Command command) {
 // A message of the window's own: the watch saw a data file change.
 constexpr UINT kFilesChanged = WM_APP + 1;
 constexpr UINT_PTR kSettleTimer = 1;
+constexpr int kCancelWidth = 75;
 
 ClockTime Now() {
   SYSTEMTIME now;
@@ -185,12 +187,24 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
                             kStatusLeft, kCanvasHeight, 0, kStatusHeight,
                             hwnd_, nullptr, instance_, nullptr);
   SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // Shown at the status line's end while a long check runs.
+  cancel_ = CreateWindowExW(0, L"BUTTON", L"Cancel",
+                            WS_CHILD | BS_PUSHBUTTON, 0, 0, kCancelWidth,
+                            kStatusHeight, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
+                            instance_, nullptr);
+  SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   CreateControls();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
   ShowStatus();
   if (settings_.Number(kSettingWatchFiles, 0) != 0) SetWatchFiles(true);
+  const unsigned long max_records =
+      settings_.Number(kSettingMaxRecords, kDefaultMaxRecords);
+  if (max_records >= 1 && max_records != kDefaultMaxRecords) {
+    SetMaxRecords(static_cast<int>(std::min<unsigned long>(max_records, 1u << 24)));
+  }
 }
 
 TForm1::~TForm1() {
@@ -312,20 +326,122 @@ Env& TForm1::DataEnv() {
 }
 
 void TForm1::Button1Click() {
-  ListBoxLines list1(ListBox1, &records_[0]), list2(ListBox2, &records_[1]),
-      list3(ListBox3, &records_[2]);
-  RunItemCheck(list1, list2, list3, DataEnv());
-  for (ListBoxLines* list : {&list1, &list2, &list3}) list->AddToBox();
+  RunInWorker(CheckKind::kItems);
 }
 
 void TForm1::Button2Click() {
-  ListBoxLines list4(ListBox4, &records_[3]), list5(ListBox5, &records_[4]),
-      list6(ListBox6, &records_[5]);
-  RunNpcCheck(list4, list5, list6, DataEnv());
-  for (ListBoxLines* list : {&list4, &list5, &list6}) list->AddToBox();
+  RunInWorker(CheckKind::kNpcs);
+}
+
+// What a check running on the worker thread tells the window, and how the
+// window stops it. Read and written from both threads.
+class TForm1::WorkerProgress final : public CheckProgress {
+ public:
+  void BytesRead(uint64_t done, uint64_t total) override {
+    done_ = done;
+    total_ = total;
+  }
+  bool Cancelled() override { return cancelled_; }
+
+  uint64_t done() const { return done_; }
+  uint64_t total() const { return total_; }
+  void Cancel() { cancelled_ = true; }
+
+ private:
+  std::atomic<uint64_t> done_{0}, total_{0};
+  std::atomic<bool> cancelled_{false};
+};
+
+void TForm1::RunInWorker(CheckKind check) {
+  Env& env = DataEnv();
+  const ButtonBehaviour& button = ButtonFor(check);
+  std::array<std::unique_ptr<ListBoxLines>, 3> lists;
+  for (size_t i = 0; i < 3; ++i) {
+    const int list = button.lists[i];
+    lists[i] = std::make_unique<ListBoxLines>(
+        Control("ListBox" + std::to_string(list)), &records_[size_t(list - 1)]);
+  }
+  WorkerProgress progress;
+  struct Job {
+    CheckKind check;
+    Env* env;
+    CheckTables* tables;
+    ListBoxLines *first, *second, *third;
+    WorkerProgress* progress;
+    std::exception_ptr error;
+  } job = {check, &env, tables_.get(), lists[0].get(), lists[1].get(),
+           lists[2].get(), &progress, nullptr};
+  // The check runs on a thread of its own while this one goes on handling
+  // the window's messages, so the window repaints and the check can be
+  // cancelled; the click still returns only when the check has ended.
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* data) -> DWORD {
+        auto* job = static_cast<Job*>(data);
+        try {
+          RunCheck(job->check, *job->env, *job->tables, *job->first,
+                   *job->second, *job->third, job->progress);
+        } catch (...) {
+          job->error = std::current_exception();
+        }
+        return 0;
+      },
+      &job, 0, nullptr);
+  if (thread == nullptr) throw CheckError("The check could not be started");
+  progress_ = &progress;
+  HWND focus = GetFocus();
+  const ULONGLONG start = GetTickCount64();
+  bool shown = false;
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // For the message loop, once the check has ended.
+        progress.Cancel();
+        quit_code_ = static_cast<int>(msg.wParam);
+        continue;
+      }
+      if (PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (GetTickCount64() - start >= kProgressDelayMilliseconds) {
+      if (!shown) {
+        shown = true;
+        ShowWindow(cancel_, SW_SHOW);
+      }
+      const std::wstring text =
+          Widen(StatusLine(Narrow(folder_), items_, npcs_) + "    " +
+                ProgressText(progress.done(), progress.total()));
+      SetWindowTextW(status_, text.c_str());
+    }
+  }
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  progress_ = nullptr;
+  // The focus goes back from the Cancel button where it was.
+  if (GetFocus() == cancel_) SetFocus(focus != nullptr ? focus : Button1);
+  ShowWindow(cancel_, SW_HIDE);
+  if (quit_code_ >= 0) {
+    PostQuitMessage(quit_code_);
+    quit_code_ = -1;
+  }
+  if (job.error) std::rethrow_exception(job.error);
+  for (auto& list : lists) list->AddToBox();
+}
+
+void TForm1::SetMaxRecords(int max_records) {
+  if (progress_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records);
+}
+
+void TForm1::CancelCheck() {
+  if (progress_ != nullptr) progress_->Cancel();
 }
 
 void TForm1::CheckAll() {
+  if (progress_ != nullptr) return;
   for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
     ClearList(box);
   }
@@ -334,6 +450,8 @@ void TForm1::CheckAll() {
 }
 
 void TForm1::RunShowingErrors(CheckKind check) {
+  // One check at a time: a click while one runs waits for nothing.
+  if (progress_ != nullptr) return;
   const ButtonBehaviour& button = ButtonFor(check);
   HWND boxes[3];
   LRESULT before[3];
@@ -341,8 +459,7 @@ void TForm1::RunShowingErrors(CheckKind check) {
     boxes[i] = Control("ListBox" + std::to_string(button.lists[i]));
     before[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0);
   }
-  // No message is handled until the check ends, so nothing sets the
-  // pointer back meanwhile.
+  // WM_SETCURSOR keeps it up while the check runs.
   HCURSOR pointer = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   std::wstring error_text;
   CheckOutcome outcome;
@@ -352,6 +469,8 @@ void TForm1::RunShowingErrors(CheckKind check) {
     } else {
       Button2Click();
     }
+  } catch (const CheckCancelled&) {
+    outcome.end = CheckOutcome::End::kCancelled;
   } catch (const std::exception& error) {
     error_text = folder_env_ != nullptr
                      ? ErrorBoxText(*folder_env_, error, FolderPath())
@@ -387,10 +506,14 @@ std::wstring TForm1::StatusText() const {
 void TForm1::PlaceStatus(int width, int height) {
   // A strip below the controls where the client area has room for it.
   const bool room = height >= kCanvasHeight + kStatusHeight;
+  const int status_width = std::max(0, width - 2 * kStatusLeft);
   SetWindowPos(status_, nullptr, kStatusLeft, height - kStatusHeight,
-               std::max(0, width - 2 * kStatusLeft), kStatusHeight,
+               std::max(0, status_width - kCancelWidth), kStatusHeight,
                SWP_NOZORDER | SWP_NOACTIVATE |
                    (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  SetWindowPos(cancel_, HWND_TOP, kStatusLeft + status_width - kCancelWidth,
+               std::max(0, height - kStatusHeight), kCancelWidth, kStatusHeight,
+               SWP_NOACTIVATE);
 }
 
 void TForm1::SetWatchFiles(bool on) {
@@ -440,6 +563,10 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       } else {
         CopyLine(focus);
       }
+      return true;
+    }
+    if (msg->wParam == VK_ESCAPE && progress_ != nullptr) {
+      CancelCheck();
       return true;
     }
     if (msg->wParam == VK_F5 && (focus == nullptr || IsChild(hwnd_, focus))) {
@@ -899,12 +1026,35 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CONTEXTMENU:
       ShowBackgroundMenu(lparam);
       return 0;
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lparam) == cancel_ && HIWORD(wparam) == BN_CLICKED) {
+        CancelCheck();
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      // While a check runs, but over the Cancel button.
+      if (progress_ != nullptr && reinterpret_cast<HWND>(wparam) != cancel_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_CLOSE:
+      // Closed while a check runs: it is cancelled, and the window goes
+      // when it has ended.
+      if (progress_ != nullptr) {
+        CancelCheck();
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case kFilesChanged:
       // Once the writes have settled: each change starts the wait anew.
       SetTimer(hwnd_, kSettleTimer, kWatchSettleMilliseconds, nullptr);
       return 0;
     case WM_TIMER:
       if (wparam == kSettleTimer) {
+        if (progress_ != nullptr) return 0;  // the check running reads them
         KillTimer(hwnd_, kSettleTimer);
         auto_check_ = true;
         CheckAll();
@@ -935,6 +1085,12 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
         const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
         if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
         return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (progress_ != nullptr) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
       }
       break;
     case WM_CONTEXTMENU:

@@ -13,7 +13,12 @@
 // move together.
 //
 // Button1Click and Button2Click each run a whole check into their three list
-// boxes, appending, with the wait cursor up meanwhile. An error that ends a check is shown in an error box
+// boxes, appending, with the wait cursor up meanwhile. The check runs on a
+// worker thread with the window's tables while the window goes on handling
+// its messages (it repaints; one check at a time); past half a second the
+// status line shows how much has been read and a Cancel button (or Esc)
+// stops it, leaving the lists as they were. The click returns when the
+// check has ended. An error that ends a check is shown in an error box
 // captioned by the application's title; the window then goes on as before.
 // A test replaces the box (SetErrorBox) to see what it would show.
 //
@@ -43,6 +48,9 @@
 #include <string>
 #include <string_view>
 
+#include "checks/check_tables.h"
+#include "checks/check_progress.h"
+#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
@@ -90,7 +98,14 @@ class TForm1 {
   std::wstring FolderPath() const;
 
   // At most this many records in a table (--max-records).
-  void SetMaxRecords(int max_records) { max_records_ = max_records; }
+  void SetMaxRecords(int max_records);
+  // The files the checks read; SetFolder makes one for its folder, a test
+  // gives its own.
+  void SetEnv(std::unique_ptr<Env> env) { folder_env_ = std::move(env); }
+  // Stops the check that runs, if one does: the lists stay as they were.
+  void CancelCheck();
+  // The button shown while a long check runs.
+  HWND CancelButton() const { return cancel_; }
 
   // Empties the six lists and runs both checks.
   void CheckAll();
@@ -147,6 +162,8 @@ class TForm1 {
 
   void CreateControls();
   void RunShowingErrors(CheckKind check);
+  // Runs the check on a worker thread, handling messages until it ends.
+  void RunInWorker(CheckKind check);
   void ShowStatus();
   void PlaceStatus(int width, int height);
   void RunCommand(Command command, HWND box);
@@ -189,9 +206,13 @@ class TForm1 {
   Settings settings_;
   std::unique_ptr<FolderWatch> watch_;
   bool auto_check_ = false;  // a check run by the watch: errors go to the status
-  int max_records_ = 0;      // 0: the tables' own limit
   Launcher launch_;
   ShellOpener shell_open_;
+  std::unique_ptr<CheckTables> tables_ = std::make_unique<CheckTables>();
+  class WorkerProgress;
+  WorkerProgress* progress_ = nullptr;  // while a check runs
+  HWND cancel_ = nullptr;
+  int quit_code_ = -1;  // a WM_QUIT taken while a check ran
 };
 
 // Runs the message loop of `form` until its window is closed; gives the
