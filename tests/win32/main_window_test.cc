@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
+#include <commctrl.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -21,6 +22,7 @@
 #include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/warnings.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "ui/win32/application_title.h"
@@ -828,19 +830,22 @@ TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
   };
   std::wstring text = form_->StatusText();
   ASSERT_EQ(text.substr(0, folder.size() + 13), L"Folder " + folder + L"    It");
-  EXPECT_EQ(text.substr(text.size() - counts(0).size()), counts(0)) << text;
+  // The fixture's records are all well-formed.
+  EXPECT_EQ(text.substr(text.size() - counts(0).size() - 12), counts(0) + L", 0 warnings")
+      << Narrow(text);
 
   // A check with nothing to report says so; an error says its first line.
   data_.Write("Script\\npcdata.txt", "");
   data_.Write("client\\npcgrp.txt", "");
   Click(form_->Button2);
   text = form_->StatusText();
-  EXPECT_EQ(text.substr(text.size() - 11), L"no findings") << text;
-  EXPECT_NE(text.find(counts(0) + L"    NPCs "), std::wstring::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 23), L"no findings, 0 warnings") << Narrow(text);
+  EXPECT_NE(text.find(counts(0) + L", 0 warnings    NPCs "), std::wstring::npos)
+      << Narrow(text);
   data_.Remove("client");
   Click(form_->Button2);
   text = form_->StatusText();
-  EXPECT_EQ(text.substr(text.size() - 17), L"Invalid filename.") << text;
+  EXPECT_EQ(text.substr(text.size() - 17), L"Invalid filename.") << Narrow(text);
   EXPECT_EQ(errors_.size(), 1u);
 }
 
@@ -1048,6 +1053,69 @@ TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
   EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
   EXPECT_EQ(LinesOf(3), Repeated(expected[2], 2));
   EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
+  // "04" has a leading zero: a warned record, and a finding of list 2.
+  data_.Write("client\\Itemname-e.txt",
+              "id=1\tname=[Sword]\nid=2\tname=[Shield]\nid=04\tname=[Potion]\n");
+  std::unique_ptr<Env> env = NewDiskEnv(data_.path());
+  const std::vector<Warning> warnings = LintItemFiles(*env);
+  ASSERT_FALSE(warnings.empty());
+  Click(form_->Button1);
+  const std::wstring status = form_->StatusText();
+  const std::wstring count = std::to_wstring(warnings.size()) +
+                             (warnings.size() == 1 ? L" warning" : L" warnings");
+  EXPECT_EQ(status.substr(status.size() - count.size()), count) << Narrow(status);
+
+  // The tool tip of the finding whose record is warned says so.
+  const Lines list2 = LinesOf(2);
+  bool found = false;
+  for (size_t i = 0; i < list2.size(); ++i) {
+    const std::wstring tip = form_->LineToolTip(form_->ListBox2, static_cast<int>(i));
+    EXPECT_EQ(tip.substr(0, list2[i].size() + 1), list2[i] + L"\n");
+    if (list2[i].find(L"id= 04 ") == std::wstring::npos) continue;
+    found = true;
+    EXPECT_NE(tip.find(L"client\\Itemname-e.txt, line 3"), std::wstring::npos) << Narrow(tip);
+    EXPECT_NE(tip.find(L"\nWarning: "), std::wstring::npos) << Narrow(tip);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 6);
+
+  // The list names each warning's file and line; a line copies and opens.
+  form_->ShowWarnings();
+  Pump();
+  const Lines shown = BoxLines(form_->WarningsBox());
+  ASSERT_EQ(shown.size(), warnings.size());
+  for (size_t i = 0; i < warnings.size(); ++i) {
+    EXPECT_EQ(shown[i], Widen(SourceText(warnings[i].file, warnings[i].line)) +
+                            L": " + LineText(warnings[i].text));
+  }
+  EXPECT_EQ(GetFocus(), form_->WarningsBox());
+  SendMessageW(form_->WarningsBox(), LB_SETCURSEL, 0, 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), shown[0]);
+  std::vector<std::wstring> opened;
+  form_->SetShellOpener([&](const std::wstring& path) {
+    opened.push_back(path);
+    return true;
+  });
+  form_->SetEditorCommand(L"");
+  Press(VK_RETURN);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].substr(opened[0].size() - 14), L"Itemname-e.txt");
+  PostMessageW(GetParent(form_->WarningsBox()), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(GetParent(form_->WarningsBox())));
+
+  // Another folder has its own warnings.
+  TempFolder clean;
+  testing::WriteSixListsFolder(clean);
+  form_->SetFolder(Wide(clean.path()));
+  form_->ShowWarnings();
+  EXPECT_EQ(BoxLines(form_->WarningsBox()), Lines{});
+  PostMessageW(GetParent(form_->WarningsBox()), WM_CLOSE, 0, 0);
+  Pump();
 }
 
 // An HDROP as the shell makes one for a single dropped path.

@@ -1,5 +1,6 @@
 #include "ui/win32/main_window.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -15,6 +16,7 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/warnings.h"
 #include "checks/windows_text.h"
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kCanvasClass[] = L"VelkaroCanvas";
+constexpr wchar_t kWarningsClass[] = L"VelkaroWarnings";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kScrollLine = 8;        // pixels per scroll bar arrow click
 
@@ -130,7 +133,7 @@ HFONT WindowFont(BYTE char_set) {
 }
 
 void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
-                     WNDPROC canvas_proc) {
+                     WNDPROC canvas_proc, WNDPROC warnings_proc) {
   static bool registered = false;
   if (registered) return;
   registered = true;
@@ -148,6 +151,11 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
   form.lpszClassName = kFormClass;
   RegisterClassExW(&form);
 
+  WNDCLASSEXW warnings = form;
+  warnings.lpfnWndProc = warnings_proc;
+  warnings.lpszClassName = kWarningsClass;
+  RegisterClassExW(&warnings);
+
   WNDCLASSEXW canvas = form;
   canvas.lpfnWndProc = canvas_proc;
   canvas.hIcon = canvas.hIconSm = nullptr;
@@ -159,7 +167,7 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
 
 TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
     : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
-  RegisterClasses(instance_, FormProc, CanvasProc);
+  RegisterClasses(instance_, FormProc, CanvasProc, WarningsProc);
   error_box_ = MessageBoxW;
   launch_ = StartProgram;
   shell_open_ = OpenWithShell;
@@ -196,6 +204,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
   SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   CreateControls();
+  CreateToolTips();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
   ShowStatus();
@@ -278,6 +287,60 @@ void TForm1::CreateControls() {
   ReleaseDC(canvas_, dc);
 }
 
+void TForm1::CreateToolTips() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
+  // Several lines: the whole line, its records, its warnings.
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 800);
+  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(box);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The text follows the line under the pointer.
+    SetWindowSubclass(box, BoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+LRESULT CALLBACK TForm1::BoxProc(HWND box, UINT message, WPARAM wparam,
+                                 LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+  if (message == WM_MOUSEMOVE) {
+    auto* form = reinterpret_cast<TForm1*>(data);
+    const LRESULT hit = SendMessageW(box, LB_ITEMFROMPOINT, 0, lparam);
+    const int index = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
+    if (box != form->tip_box_ || index != form->tip_index_) {
+      form->tip_box_ = box;
+      form->tip_index_ = index;
+      SendMessageW(form->tooltip_, TTM_UPDATE, 0, 0);
+    }
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
+}
+
+std::wstring TForm1::LineToolTip(HWND box, int index) const {
+  const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
+  if (index < 0 || index >= count) return {};
+  std::wstring tip = BoxLine(box, index);
+  if (const LineRecord* record = RecordOf(box, index)) {
+    const int list = ListOf(box);
+    const std::vector<Warning>& warnings = list <= 3 ? item_warnings_ : npc_warnings_;
+    const std::string words = WarningsAt(warnings, record->file, record->line);
+    const std::string source = LineSourceToolTip(
+        {record->file, record->line}, record->mismatch,
+        {record->client_file, record->client_line}, words);
+    if (!source.empty()) tip += L"\n" + Widen(source);
+  }
+  return tip;
+}
+
 HWND TForm1::Control(std::string_view name) const {
   for (size_t i = 0; i < kControls.size(); ++i) {
     if (kControls[i].name == name) return controls_[i];
@@ -309,6 +372,9 @@ void TForm1::SetFolder(const std::wstring& folder) {
     }
     items_.reset();
     npcs_.reset();
+    item_warnings_.clear();
+    npc_warnings_.clear();
+    if (warnings_box_ != nullptr) FillWarnings();
   }
   if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
   if (watch_ != nullptr) {
@@ -369,8 +435,9 @@ void TForm1::RunInWorker(CheckKind check) {
     ListBoxLines *first, *second, *third;
     WorkerProgress* progress;
     std::exception_ptr error;
+    std::vector<Warning> warnings;
   } job = {check, &env, tables_.get(), lists[0].get(), lists[1].get(),
-           lists[2].get(), &progress, nullptr};
+           lists[2].get(), &progress, nullptr, {}};
   // The check runs on a thread of its own while this one goes on handling
   // the window's messages, so the window repaints and the check can be
   // cancelled; the click still returns only when the check has ended.
@@ -381,6 +448,11 @@ void TForm1::RunInWorker(CheckKind check) {
         try {
           RunCheck(job->check, *job->env, *job->tables, *job->first,
                    *job->second, *job->third, job->progress);
+          // The records the field rules read as the writer did not mean,
+          // in the files the check read.
+          job->warnings = job->check == CheckKind::kItems
+                              ? LintItemFiles(*job->env)
+                              : LintNpcFiles(*job->env);
         } catch (...) {
           job->error = std::current_exception();
         }
@@ -429,6 +501,8 @@ void TForm1::RunInWorker(CheckKind check) {
     quit_code_ = -1;
   }
   if (job.error) std::rethrow_exception(job.error);
+  (check == CheckKind::kItems ? item_warnings_ : npc_warnings_) =
+      std::move(job.warnings);
   for (auto& list : lists) list->AddToBox();
 }
 
@@ -483,8 +557,13 @@ void TForm1::RunShowingErrors(CheckKind check) {
   for (size_t i = 0; i < 3; ++i) {
     outcome.counts[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0) - before[i];
   }
+  if (outcome.end == CheckOutcome::End::kDone) {
+    outcome.warnings = static_cast<int64_t>(
+        (check == CheckKind::kItems ? item_warnings_ : npc_warnings_).size());
+  }
   (check == CheckKind::kItems ? items_ : npcs_) = outcome;
   ShowStatus();
+  if (warnings_box_ != nullptr) FillWarnings();
   // A check that runs by itself, when files change, says what went wrong
   // in the status line only, rather than in a box in the middle of an edit.
   if (!error_text.empty() && !auto_check_) ShowError(error_text);
@@ -551,6 +630,16 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
     if (msg->wParam == VK_RETURN && (focus == Button1 || focus == Button2)) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
+    }
+    if (focus != nullptr && focus == warnings_box_) {
+      if (msg->wParam == VK_RETURN) {
+        OpenWarning(static_cast<int>(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
+        return true;
+      }
+      if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+        CopyLine(focus);
+        return true;
+      }
     }
     if (msg->wParam == VK_RETURN && IsListBox(focus)) {
       const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
@@ -733,15 +822,20 @@ const LineRecord* TForm1::RecordOf(HWND box, int index) const {
 
 void TForm1::OpenAtLine(HWND box, int index) {
   const LineRecord* record = RecordOf(box, index);
-  if (record == nullptr || record->file.empty() || folder_env_ == nullptr) return;
-  std::wstring path = Widen(folder_env_->DiskPath(record->file));
+  if (record == nullptr || record->file.empty()) return;
+  OpenFileAt(record->file, record->line);
+}
+
+void TForm1::OpenFileAt(const std::string& file, int64_t line_number) {
+  if (folder_env_ == nullptr) return;
+  std::wstring path = Widen(folder_env_->DiskPath(file));
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';  // Windows' own separator, for any program
   }
   const std::wstring command = settings_.Text(kSettingEditorCommand);
   if (!command.empty()) {
     const std::vector<std::string> words =
-        EditorArguments(Narrow(command), Narrow(path), record->line);
+        EditorArguments(Narrow(command), Narrow(path), line_number);
     std::wstring line;
     for (const std::string& word : words) {
       if (!line.empty()) line += L' ';
@@ -884,7 +978,6 @@ void TForm1::AppendCommands(HMENU menu, unsigned place, HWND box) {
       case Command::kClearList:
         enabled = has_lines;
         break;
-      case Command::kShowWarnings:
       case Command::kSetEditorCommand:
         continue;  // not in this window yet
       default:
@@ -931,8 +1024,116 @@ void TForm1::RunCommand(Command command, HWND box) {
       break;
     }
     case Command::kWatchFiles: SetWatchFiles(!WatchesFiles()); break;
+    case Command::kShowWarnings: ShowWarnings(); break;
     default: break;
   }
+}
+
+// The warnings window ---------------------------------------------------
+
+std::vector<const Warning*> TForm1::AllWarnings() const {
+  std::vector<const Warning*> all;
+  for (const Warning& w : item_warnings_) all.push_back(&w);
+  for (const Warning& w : npc_warnings_) all.push_back(&w);
+  return all;
+}
+
+void TForm1::ShowWarnings() {
+  if (warnings_window_ == nullptr) {
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    // Owned by the window: above it, minimized and closed with it.
+    warnings_window_ = CreateWindowExW(
+        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + 40,
+        frame.top + 60, 700, 300, hwnd_, nullptr, instance_, this);
+    warnings_box_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+            LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+        0, 0, 0, 0, warnings_window_, nullptr, instance_, nullptr);
+    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), FALSE);
+    RECT client;
+    GetClientRect(warnings_window_, &client);
+    MoveWindow(warnings_box_, 0, 0, client.right, client.bottom, FALSE);
+  }
+  FillWarnings();
+  ShowWindow(warnings_window_, SW_SHOWNORMAL);
+  SetFocus(warnings_box_);
+}
+
+std::wstring TForm1::WarningLine(const Warning& warning) {
+  return Widen(SourceText(warning.file, warning.line)) + L": " +
+         LineText(warning.text);
+}
+
+void TForm1::FillWarnings() {
+  SendMessageW(warnings_box_, LB_RESETCONTENT, 0, 0);
+  SendMessageW(warnings_box_, LB_SETHORIZONTALEXTENT, 0, 0);
+  SendMessageW(warnings_box_, WM_SETREDRAW, FALSE, 0);
+  for (const Warning* warning : AllWarnings()) {
+    const std::wstring line = WarningLine(*warning);
+    SendMessageW(warnings_box_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(warnings_box_, nullptr, TRUE);
+}
+
+void TForm1::OpenWarning(int index) {
+  const std::vector<const Warning*> all = AllWarnings();
+  if (index < 0 || static_cast<size_t>(index) >= all.size()) return;
+  OpenFileAt(all[size_t(index)]->file, all[size_t(index)]->line);
+}
+
+LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
+                                      LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(
+                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+  }
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (form != nullptr) {
+    switch (message) {
+      case WM_SIZE:
+        if (form->warnings_box_ != nullptr) {
+          MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+        }
+        return 0;
+      case WM_SETFOCUS:
+        SetFocus(form->warnings_box_);
+        return 0;
+      case WM_COMMAND:
+        if (HIWORD(wparam) == LBN_DBLCLK) {
+          form->OpenWarning(static_cast<int>(
+              SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0)));
+          return 0;
+        }
+        break;
+      case WM_CONTEXTMENU: {
+        HMENU menu = CreatePopupMenu();
+        const bool selected =
+            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0) != LB_ERR;
+        const UINT state = MF_STRING | (selected ? MF_ENABLED : MF_GRAYED);
+        AppendMenuW(menu, state, 1, L"Open at the line\tReturn");
+        AppendMenuW(menu, state, 2, L"Copy line\tCtrl+C");
+        POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        const UINT id = static_cast<UINT>(TrackPopupMenu(
+            menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd, nullptr));
+        DestroyMenu(menu);
+        const int index = static_cast<int>(
+            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0));
+        if (id == 1) form->OpenWarning(index);
+        if (id == 2) form->CopyLine(form->warnings_box_);
+        return 0;
+      }
+      case WM_CLOSE:
+        ShowWindow(hwnd, SW_HIDE);  // kept for the next time
+        return 0;
+      default:
+        break;
+    }
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 void TForm1::DropFolder(HDROP drop) {
@@ -1026,6 +1227,22 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CONTEXTMENU:
       ShowBackgroundMenu(lparam);
       return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lparam);
+      if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+        const auto box = reinterpret_cast<HWND>(header->idFrom);
+        POINT point;
+        GetCursorPos(&point);
+        ScreenToClient(box, &point);
+        const LRESULT hit =
+            SendMessageW(box, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+        tip_text_ = HIWORD(hit) == 0 ? LineToolTip(box, LOWORD(hit)) : L"";
+        info->lpszText = tip_text_.data();
+        return 0;
+      }
+      break;
+    }
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lparam) == cancel_ && HIWORD(wparam) == BN_CLICKED) {
         CancelCheck();

@@ -52,6 +52,7 @@
 #include "checks/check_progress.h"
 #include "checks/check_tables.h"
 #include "checks/env.h"
+#include "checks/warnings.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/save_file.h"
@@ -145,6 +146,16 @@ class TForm1 {
   // All six lists as Copy report puts them on the clipboard.
   std::wstring ReportText() const;
   void CopyReport();
+  // The warnings of the files the last checks read, in a window of their
+  // own: each names its file and line, can be copied (Ctrl+C) and opened
+  // at its line (Enter, double-click).
+  void ShowWarnings();
+  HWND WarningsBox() const { return warnings_box_; }
+  void OpenWarning(int index);
+  // A line's tool tip: the whole line, where it comes from, and its
+  // record's warnings.
+  std::wstring LineToolTip(HWND box, int index) const;
+  HWND ToolTip() const { return tooltip_; }
   // The record of a box's line, or null.
   const LineRecord* RecordOf(HWND box, int index) const;
 
@@ -167,6 +178,13 @@ class TForm1 {
   void ShowStatus();
   void PlaceStatus(int width, int height);
   void RunCommand(Command command, HWND box);
+  void CreateToolTips();
+  static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  void OpenFileAt(const std::string& file, int64_t line);
+  static LRESULT CALLBACK WarningsProc(HWND, UINT, WPARAM, LPARAM);
+  std::vector<const Warning*> AllWarnings() const;
+  static std::wstring WarningLine(const Warning& warning);
+  void FillWarnings();
   void ShowBackgroundMenu(LPARAM where);
   void AppendCommands(HMENU menu, unsigned place, HWND box);
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
@@ -212,6 +230,12 @@ class TForm1 {
   class WorkerProgress;
   WorkerProgress* progress_ = nullptr;  // while a check runs
   HWND cancel_ = nullptr;
+  std::vector<Warning> item_warnings_, npc_warnings_;
+  HWND warnings_window_ = nullptr, warnings_box_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HWND tip_box_ = nullptr;  // the line the tool tip is about
+  int tip_index_ = -1;
+  std::wstring tip_text_;
   int quit_code_ = -1;  // a WM_QUIT taken while a check ran
 };
 
