@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
+#include <commctrl.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -15,15 +16,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks/env.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/warnings.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
-#include "ui/win32/application_window.h"
+#include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/settings.h"
+#include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
 
@@ -37,6 +42,8 @@ using testing::PathFromUtf8;
 using testing::TempFolder;
 
 constexpr wchar_t kTitle[] = L"Checker";
+// The tests' settings, apart from the user's own.
+constexpr wchar_t kTestSettings[] = L"Software\\Velkaro-win32-window-test";
 
 // A UTF-8 path as the window takes it, in full as Windows writes it.
 std::wstring Wide(const std::string& utf8) {
@@ -155,7 +162,8 @@ const auto* const kWineFonts =
 class Win32WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    form_ = new TForm1(GetModuleHandleW(nullptr), nullptr, kTitle);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kTestSettings);
+    form_ = new TForm1(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings));
     form_->Show(SW_SHOWNORMAL);
   }
   static void TearDownTestSuite() {
@@ -366,21 +374,26 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
   }
 }
 
-TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
+TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesAndScrollsSideways) {
   HWND box = form_->ListBox1;
   ListBoxLines lines(box);
   Finding finding;
   finding.text = std::string(400, 'W');
   lines.append(finding);
+  lines.AddToBox();
   EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0)
       << "a scroll bar only where the lines do not fit";
   for (int i = 0; i < 20; ++i) {
     finding.text = std::to_string(i);
     lines.append(finding);
   }
+  lines.AddToBox();
   EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0);
-  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
-  EXPECT_EQ(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+  // The long line can be scrolled to its end.
+  EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
+  RECT client;
+  GetClientRect(box, &client);
+  EXPECT_GT(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), client.right);
   RECT first, second;
   SendMessageW(box, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
   SendMessageW(box, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
@@ -399,7 +412,7 @@ TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesWithoutSideScrolling) {
 }
 
 TEST(Win32WindowStartTest, FocusIsOnButton1WhenTheWindowFirstShows) {
-  TForm1 form(GetModuleHandleW(nullptr), nullptr, kTitle);
+  TForm1 form(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings));
   form.Show(SW_SHOWNORMAL);
   EXPECT_EQ(GetFocus(), form.Button1);
   EXPECT_EQ(GetActiveWindow(), form.hwnd());
@@ -491,21 +504,43 @@ TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
   box.append(finding);
   finding.text = std::string("\0", 1) + "gone";
   box.append(finding);
+  box.AddToBox();
   EXPECT_EQ(LinesOf(1), (Lines{Widen("строка"), L""}));
+}
+
+TEST_F(Win32WindowTest, ControlBytesShowAsMarksNeverAsLineBreaks) {
+  ListBoxLines box(form_->ListBox1);
+  Finding finding;
+  finding.text = "id=1\n2\r3\x0b" "4\x0c" "5\x1c" "6\x1b[2K\x7f\t7";
+  box.append(finding);
+  box.AddToBox();
+  EXPECT_EQ(LinesOf(1),
+            Lines{L"id=1\u240a" L"2\u240d" L"3\u240b" L"4\u240c" L"5\u241c"
+                  L"6\u241b[2K\u2421\t7"});
+}
+
+// The system's own words for an error code, as FormatMessageW gives them.
+std::wstring SystemWords(DWORD code) {
+  wchar_t text[512] = {};
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, text, 512, nullptr);
+  while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ')) --n;
+  return std::wstring(text, n);
 }
 
 struct ErrorCase {
   const char* removed;   // what the data folder lacks
   const char* button;
-  const wchar_t* text;   // the error box's first paragraph
+  const wchar_t* text;   // the error box's first line
+  DWORD code;            // the system's code, whose words are the second
   const char* file;      // the file it names
 };
 
 TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
   const ErrorCase cases[] = {
-      {"client", "Button1", L"Invalid filename.", "client\\armorgrp.txt"},
-      {"client\\armorgrp.txt", "Button1", L"File not found.", "client\\armorgrp.txt"},
-      {"Script", "Button2", L"Invalid filename.", "Script\\npcdata.txt"},
+      {"client", "Button1", L"Invalid filename.", 3, "client\\armorgrp.txt"},
+      {"client\\armorgrp.txt", "Button1", L"File not found.", 2, "client\\armorgrp.txt"},
+      {"Script", "Button2", L"Invalid filename.", 3, "Script\\npcdata.txt"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.removed);
@@ -521,9 +556,17 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(errors_[0].owner, form_->hwnd());
     EXPECT_EQ(errors_[0].caption, kTitle);
     EXPECT_EQ(errors_[0].style, UINT(MB_ICONERROR | MB_OK));
-    EXPECT_EQ(errors_[0].text, std::wstring(c.text) + L"\n\nFile: " +
-                                   Widen(c.file) + L"\nFolder: " +
-                                   Wide(folder.path()));
+    // The system's words, where they say more than the error's text; what
+    // is missing on disk last.
+    const std::wstring words = SystemWords(c.code);
+    ASSERT_FALSE(words.empty());
+    const std::wstring head = std::wstring(c.text) +
+                              (words == c.text ? L"" : L"\n" + words) +
+                              L"\n\nFile: " + Widen(c.file) + L"\nFolder: " +
+                              Wide(folder.path()) + L"\n";
+    EXPECT_EQ(errors_[0].text.substr(0, head.size()), head);
+    EXPECT_EQ(errors_[0].text.substr(head.size(), 12), L"There is no ")
+        << errors_[0].text;
     EXPECT_EQ(AllLines(), kNoLines);
     EXPECT_TRUE(IsWindowEnabled(form_->hwnd()));
     EXPECT_EQ(GetFocus(), button);
@@ -672,13 +715,407 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream saved;
   saved << in.rdbuf();
-  EXPECT_EQ(saved.str(), Narrow(all) + "\r\n");
+  EXPECT_EQ(saved.str(), "\xEF\xBB\xBF" + Narrow(all) + "\r\n");
   EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
   EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(out.path())),
+                          fs::directory_iterator()),
+            1)
+      << "nothing left beside the saved file";
 
   form_->ClearList(form_->ListBox3);
   EXPECT_EQ(LinesOf(3), Lines{});
   EXPECT_EQ(LinesOf(1), CheckLines(data_.path())[0]);
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(Win32WindowTest, FailedSaveSaysWhyAndLeavesTheFileAsItWas) {
+  Click(form_->Button1);
+  TempFolder out;
+  const fs::path file = PathFromUtf8(out.path()) / L"kept.txt";
+  out.Write("kept.txt", "old lines\r\n");
+  const std::wstring disk_full = SystemWords(ERROR_DISK_FULL);
+  const std::wstring denied = SystemWords(ERROR_ACCESS_DENIED);
+  ASSERT_FALSE(disk_full.empty());
+  struct Case {
+    const char* what;
+    SaveCalls calls;
+    const std::wstring* reason;
+  };
+  SaveCalls full_at_once, full_later, short_write, locked;
+  full_at_once.write = [](HANDLE, const void*, DWORD, DWORD* written) {
+    *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  };
+  // Half of it written, then the disk is full.
+  full_later.write = [](HANDLE file, const void* data, DWORD size, DWORD* written) {
+    static bool first = true;
+    if (std::exchange(first, false)) return WriteFile(file, data, size / 2, written, nullptr);
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  };
+  short_write.write = [](HANDLE, const void*, DWORD, DWORD* written) {
+    *written = 0;
+    return TRUE;
+  };
+  locked.replace = [](const wchar_t*, const wchar_t*) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  };
+  const Case cases[] = {{"disk full", full_at_once, &disk_full},
+                        {"disk full halfway", full_later, &disk_full},
+                        {"no progress", short_write, &disk_full},
+                        {"replace refused", locked, &denied}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::wstring error;
+    EXPECT_FALSE(form_->SaveLines(form_->ListBox3, file.wstring(), &error, c.calls));
+    EXPECT_EQ(error, L"The lines could not be saved.\n\nFile: " + file.wstring() +
+                         L"\n" + *c.reason);
+    EXPECT_EQ(FileBytes(file), "old lines\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(out.path())),
+                            fs::directory_iterator()),
+              1);
+  }
+  // The same save without a fault replaces it.
+  EXPECT_TRUE(form_->SaveLines(form_->ListBox3, file.wstring()));
+  EXPECT_EQ(FileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
+  Click(form_->Button1);
+  TempFolder out;
+  out.MakeFolder("folder");
+  const std::wstring pipe_name = L"\\\\.\\pipe\\velkaro-save-test";
+  HANDLE pipe = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND,
+                                 PIPE_TYPE_BYTE, 4, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const std::wstring targets[] = {
+      L"NUL", pipe_name, (PathFromUtf8(out.path()) / L"folder").wstring()};
+  for (const std::wstring& target : targets) {
+    SCOPED_TRACE(Narrow(target));
+    std::wstring error;
+    EXPECT_FALSE(form_->SaveLines(form_->ListBox3, target, &error));
+    EXPECT_EQ(error, target + L" is not a regular file: the lines are saved only to a file.");
+  }
+  CloseHandle(pipe);
+  EXPECT_TRUE(fs::is_directory(PathFromUtf8(out.path()) / L"folder"));
+}
+
+// ---- The window's behaviour around the controls ---------------------------
+
+TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
+  const std::wstring folder = Wide(data_.path());
+  EXPECT_EQ(form_->StatusText(), L"Folder " + folder);
+  // Below the controls, across the client area.
+  HWND status = form_->Status();
+  EXPECT_TRUE(IsWindowVisible(status));
+  const RECT place = PlaceOf(status);
+  EXPECT_GE(place.top, kCanvasHeight);
+  EXPECT_EQ(place.left, kStatusLeft);
+
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  Click(form_->Button1);
+  auto counts = [&](int first) {
+    return std::to_wstring(expected[first].size()) + L" \u00b7 " +
+           std::to_wstring(expected[first + 1].size()) + L" \u00b7 " +
+           std::to_wstring(expected[first + 2].size());
+  };
+  std::wstring text = form_->StatusText();
+  ASSERT_EQ(text.substr(0, folder.size() + 13), L"Folder " + folder + L"    It");
+  // The fixture's records are all well-formed.
+  EXPECT_EQ(text.substr(text.size() - counts(0).size() - 12), counts(0) + L", 0 warnings")
+      << Narrow(text);
+
+  // A check with nothing to report says so; an error says its first line.
+  data_.Write("Script\\npcdata.txt", "");
+  data_.Write("client\\npcgrp.txt", "");
+  Click(form_->Button2);
+  text = form_->StatusText();
+  EXPECT_EQ(text.substr(text.size() - 23), L"no findings, 0 warnings") << Narrow(text);
+  EXPECT_NE(text.find(counts(0) + L", 0 warnings    NPCs "), std::wstring::npos)
+      << Narrow(text);
+  data_.Remove("client");
+  Click(form_->Button2);
+  text = form_->StatusText();
+  EXPECT_EQ(text.substr(text.size() - 17), L"Invalid filename.") << Narrow(text);
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(Win32WindowTest, F5EmptiesTheListsAndChecksAll) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  Click(form_->Button1);
+  Click(form_->Button1);
+  Click(form_->Button2);
+  ASSERT_EQ(LinesOf(1), Repeated(expected[0], 2));
+  SetFocus(form_->ListBox2);
+  Press(VK_F5);
+  EXPECT_EQ(AllLines(), expected);
+  EXPECT_EQ(GetFocus(), form_->ListBox2);
+  form_->CheckAll();
+  EXPECT_EQ(AllLines(), expected);
+}
+
+TEST_F(Win32WindowTest, AnotherFolderEmptiesTheLists) {
+  Click(form_->Button1);
+  Click(form_->Button2);
+  const std::array<Lines, 6> lines = AllLines();
+  form_->SetFolder(Wide(data_.path()) + L"\\");  // the same folder
+  EXPECT_EQ(AllLines(), lines);
+  TempFolder other;
+  testing::WriteSixListsFolder(other);
+  form_->SetFolder(Wide(other.path()));
+  EXPECT_EQ(AllLines(), kNoLines);
+  EXPECT_EQ(form_->StatusText(), L"Folder " + Wide(other.path()));
+  EXPECT_EQ(Settings(kTestSettings).Text(kSettingLastFolder), Wide(other.path()));
+  // No folder: the buttons say so.
+  form_->SetFolder(L"");
+  EXPECT_EQ(form_->StatusText(), L"No data folder");
+  Click(form_->Button1);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text, LineText(kNoDataFolder) + L".");
+}
+
+TEST_F(Win32WindowTest, WatchedFilesCheckAgainWhenRewritten) {
+  EXPECT_FALSE(form_->WatchesFiles());
+  form_->SetWatchFiles(true);
+  ASSERT_TRUE(form_->WatchesFiles());
+  EXPECT_EQ(Settings(kTestSettings).Number(kSettingWatchFiles, 0), 1u);
+  Click(form_->Button2);
+  // A list saved into the data folder is no data file: nothing runs.
+  data_.Write("velkaro-list-4.txt", "lines\r\n");
+  for (int i = 0; i < 15; ++i) {
+    Pump();
+    Sleep(50);
+  }
+  EXPECT_EQ(LinesOf(1), Lines{});
+
+  data_.Write("client\\npcgrp.txt", "");  // every NPC now lacks its client record
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  for (int i = 0; i < 100 && AllLines() != expected; ++i) {
+    Pump();
+    Sleep(50);
+  }
+  EXPECT_EQ(AllLines(), expected);
+  EXPECT_TRUE(errors_.empty());
+  form_->SetWatchFiles(false);
+  EXPECT_FALSE(form_->WatchesFiles());
+  EXPECT_EQ(Settings(kTestSettings).Number(kSettingWatchFiles, 1), 0u);
+}
+
+TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
+  std::unique_ptr<Env> env = NewDiskEnv(data_.path());
+  std::array<FindingList, 6> found;
+  CheckTables tables;
+  RunItemCheck(*env, tables, found[0], found[1], found[2]);
+  ASSERT_FALSE(found[1].findings.empty());
+  const StoredFinding& first = found[1].findings[0];  // a client record
+  std::wstring path = Widen(env->DiskPath(first.file));
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+
+  std::vector<std::pair<std::wstring, std::wstring>> started;
+  std::vector<std::wstring> opened;
+  bool editor_starts = true, shell_opens = true;
+  form_->SetLauncher([&](const std::wstring& program, const std::wstring& line) {
+    started.emplace_back(program, line);
+    return editor_starts;
+  });
+  form_->SetShellOpener([&](const std::wstring& file) {
+    opened.push_back(file);
+    return shell_opens;
+  });
+  form_->SetEditorCommand(L"my-editor -n%l \"%f\"");
+  Click(form_->Button1);
+  SetFocus(form_->ListBox2);
+  SendMessageW(form_->ListBox2, LB_SETCURSEL, 0, 0);
+  Press(VK_RETURN);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, L"my-editor");
+  EXPECT_EQ(started[0].second,
+            L"my-editor -n" + std::to_wstring(first.line) + L" " + path);
+  // A double-click does the same.
+  SendMessageW(GetParent(form_->ListBox2), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(form_->ListBox2), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(form_->ListBox2));
+  EXPECT_EQ(started.size(), 2u);
+  EXPECT_TRUE(opened.empty());
+
+  // The editor does not start: the desktop's program; neither: a box.
+  editor_starts = false;
+  form_->OpenAtLine(form_->ListBox2, 0);
+  EXPECT_EQ(opened, std::vector<std::wstring>{path});
+  EXPECT_TRUE(errors_.empty());
+  shell_opens = false;
+  form_->OpenAtLine(form_->ListBox2, 0);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text, Widen(CannotOpenText(Narrow(path), true)));
+  form_->SetEditorCommand(L"");
+  form_->OpenAtLine(form_->ListBox2, 0);
+  EXPECT_EQ(started.size(), 4u);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[1].text, Widen(CannotOpenText(Narrow(path), false)));
+  EXPECT_EQ(GetFocus(), form_->ListBox2);
+}
+
+TEST_F(Win32WindowTest, CopyReportHoldsEveryListWithItsSources) {
+  Click(form_->Button1);
+  Click(form_->Button2);
+  std::unique_ptr<Env> env = NewDiskEnv(data_.path());
+  std::array<FindingList, 6> found;
+  CheckTables tables;
+  RunItemCheck(*env, tables, found[0], found[1], found[2]);
+  RunNpcCheck(*env, tables, found[3], found[4], found[5]);
+  form_->CopyReport();
+  const std::wstring report = ClipboardText();
+  EXPECT_EQ(report.substr(0, 8), L"Velkaro ");
+  EXPECT_NE(report.find(L"\r\nFolder: " + Wide(data_.path()) + L"\r\n"), std::wstring::npos);
+  for (const FindingList& list : found) {
+    for (const StoredFinding& f : list.findings) {
+      const std::wstring line = L"    " + LineText(f.text) + L"  (" +
+                                LineText(f.file) + L", line " +
+                                std::to_wstring(f.line);
+      EXPECT_NE(report.find(line), std::wstring::npos) << Narrow(line);
+    }
+  }
+}
+
+// Files of another Env that each read waits `delay` milliseconds for, so
+// that a check runs long.
+class SlowEnv final : public Env {
+ public:
+  SlowEnv(std::unique_ptr<Env> base, DWORD delay)
+      : base_(std::move(base)), delay_(delay) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    class SlowFile final : public SequentialFile {
+     public:
+      SlowFile(std::unique_ptr<SequentialFile> file, DWORD delay)
+          : file_(std::move(file)), delay_(delay) {}
+      size_t Read(char* buf, size_t n) override {
+        Sleep(delay_);
+        return file_->Read(buf, n);
+      }
+      uint64_t Size() const override { return file_->Size(); }
+      void Close() override { file_->Close(); }
+
+     private:
+      std::unique_ptr<SequentialFile> file_;
+      DWORD delay_;
+    };
+    return std::make_unique<SlowFile>(base_->OpenForRead(name), delay_);
+  }
+  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
+
+ private:
+  std::unique_ptr<Env> base_;
+  DWORD delay_;
+};
+
+TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  Click(form_->Button1);
+  const std::array<Lines, 6> before = AllLines();
+  form_->SetEnv(std::make_unique<SlowEnv>(NewDiskEnv(data_.path()), 300));
+
+  // In the middle of the check, as the window's messages go on being
+  // handled: what the window shows, then the Cancel button pressed.
+  static std::wstring status_meanwhile;
+  static bool cancel_shown;
+  status_meanwhile.clear();
+  cancel_shown = false;
+  SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    status_meanwhile = form_->StatusText();
+    cancel_shown = IsWindowVisible(form_->CancelButton());
+    SendMessageW(form_->CancelButton(), BM_CLICK, 0, 0);
+  });
+  Click(form_->Button1);
+  EXPECT_NE(status_meanwhile.find(L"Reading the files: "), std::wstring::npos)
+      << Narrow(status_meanwhile);
+  EXPECT_TRUE(cancel_shown);
+  EXPECT_FALSE(IsWindowVisible(form_->CancelButton()));
+  EXPECT_EQ(AllLines(), before);
+  EXPECT_TRUE(errors_.empty());
+  const std::wstring status = form_->StatusText();
+  EXPECT_NE(status.find(L": cancelled, the lists are as they were"), std::wstring::npos)
+      << Narrow(status);
+
+  // Left to run, the slow check appends what any check does.
+  Click(form_->Button1);
+  EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
+  EXPECT_EQ(LinesOf(3), Repeated(expected[2], 2));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
+  // "04" has a leading zero: a warned record, and a finding of list 2.
+  data_.Write("client\\Itemname-e.txt",
+              "id=1\tname=[Sword]\nid=2\tname=[Shield]\nid=04\tname=[Potion]\n");
+  std::unique_ptr<Env> env = NewDiskEnv(data_.path());
+  const std::vector<Warning> warnings = LintItemFiles(*env);
+  ASSERT_FALSE(warnings.empty());
+  Click(form_->Button1);
+  const std::wstring status = form_->StatusText();
+  const std::wstring count = std::to_wstring(warnings.size()) +
+                             (warnings.size() == 1 ? L" warning" : L" warnings");
+  EXPECT_EQ(status.substr(status.size() - count.size()), count) << Narrow(status);
+
+  // The tool tip of the finding whose record is warned says so.
+  const Lines list2 = LinesOf(2);
+  bool found = false;
+  for (size_t i = 0; i < list2.size(); ++i) {
+    const std::wstring tip = form_->LineToolTip(form_->ListBox2, static_cast<int>(i));
+    EXPECT_EQ(tip.substr(0, list2[i].size() + 1), list2[i] + L"\n");
+    if (list2[i].find(L"id= 04 ") == std::wstring::npos) continue;
+    found = true;
+    EXPECT_NE(tip.find(L"client\\Itemname-e.txt, line 3"), std::wstring::npos) << Narrow(tip);
+    EXPECT_NE(tip.find(L"\nWarning: "), std::wstring::npos) << Narrow(tip);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 6);
+
+  // The list names each warning's file and line; a line copies and opens.
+  form_->ShowWarnings();
+  Pump();
+  const Lines shown = BoxLines(form_->WarningsBox());
+  ASSERT_EQ(shown.size(), warnings.size());
+  for (size_t i = 0; i < warnings.size(); ++i) {
+    EXPECT_EQ(shown[i], Widen(SourceText(warnings[i].file, warnings[i].line)) +
+                            L": " + LineText(warnings[i].text));
+  }
+  EXPECT_EQ(GetFocus(), form_->WarningsBox());
+  SendMessageW(form_->WarningsBox(), LB_SETCURSEL, 0, 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), shown[0]);
+  std::vector<std::wstring> opened;
+  form_->SetShellOpener([&](const std::wstring& path) {
+    opened.push_back(path);
+    return true;
+  });
+  form_->SetEditorCommand(L"");
+  Press(VK_RETURN);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].substr(opened[0].size() - 14), L"Itemname-e.txt");
+  PostMessageW(GetParent(form_->WarningsBox()), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(GetParent(form_->WarningsBox())));
+
+  // Another folder has its own warnings.
+  TempFolder clean;
+  testing::WriteSixListsFolder(clean);
+  form_->SetFolder(Wide(clean.path()));
+  form_->ShowWarnings();
+  EXPECT_EQ(BoxLines(form_->WarningsBox()), Lines{});
+  PostMessageW(GetParent(form_->WarningsBox()), WM_CLOSE, 0, 0);
+  Pump();
 }
 
 // An HDROP as the shell makes one for a single dropped path.
@@ -713,20 +1150,169 @@ TEST_F(Win32WindowTest, DroppedFolderIsTheDataFolder) {
   EXPECT_EQ(errors_[0].text.substr(0, 15), L"File not found.");
 }
 
-TEST(Win32ApplicationWindowTest, CarriesTheTitleAndOwnsTheMainWindow) {
-  ApplicationWindow application(GetModuleHandleW(nullptr), kTitle);
-  TForm1 form(GetModuleHandleW(nullptr), application.hwnd(), kTitle);
-  application.SetMainWindow(form.hwnd());
-  EXPECT_EQ(TextOf(application.hwnd()), kTitle);
-  EXPECT_EQ(TextOf(form.hwnd()), L"Velkaro");
-  EXPECT_EQ(GetWindow(form.hwnd(), GW_OWNER), application.hwnd());
-  // Nothing of it is seen but its task bar button.
-  RECT r;
-  GetWindowRect(application.hwnd(), &r);
-  EXPECT_EQ(r.right - r.left, 0);
-  EXPECT_EQ(r.bottom - r.top, 0);
-  EXPECT_TRUE(IsWindowVisible(application.hwnd()));
-  EXPECT_LT(r.right, GetSystemMetrics(SM_XVIRTUALSCREEN));
+TEST_F(Win32WindowTest, MinimizedAndRestoredComesBackAsItWas) {
+  HWND window = form_->hwnd();
+  // An ordinary top-level window: its own task bar button and Alt+Tab entry.
+  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+  const LONG ex_style = GetWindowLongW(window, GWL_EXSTYLE);
+  EXPECT_NE(ex_style & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(ex_style & WS_EX_TOOLWINDOW, 0);
+
+  Click(form_->Button1);
+  const std::array<Lines, 6> before = AllLines();
+  SetFocus(form_->ListBox3);
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  EXPECT_TRUE(IsIconic(window));
+  SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump();
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT frame;
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, kWindowLeft);
+  EXPECT_EQ(frame.top, kWindowTop);
+  EXPECT_EQ(frame.right - frame.left, kFrameWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+  for (const ControlSpec& spec : kControls) {
+    HWND control = form_->Control(spec.name);
+    const RECT place = PlaceOf(control);
+    EXPECT_TRUE(IsWindowVisible(control)) << spec.name;
+    EXPECT_EQ(place.left, spec.left) << spec.name;
+    EXPECT_EQ(place.top, spec.top) << spec.name;
+    if (spec.kind != ControlKind::kLabel) {
+      EXPECT_EQ(place.right - place.left, spec.width) << spec.name;
+      EXPECT_EQ(place.bottom - place.top, spec.height) << spec.name;
+    }
+  }
+  EXPECT_EQ(AllLines(), before);
+  EXPECT_EQ(GetFocus(), form_->ListBox3);
+}
+
+// Closes the first message box that the test's thread shows, from another
+// thread, keeping its text.
+class BoxCloser {
+ public:
+  BoxCloser() : owner_thread_(GetCurrentThreadId()) {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+  }
+  ~BoxCloser() { Join(); }
+  void Join() {
+    if (thread_ == nullptr) return;
+    WaitForSingleObject(thread_, 20000);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  const std::wstring& text() const { return text_; }
+
+ private:
+  static DWORD WINAPI Run(void* self_pointer) {
+    auto* self = static_cast<BoxCloser*>(self_pointer);
+    for (int i = 0; i < 200; ++i) {
+      HWND box = nullptr;
+      EnumThreadWindows(
+          self->owner_thread_,
+          [](HWND window, LPARAM found) {
+            if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
+              *reinterpret_cast<HWND*>(found) = window;
+              return FALSE;
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      if (box != nullptr) {
+        self->text_ = TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return 0;
+      }
+      Sleep(50);
+    }
+    return 1;
+  }
+
+  DWORD owner_thread_;
+  HANDLE thread_ = nullptr;
+  std::wstring text_;
+};
+
+// Ctrl+C from the keyboard, as the system delivers it to the focused window.
+void TypeCtrlC() {
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+TEST_F(Win32WindowTest, AfterTheErrorBoxClosesKeysReachTheFocusedList) {
+  // The NPC check works there, the item check stops.
+  TempFolder broken;
+  testing::WriteSixListsFolder(broken);
+  broken.Remove("client");
+  broken.Write("client\\npcgrp.txt", "");
+  form_->SetFolder(Wide(broken.path()));
+  Click(form_->Button2);
+  const Lines lines = LinesOf(4);
+  ASSERT_FALSE(lines.empty());
+  form_->SetErrorBox(MessageBoxW);  // the system's own box, owned by the window
+  SetForegroundWindow(form_->hwnd());
+  SetFocus(form_->ListBox4);
+  SendMessageW(form_->ListBox4, LB_SETCURSEL, 0, 0);
+  {
+    BoxCloser closer;
+    // The button's notification, as a click sends it, but leaving the
+    // focus in the list.
+    SendMessageW(GetParent(form_->Button1), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(form_->Button1), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form_->Button1));
+    closer.Join();
+    EXPECT_EQ(closer.text().substr(0, closer.text().find(L'\n')),
+              L"File not found.");
+  }
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), form_->hwnd());
+  EXPECT_EQ(GetForegroundWindow(), form_->hwnd());
+  EXPECT_EQ(GetFocus(), form_->ListBox4);
+
+  SetClipboardText(L"before");
+  TypeCtrlC();
+  for (int i = 0; i < 50 && ClipboardText() == L"before"; ++i) {
+    Pump();
+    Sleep(20);
+  }
+  EXPECT_EQ(ClipboardText(), lines[0]);
+}
+
+TEST_F(Win32WindowTest, FileHeldOpenForWritingShowsTheSystemsWords) {
+  const fs::path held = PathFromUtf8(data_.path()) / L"client" / L"armorgrp.txt";
+  HANDLE file = CreateFileW(held.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  Click(form_->Button1);
+  CloseHandle(file);
+  ASSERT_EQ(errors_.size(), 1u);
+  ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
+  EXPECT_EQ(errors_[0].text, L"I/O error 32.\n" +
+                                 SystemWords(ERROR_SHARING_VIOLATION) +
+                                 L"\n\nFile: client\\armorgrp.txt\nFolder: " +
+                                 Wide(data_.path()));
+}
+
+TEST_F(Win32WindowTest, FolderEndingInABackslashIsThatFolder) {
+  const std::wstring folder = Wide(data_.path());
+  // "C:\Data\" on a command line: the closing quote stays in the word.
+  form_->SetFolder(FolderArgument((L"velkaro.exe \"" + folder + L"\\\"").c_str()));
+  EXPECT_EQ(form_->FolderPath(), folder);
+  Click(form_->Button1);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(LinesOf(1), CheckLines(data_.path())[0]);
+  form_->SetFolder(L"C:\\");
+  EXPECT_EQ(form_->FolderPath(), L"C:\\");
 }
 
 }  // namespace

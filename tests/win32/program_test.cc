@@ -19,6 +19,7 @@
 #include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
@@ -51,9 +52,11 @@ std::wstring ClassOf(HWND window) {
 // The program, started in `folder`; ended when the test is done with it.
 class Program {
  public:
-  explicit Program(const std::wstring& folder) {
+  // `arguments` follow the program's name on its command line as they are.
+  explicit Program(const std::wstring& folder, const std::wstring& arguments = L"") {
     const std::wstring exe = WindowsPath(VELKARO_EXE);
     std::wstring command_line = L"\"" + exe + L"\"";
+    if (!arguments.empty()) command_line += L" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     started_ = CreateProcessW(exe.c_str(), command_line.data(), nullptr,
@@ -63,7 +66,9 @@ class Program {
   }
   ~Program() {
     if (!started_) return;
-    if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+    if (!Ended()) {
+      if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+    }
     if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) {
       TerminateProcess(process_.hProcess, 1);
     }
@@ -103,12 +108,20 @@ class Program {
   // The window's controls of one class, in the order they were made.
   std::vector<HWND> Controls(const wchar_t* control_class) const {
     std::vector<HWND> found;
-    HWND canvas = FindWindowExW(MainWindow(), nullptr, nullptr, nullptr);
+    HWND canvas = FindWindowExW(MainWindow(), nullptr, L"VelkaroCanvas", nullptr);
     for (HWND c = GetWindow(canvas, GW_CHILD); c != nullptr;
          c = GetWindow(c, GW_HWNDNEXT)) {
       if (_wcsicmp(ClassOf(c).c_str(), control_class) == 0) found.push_back(c);
     }
     return found;
+  }
+
+  // Waits up to 20 s for the program to end.
+  bool Ended() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
+  }
+  bool WaitForEnd() const {
+    return WaitForSingleObject(process_.hProcess, 20000) == WAIT_OBJECT_0;
   }
 
   DWORD ExitCode() const {
@@ -147,9 +160,9 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
   EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
 
-  // The task bar button's window, the main window's owner, has the title.
-  EXPECT_EQ(TextOf(GetWindow(main, GW_OWNER)),
-            ApplicationTitle(WindowsPath(VELKARO_EXE)));
+  // The program's own top-level window, with its task bar button.
+  EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
+  EXPECT_NE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
 
   const std::vector<HWND> buttons = program.Controls(L"Button");
   const std::vector<HWND> boxes = program.Controls(L"ListBox");
@@ -169,13 +182,28 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(BoxLinesAcross(boxes[i]), expected) << "ListBox" << i + 1;
   }
+
+  // Minimized from its frame and brought back, as a task bar click does.
+  SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(main));
+  SendMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(main));
+  GetWindowRect(main, &frame);
+  EXPECT_EQ(frame.left, kWindowLeft);
+  EXPECT_EQ(frame.right - frame.left, kFrameWidth);
+  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_TRUE(IsWindowVisible(boxes[5]));
+  EXPECT_EQ(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0), lists[5].lines.size());
 }
 
 TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
   testing::TempFolder folder;
   folder.MakeFolder("Script");
+  const std::wstring path = testing::PathFromUtf8(folder.path()).wstring();
+  // Started elsewhere, the folder given as cmd quotes one that ends in '\'.
+  const std::wstring elsewhere = WindowsPath(VELKARO_SAMPLE_DIR);
   {
-    Program program(testing::PathFromUtf8(folder.path()).wstring());
+    Program program(elsewhere, L"\"" + path + L"\\\"");
     ASSERT_TRUE(program.started());
     HWND main = program.MainWindow();
     ASSERT_NE(main, nullptr);
@@ -188,6 +216,8 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
     EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
     const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
     EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
+    EXPECT_NE(text.find(L"\nFolder: " + path), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L'"'), std::wstring::npos) << text;
     EXPECT_FALSE(IsWindowEnabled(main));
     EXPECT_EQ(GetWindow(box, GW_OWNER), main);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -196,6 +226,38 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
     }
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(SendMessageW(program.Controls(L"ListBox")[0], LB_GETCOUNT, 0, 0), 0);
+  }
+}
+
+// The text of a message box and its OK, from outside.
+std::wstring CloseBox(HWND box) {
+  const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return text;
+}
+
+TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
+  const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
+  {
+    Program program(sample, L"--version");
+    ASSERT_TRUE(program.started());
+    HWND box = program.Window(L"#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(CloseBox(box), L"Velkaro " + Widen(VELKARO_VERSION));
+    ASSERT_TRUE(program.WaitForEnd());
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
+  {
+    const std::wstring missing = sample + L"\\no such folder";
+    Program program(sample, L"\"" + missing + L"\"");
+    ASSERT_TRUE(program.started());
+    HWND box = program.Window(L"#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), program.MainWindow());
+    EXPECT_EQ(CloseBox(box), Widen(NoSuchFolderText(Narrow(missing))));
+    // The window opens on no folder.
+    HWND status = FindWindowExW(program.MainWindow(), nullptr, L"Static", nullptr);
+    EXPECT_EQ(TextOf(status), L"No data folder");
   }
 }
 

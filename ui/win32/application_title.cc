@@ -46,6 +46,11 @@ std::wstring FolderArgument(const wchar_t* command_line) {
   if (words == nullptr) return {};
   std::wstring folder = count >= 2 ? words[1] : L"";
   LocalFree(words);
+  // No Windows name holds a '"': one in a word is the closing quote of a
+  // folder that ended in '\' ("C:\Data\"), which the command-line rule
+  // reads as a quote. The folder is what stood before it, with its '\'.
+  const size_t quote = folder.find(L'"');
+  if (quote != std::wstring::npos) folder = folder.substr(0, quote) + L"\\";
   return folder;
 }
 

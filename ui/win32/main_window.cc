@@ -1,10 +1,13 @@
 #include "ui/win32/main_window.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,7 +16,9 @@
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
+#include "checks/warnings.h"
 #include "checks/windows_text.h"
+#include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 
 namespace velkaro {
@@ -21,15 +26,70 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kCanvasClass[] = L"VelkaroCanvas";
+constexpr wchar_t kWarningsClass[] = L"VelkaroWarnings";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kScrollLine = 8;        // pixels per scroll bar arrow click
 
-enum ListCommand : UINT {
-  kCopyLine = 1,
-  kCopyAllLines,
-  kSaveLinesAs,
-  kClearList,
-};
+// Menu item ids: 1 + the command's place in kCommands.
+UINT MenuId(Command command) {
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    if (kCommands[i].command == command) return static_cast<UINT>(i + 1);
+  }
+  return 0;
+}
+
+// A message of the window's own: the watch saw a data file change.
+constexpr UINT kFilesChanged = WM_APP + 1;
+constexpr UINT_PTR kSettleTimer = 1;
+constexpr int kCancelWidth = 75;
+
+ClockTime Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wHour, now.wMinute, now.wSecond};
+}
+
+// A command line word as a program's C runtime splits it back.
+std::wstring Quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) {
+    return word;
+  }
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+bool StartProgram(const std::wstring& program, const std::wstring& command_line) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring line = command_line;
+  // The program is looked for as the command processor would: on the path.
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process)) {
+    (void)program;
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool OpenWithShell(const std::wstring& path) {
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
 
 std::wstring FullPath(const std::wstring& path) {
   const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -73,7 +133,7 @@ HFONT WindowFont(BYTE char_set) {
 }
 
 void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
-                     WNDPROC canvas_proc) {
+                     WNDPROC canvas_proc, WNDPROC warnings_proc) {
   static bool registered = false;
   if (registered) return;
   registered = true;
@@ -91,6 +151,11 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
   form.lpszClassName = kFormClass;
   RegisterClassExW(&form);
 
+  WNDCLASSEXW warnings = form;
+  warnings.lpfnWndProc = warnings_proc;
+  warnings.lpszClassName = kWarningsClass;
+  RegisterClassExW(&warnings);
+
   WNDCLASSEXW canvas = form;
   canvas.lpfnWndProc = canvas_proc;
   canvas.hIcon = canvas.hIconSm = nullptr;
@@ -100,10 +165,12 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
-    : instance_(instance), title_(std::move(title)) {
-  RegisterClasses(instance_, FormProc, CanvasProc);
+TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
+    : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
+  RegisterClasses(instance_, FormProc, CanvasProc, WarningsProc);
   error_box_ = MessageBoxW;
+  launch_ = StartProgram;
+  shell_open_ = OpenWithShell;
   font_ = WindowFont(DEFAULT_CHARSET);
   // The lines are Windows-1251 text: their boxes take the same font in its
   // Cyrillic form, so that the Russian words read as Russian whatever the
@@ -112,21 +179,45 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, std::wstring title)
 
   // Both window procedures find this object through their window's user
   // data, set from the creation parameter at WM_NCCREATE.
-  CreateWindowExW(0, kFormClass, Widen(kWindowCaption).c_str(),
+  // Owned by no window, so that the system treats it as the program's
+  // window in the task bar, in Alt+Tab and when it is minimized.
+  CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(kWindowCaption).c_str(),
                   WS_OVERLAPPEDWINDOW, kWindowLeft, kWindowTop, kFrameWidth,
-                  kFrameHeight, owner, nullptr, instance_, this);
+                  kFrameHeight, nullptr, nullptr, instance_, this);
   // The canvas takes part in the dialog keys of its controls.
   CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kCanvasWidth,
                   kCanvasHeight, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  status_ = CreateWindowExW(0, L"STATIC", L"",
+                            WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
+                                SS_CENTERIMAGE,
+                            kStatusLeft, kCanvasHeight, 0, kStatusHeight,
+                            hwnd_, nullptr, instance_, nullptr);
+  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // Shown at the status line's end while a long check runs.
+  cancel_ = CreateWindowExW(0, L"BUTTON", L"Cancel",
+                            WS_CHILD | BS_PUSHBUTTON, 0, 0, kCancelWidth,
+                            kStatusHeight, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
+                            instance_, nullptr);
+  SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   CreateControls();
+  CreateToolTips();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
+  ShowStatus();
+  if (settings_.Number(kSettingWatchFiles, 0) != 0) SetWatchFiles(true);
+  const unsigned long max_records =
+      settings_.Number(kSettingMaxRecords, kDefaultMaxRecords);
+  if (max_records >= 1 && max_records != kDefaultMaxRecords) {
+    SetMaxRecords(static_cast<int>(std::min<unsigned long>(max_records, 1u << 24)));
+  }
 }
 
 TForm1::~TForm1() {
+  watch_.reset();
   if (IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     SetWindowLongPtrW(canvas_, GWLP_USERDATA, 0);
@@ -178,7 +269,7 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             WS_EX_CLIENTEDGE, L"LISTBOX", L"",
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_VSCROLL |
-                LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
             spec.left, spec.top, spec.width, spec.height, canvas_, id,
             instance_, nullptr);
         *boxes[spec.list - 1] = control;
@@ -196,6 +287,60 @@ void TForm1::CreateControls() {
   ReleaseDC(canvas_, dc);
 }
 
+void TForm1::CreateToolTips() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
+  // Several lines: the whole line, its records, its warnings.
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 800);
+  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(box);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The text follows the line under the pointer.
+    SetWindowSubclass(box, BoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+LRESULT CALLBACK TForm1::BoxProc(HWND box, UINT message, WPARAM wparam,
+                                 LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+  if (message == WM_MOUSEMOVE) {
+    auto* form = reinterpret_cast<TForm1*>(data);
+    const LRESULT hit = SendMessageW(box, LB_ITEMFROMPOINT, 0, lparam);
+    const int index = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
+    if (box != form->tip_box_ || index != form->tip_index_) {
+      form->tip_box_ = box;
+      form->tip_index_ = index;
+      SendMessageW(form->tooltip_, TTM_UPDATE, 0, 0);
+    }
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
+}
+
+std::wstring TForm1::LineToolTip(HWND box, int index) const {
+  const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
+  if (index < 0 || index >= count) return {};
+  std::wstring tip = BoxLine(box, index);
+  if (const LineRecord* record = RecordOf(box, index)) {
+    const int list = ListOf(box);
+    const std::vector<Warning>& warnings = list <= 3 ? item_warnings_ : npc_warnings_;
+    const std::string words = WarningsAt(warnings, record->file, record->line);
+    const std::string source = LineSourceToolTip(
+        {record->file, record->line}, record->mismatch,
+        {record->client_file, record->client_line}, words);
+    if (!source.empty()) tip += L"\n" + Widen(source);
+  }
+  return tip;
+}
+
 HWND TForm1::Control(std::string_view name) const {
   for (size_t i = 0; i < kControls.size(); ++i) {
     if (kControls[i].name == name) return controls_[i];
@@ -211,48 +356,270 @@ void TForm1::Show(int show_command) {
 }
 
 void TForm1::SetFolder(const std::wstring& folder) {
+  const std::wstring previous = folder_;
   folder_ = folder.empty() ? folder : FullPath(folder);
+  // "C:\Data\" is the folder C:\Data; "C:\" stays the drive's root.
+  while (folder_.size() > 3 &&
+         (folder_.back() == L'\\' || folder_.back() == L'/') &&
+         folder_[folder_.size() - 2] != L':') {
+    folder_.pop_back();
+  }
+  const bool other = folder_ != previous;
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(Narrow(folder_));
+  if (other) {
+    for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+      ClearList(box);
+    }
+    items_.reset();
+    npcs_.reset();
+    item_warnings_.clear();
+    npc_warnings_.clear();
+    if (warnings_box_ != nullptr) FillWarnings();
+  }
+  if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
+  if (watch_ != nullptr) {
+    watch_.reset();
+    SetWatchFiles(true);
+  }
+  ShowStatus();
 }
 
-std::wstring TForm1::FolderPath() const {
-  return folder_.empty() ? FullPath(L".") : folder_;
-}
+std::wstring TForm1::FolderPath() const { return folder_; }
 
 Env& TForm1::DataEnv() {
-  return folder_env_ ? *folder_env_ : *Env::Default();
+  if (folder_env_ == nullptr) throw CheckError(kNoDataFolder);
+  return *folder_env_;
 }
 
 void TForm1::Button1Click() {
-  ListBoxLines list1(ListBox1), list2(ListBox2), list3(ListBox3);
-  RunItemCheck(DataEnv(), tables_, list1, list2, list3);
+  RunInWorker(CheckKind::kItems);
 }
 
 void TForm1::Button2Click() {
-  ListBoxLines list4(ListBox4), list5(ListBox5), list6(ListBox6);
-  RunNpcCheck(DataEnv(), tables_, list4, list5, list6);
+  RunInWorker(CheckKind::kNpcs);
 }
 
-void TForm1::RunShowingErrors(void (TForm1::*handler)()) {
-  try {
-    (this->*handler)();
-  } catch (const IoError& error) {
-    std::wstring text = LineText(WithFullStop(error.what()));
-    if (!error.file().empty()) {
-      text += L"\n\nFile: " + LineText(error.file()) + L"\nFolder: " +
-              FolderPath();
-    }
-    ShowError(text);
-  } catch (const std::exception& error) {
-    ShowError(LineText(WithFullStop(error.what())));
+// What a check running on the worker thread tells the window, and how the
+// window stops it. Read and written from both threads.
+class TForm1::WorkerProgress final : public CheckProgress {
+ public:
+  void BytesRead(uint64_t done, uint64_t total) override {
+    done_ = done;
+    total_ = total;
   }
+  bool Cancelled() override { return cancelled_; }
+
+  uint64_t done() const { return done_; }
+  uint64_t total() const { return total_; }
+  void Cancel() { cancelled_ = true; }
+
+ private:
+  std::atomic<uint64_t> done_{0}, total_{0};
+  std::atomic<bool> cancelled_{false};
+};
+
+void TForm1::RunInWorker(CheckKind check) {
+  Env& env = DataEnv();
+  const ButtonBehaviour& button = ButtonFor(check);
+  std::array<std::unique_ptr<ListBoxLines>, 3> lists;
+  for (size_t i = 0; i < 3; ++i) {
+    const int list = button.lists[i];
+    lists[i] = std::make_unique<ListBoxLines>(
+        Control("ListBox" + std::to_string(list)), &records_[size_t(list - 1)]);
+  }
+  WorkerProgress progress;
+  struct Job {
+    CheckKind check;
+    Env* env;
+    CheckTables* tables;
+    ListBoxLines *first, *second, *third;
+    WorkerProgress* progress;
+    std::exception_ptr error;
+    std::vector<Warning> warnings;
+  } job = {check, &env, tables_.get(), lists[0].get(), lists[1].get(),
+           lists[2].get(), &progress, nullptr, {}};
+  // The check runs on a thread of its own while this one goes on handling
+  // the window's messages, so the window repaints and the check can be
+  // cancelled; the click still returns only when the check has ended.
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* data) -> DWORD {
+        auto* job = static_cast<Job*>(data);
+        try {
+          RunCheck(job->check, *job->env, *job->tables, *job->first,
+                   *job->second, *job->third, job->progress);
+          // The records the field rules read as the writer did not mean,
+          // in the files the check read.
+          job->warnings = job->check == CheckKind::kItems
+                              ? LintItemFiles(*job->env)
+                              : LintNpcFiles(*job->env);
+        } catch (...) {
+          job->error = std::current_exception();
+        }
+        return 0;
+      },
+      &job, 0, nullptr);
+  if (thread == nullptr) throw CheckError("The check could not be started");
+  progress_ = &progress;
+  HWND focus = GetFocus();
+  const ULONGLONG start = GetTickCount64();
+  bool shown = false;
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // For the message loop, once the check has ended.
+        progress.Cancel();
+        quit_code_ = static_cast<int>(msg.wParam);
+        continue;
+      }
+      if (PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (GetTickCount64() - start >= kProgressDelayMilliseconds) {
+      if (!shown) {
+        shown = true;
+        ShowWindow(cancel_, SW_SHOW);
+      }
+      const std::wstring text =
+          Widen(StatusLine(Narrow(folder_), items_, npcs_) + "    " +
+                ProgressText(progress.done(), progress.total()));
+      SetWindowTextW(status_, text.c_str());
+    }
+  }
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  progress_ = nullptr;
+  // The focus goes back from the Cancel button where it was.
+  if (GetFocus() == cancel_) SetFocus(focus != nullptr ? focus : Button1);
+  ShowWindow(cancel_, SW_HIDE);
+  if (quit_code_ >= 0) {
+    PostQuitMessage(quit_code_);
+    quit_code_ = -1;
+  }
+  if (job.error) std::rethrow_exception(job.error);
+  (check == CheckKind::kItems ? item_warnings_ : npc_warnings_) =
+      std::move(job.warnings);
+  for (auto& list : lists) list->AddToBox();
+}
+
+void TForm1::SetMaxRecords(int max_records) {
+  if (progress_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records);
+}
+
+void TForm1::CancelCheck() {
+  if (progress_ != nullptr) progress_->Cancel();
+}
+
+void TForm1::CheckAll() {
+  if (progress_ != nullptr) return;
+  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+    ClearList(box);
+  }
+  RunShowingErrors(CheckKind::kItems);
+  RunShowingErrors(CheckKind::kNpcs);
+}
+
+void TForm1::RunShowingErrors(CheckKind check) {
+  // One check at a time: a click while one runs waits for nothing.
+  if (progress_ != nullptr) return;
+  const ButtonBehaviour& button = ButtonFor(check);
+  HWND boxes[3];
+  LRESULT before[3];
+  for (size_t i = 0; i < 3; ++i) {
+    boxes[i] = Control("ListBox" + std::to_string(button.lists[i]));
+    before[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0);
+  }
+  // WM_SETCURSOR keeps it up while the check runs.
+  HCURSOR pointer = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  std::wstring error_text;
+  CheckOutcome outcome;
+  try {
+    if (check == CheckKind::kItems) {
+      Button1Click();
+    } else {
+      Button2Click();
+    }
+  } catch (const CheckCancelled&) {
+    outcome.end = CheckOutcome::End::kCancelled;
+  } catch (const std::exception& error) {
+    error_text = folder_env_ != nullptr
+                     ? ErrorBoxText(*folder_env_, error, FolderPath())
+                     : LineText(WithFullStop(error.what()));
+    outcome.end = CheckOutcome::End::kFailed;
+    outcome.error = Narrow(error_text.substr(0, error_text.find(L'\n')));
+  }
+  SetCursor(pointer);
+  outcome.time = Now();
+  for (size_t i = 0; i < 3; ++i) {
+    outcome.counts[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0) - before[i];
+  }
+  if (outcome.end == CheckOutcome::End::kDone) {
+    outcome.warnings = static_cast<int64_t>(
+        (check == CheckKind::kItems ? item_warnings_ : npc_warnings_).size());
+  }
+  (check == CheckKind::kItems ? items_ : npcs_) = outcome;
+  ShowStatus();
+  if (warnings_box_ != nullptr) FillWarnings();
+  // A check that runs by itself, when files change, says what went wrong
+  // in the status line only, rather than in a box in the middle of an edit.
+  if (!error_text.empty() && !auto_check_) ShowError(error_text);
+}
+
+void TForm1::ShowStatus() {
+  const std::wstring text =
+      Widen(StatusLine(Narrow(folder_), items_, npcs_));
+  SetWindowTextW(status_, text.c_str());
+}
+
+std::wstring TForm1::StatusText() const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(status_)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      GetWindowTextW(status_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void TForm1::PlaceStatus(int width, int height) {
+  // A strip below the controls where the client area has room for it.
+  const bool room = height >= kCanvasHeight + kStatusHeight;
+  const int status_width = std::max(0, width - 2 * kStatusLeft);
+  SetWindowPos(status_, nullptr, kStatusLeft, height - kStatusHeight,
+               std::max(0, status_width - kCancelWidth), kStatusHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE |
+                   (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  SetWindowPos(cancel_, HWND_TOP, kStatusLeft + status_width - kCancelWidth,
+               std::max(0, height - kStatusHeight), kCancelWidth, kStatusHeight,
+               SWP_NOACTIVATE);
+}
+
+void TForm1::SetWatchFiles(bool on) {
+  watch_.reset();
+  if (on && !folder_.empty()) {
+    watch_ = std::make_unique<FolderWatch>(folder_, hwnd_, kFilesChanged);
+    if (!watch_->watching()) watch_.reset();
+  }
+  settings_.SetNumber(kSettingWatchFiles, on ? 1 : 0);
+}
+
+void TForm1::SetEditorCommand(const std::wstring& command) {
+  settings_.SetText(kSettingEditorCommand, command);
 }
 
 void TForm1::ShowError(const std::wstring& text) {
   HWND focus = GetFocus();
   error_box_(hwnd_, text.c_str(), title_.c_str(), MB_ICONERROR | MB_OK);
+  RestoreFocus(focus);
+}
+
+void TForm1::RestoreFocus(HWND focus) {
+  if (!IsWindow(hwnd_)) return;
+  if (GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
   // Back where it was, also where the box handed the focus elsewhere.
-  if (focus != nullptr && IsChild(hwnd_, focus)) SetFocus(focus);
+  if (focus == nullptr || !IsChild(hwnd_, focus)) focus = last_focus_;
+  if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
 }
 
 bool TForm1::PreTranslateMessage(MSG* msg) {
@@ -264,8 +631,35 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
+    if (focus != nullptr && focus == warnings_box_) {
+      if (msg->wParam == VK_RETURN) {
+        OpenWarning(static_cast<int>(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
+        return true;
+      }
+      if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+        CopyLine(focus);
+        return true;
+      }
+    }
+    if (msg->wParam == VK_RETURN && IsListBox(focus)) {
+      const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
+      if (selected != LB_ERR) OpenAtLine(focus, static_cast<int>(selected));
+      return true;
+    }
     if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && IsListBox(focus)) {
-      CopyLine(focus);
+      if (GetKeyState(VK_SHIFT) < 0) {
+        CopyAllLines(focus);
+      } else {
+        CopyLine(focus);
+      }
+      return true;
+    }
+    if (msg->wParam == VK_ESCAPE && progress_ != nullptr) {
+      CancelCheck();
+      return true;
+    }
+    if (msg->wParam == VK_F5 && (focus == nullptr || IsChild(hwnd_, focus))) {
+      CheckAll();
       return true;
     }
   }
@@ -347,6 +741,7 @@ void TForm1::UpdateScrollBars() {
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
   }
   PlaceCanvas();
+  PlaceStatus(width, height);
   updating_scroll_bars_ = false;
 }
 
@@ -393,31 +788,120 @@ void TForm1::CopyAllLines(HWND box) {
   PutOnClipboard(hwnd_, JoinLines(BoxLines(box)));
 }
 
-bool TForm1::SaveLines(HWND box, const std::wstring& path) {
-  std::string bytes;
+bool TForm1::SaveLines(HWND box, const std::wstring& path,
+                       std::wstring* error, const SaveCalls& calls) {
+  // The byte order mark tells Notepad and spreadsheet imports that the
+  // text is UTF-8, not the ANSI code page.
+  std::string bytes = "\xEF\xBB\xBF";
   for (const std::wstring& line : BoxLines(box)) bytes += Narrow(line) + "\r\n";
-  FILE* file = _wfopen(path.c_str(), L"wb");
-  if (file == nullptr) return false;
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return fclose(file) == 0 && written;
+  std::wstring failure = SaveFile(path, bytes, calls);
+  if (error != nullptr) *error = failure;
+  return failure.empty();
 }
 
-void TForm1::ClearList(HWND box) { SendMessageW(box, LB_RESETCONTENT, 0, 0); }
+void TForm1::ClearList(HWND box) {
+  SendMessageW(box, LB_RESETCONTENT, 0, 0);
+  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
+  if (const int list = ListOf(box)) records_[list - 1].clear();
+}
+
+int TForm1::ListOf(HWND box) const {
+  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
+  for (int i = 0; i < 6; ++i) {
+    if (box != nullptr && boxes[i] == box) return i + 1;
+  }
+  return 0;
+}
+
+const LineRecord* TForm1::RecordOf(HWND box, int index) const {
+  const int list = ListOf(box);
+  if (list == 0 || index < 0) return nullptr;
+  const std::vector<LineRecord>& records = records_[list - 1];
+  return static_cast<size_t>(index) < records.size() ? &records[index] : nullptr;
+}
+
+void TForm1::OpenAtLine(HWND box, int index) {
+  const LineRecord* record = RecordOf(box, index);
+  if (record == nullptr || record->file.empty()) return;
+  OpenFileAt(record->file, record->line);
+}
+
+void TForm1::OpenFileAt(const std::string& file, int64_t line_number) {
+  if (folder_env_ == nullptr) return;
+  std::wstring path = Widen(folder_env_->DiskPath(file));
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';  // Windows' own separator, for any program
+  }
+  const std::wstring command = settings_.Text(kSettingEditorCommand);
+  if (!command.empty()) {
+    const std::vector<std::string> words =
+        EditorArguments(Narrow(command), Narrow(path), line_number);
+    std::wstring line;
+    for (const std::string& word : words) {
+      if (!line.empty()) line += L' ';
+      line += Quoted(Widen(word));
+    }
+    if (!words.empty() && launch_(Widen(words[0]), line)) return;
+  }
+  if (shell_open_(path)) return;
+  HWND focus = GetFocus();
+  error_box_(hwnd_, Widen(CannotOpenText(Narrow(path), !command.empty())).c_str(),
+             title_.c_str(), MB_ICONERROR | MB_OK);
+  RestoreFocus(focus);
+}
+
+std::wstring TForm1::ReportText() const {
+  std::array<std::vector<ReportLine>, 6> lists;
+  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
+  for (size_t list = 0; list < 6; ++list) {
+    const std::vector<std::wstring> lines = BoxLines(boxes[list]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ReportLine line;
+      line.text = Narrow(lines[i]);
+      if (i < records_[list].size()) {
+        const LineRecord& record = records_[list][i];
+        line.source = {record.file, record.line};
+        line.mismatch = record.mismatch;
+        line.client = {record.client_file, record.client_line};
+      }
+      lists[list].push_back(std::move(line));
+    }
+  }
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char time[32];
+  std::snprintf(time, sizeof time, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear,
+                now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+  std::wstring text = Widen(velkaro::ReportText(Narrow(folder_), time, lists));
+  // Windows text on the clipboard ends its lines with CR LF.
+  std::wstring crlf;
+  for (wchar_t c : text) {
+    if (c == L'\n') crlf += L'\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+void TForm1::CopyReport() { PutOnClipboard(hwnd_, ReportText()); }
 
 void TForm1::SaveLinesAs(HWND box) {
-  wchar_t path[MAX_PATH] = L"lines.txt";
+  wchar_t path[MAX_PATH] = {};
+  wcsncpy(path, Widen(ProposedSaveName(ListOf(box))).c_str(), MAX_PATH - 1);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = hwnd_;
   dialog.lpstrFilter = L"Text files (*.txt)\0*.txt\0All files\0*.*\0";
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrDefExt = L"txt";
+  dialog.lpstrDefExt = L"txt";  // added when the name has no extension
+  if (!folder_.empty()) dialog.lpstrInitialDir = folder_.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&dialog)) return;
-  if (!SaveLines(box, path)) {
-    ShowError(L"Unable to save the lines.\n\nFile: " + std::wstring(path));
-  }
+  HWND focus = GetFocus();
+  const bool chosen = GetSaveFileNameW(&dialog);
+  RestoreFocus(focus);
+  if (!chosen) return;
+  std::wstring error;
+  if (!SaveLines(box, path, &error)) ShowError(error);
 }
 
 void TForm1::ShowListMenu(HWND box, LPARAM where) {
@@ -443,28 +927,213 @@ void TForm1::ShowListMenu(HWND box, LPARAM where) {
   }
   SetFocus(box);
 
-  const bool has_lines = SendMessageW(box, LB_GETCOUNT, 0, 0) > 0;
-  const bool has_selection = SendMessageW(box, LB_GETCURSEL, 0, 0) != LB_ERR;
-  const UINT lines_state = has_lines ? MF_ENABLED : MF_GRAYED;
   HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING | (has_selection ? MF_ENABLED : MF_GRAYED),
-              kCopyLine, L"&Copy line\tCtrl+C");
-  AppendMenuW(menu, MF_STRING | lines_state, kCopyAllLines, L"Copy &all lines");
-  AppendMenuW(menu, MF_STRING | lines_state, kSaveLinesAs,
-              L"&Save lines as\u2026");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | lines_state, kClearList, L"C&lear list");
-  const UINT command = static_cast<UINT>(
+  AppendCommands(menu, kListMenu, box);
+  const UINT id = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
                      0, hwnd_, nullptr));
   DestroyMenu(menu);
+  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, box);
+}
+
+void TForm1::ShowBackgroundMenu(LPARAM where) {
+  POINT point = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (where == -1) {
+    point = {8, 8};
+    ClientToScreen(hwnd_, &point);
+  }
+  HMENU menu = CreatePopupMenu();
+  AppendCommands(menu, kBackgroundMenu, nullptr);
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
+                     0, hwnd_, nullptr));
+  DestroyMenu(menu);
+  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, nullptr);
+}
+
+// The commands of the shared table that this window offers, for a menu at
+// `place`; `box` is the list whose menu it is.
+void TForm1::AppendCommands(HMENU menu, unsigned place, HWND box) {
+  const bool has_lines = box != nullptr && SendMessageW(box, LB_GETCOUNT, 0, 0) > 0;
+  const bool has_selection =
+      box != nullptr && SendMessageW(box, LB_GETCURSEL, 0, 0) != LB_ERR;
+  bool first = true;
+  for (const CommandSpec& spec : kCommands) {
+    if ((spec.menus & place) == 0) continue;
+    bool enabled = true;
+    switch (spec.command) {
+      case Command::kCopyLine:
+        enabled = has_selection;
+        break;
+      case Command::kOpenAtLine: {
+        const LRESULT selected =
+            box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
+        const LineRecord* record =
+            selected == LB_ERR ? nullptr : RecordOf(box, static_cast<int>(selected));
+        enabled = record != nullptr && !record->file.empty();
+        break;
+      }
+      case Command::kCopyAllLines:
+      case Command::kSaveLinesAs:
+      case Command::kClearList:
+        enabled = has_lines;
+        break;
+      case Command::kSetEditorCommand:
+        continue;  // not in this window yet
+      default:
+        break;
+    }
+    if (spec.separator_before && !first) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    first = false;
+    std::wstring text = Widen(spec.name);
+    if (!spec.keys.empty()) text += L"\t" + Widen(spec.keys);
+    UINT flags = MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED);
+    if (spec.checkable && spec.command == Command::kWatchFiles && WatchesFiles()) {
+      flags |= MF_CHECKED;
+    }
+    AppendMenuW(menu, flags, MenuId(spec.command), text.c_str());
+  }
+}
+
+void TForm1::RunCommand(Command command, HWND box) {
   switch (command) {
-    case kCopyLine: CopyLine(box); break;
-    case kCopyAllLines: CopyAllLines(box); break;
-    case kSaveLinesAs: SaveLinesAs(box); break;
-    case kClearList: ClearList(box); break;
+    case Command::kCheckAll: CheckAll(); break;
+    case Command::kOpenAtLine: {
+      const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
+      if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
+      break;
+    }
+    case Command::kCopyLine: CopyLine(box); break;
+    case Command::kCopyAllLines: CopyAllLines(box); break;
+    case Command::kSaveLinesAs: SaveLinesAs(box); break;
+    case Command::kClearList: ClearList(box); break;
+    case Command::kCopyReport: CopyReport(); break;
+    case Command::kOpenDataFolder: {
+      HWND focus = GetFocus();
+      BROWSEINFOW browse = {};
+      browse.hwndOwner = hwnd_;
+      browse.lpszTitle = L"The folder that holds Script and client";
+      browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+      PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+      RestoreFocus(focus);
+      if (chosen != nullptr) {
+        wchar_t path[MAX_PATH] = {};
+        if (SHGetPathFromIDListW(chosen, path)) SetFolder(path);
+        CoTaskMemFree(chosen);
+      }
+      break;
+    }
+    case Command::kWatchFiles: SetWatchFiles(!WatchesFiles()); break;
+    case Command::kShowWarnings: ShowWarnings(); break;
     default: break;
   }
+}
+
+// The warnings window ---------------------------------------------------
+
+std::vector<const Warning*> TForm1::AllWarnings() const {
+  std::vector<const Warning*> all;
+  for (const Warning& w : item_warnings_) all.push_back(&w);
+  for (const Warning& w : npc_warnings_) all.push_back(&w);
+  return all;
+}
+
+void TForm1::ShowWarnings() {
+  if (warnings_window_ == nullptr) {
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    // Owned by the window: above it, minimized and closed with it.
+    warnings_window_ = CreateWindowExW(
+        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + 40,
+        frame.top + 60, 700, 300, hwnd_, nullptr, instance_, this);
+    warnings_box_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+            LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+        0, 0, 0, 0, warnings_window_, nullptr, instance_, nullptr);
+    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), FALSE);
+    RECT client;
+    GetClientRect(warnings_window_, &client);
+    MoveWindow(warnings_box_, 0, 0, client.right, client.bottom, FALSE);
+  }
+  FillWarnings();
+  ShowWindow(warnings_window_, SW_SHOWNORMAL);
+  SetFocus(warnings_box_);
+}
+
+std::wstring TForm1::WarningLine(const Warning& warning) {
+  return Widen(SourceText(warning.file, warning.line)) + L": " +
+         LineText(warning.text);
+}
+
+void TForm1::FillWarnings() {
+  SendMessageW(warnings_box_, LB_RESETCONTENT, 0, 0);
+  SendMessageW(warnings_box_, LB_SETHORIZONTALEXTENT, 0, 0);
+  SendMessageW(warnings_box_, WM_SETREDRAW, FALSE, 0);
+  for (const Warning* warning : AllWarnings()) {
+    const std::wstring line = WarningLine(*warning);
+    SendMessageW(warnings_box_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(warnings_box_, nullptr, TRUE);
+}
+
+void TForm1::OpenWarning(int index) {
+  const std::vector<const Warning*> all = AllWarnings();
+  if (index < 0 || static_cast<size_t>(index) >= all.size()) return;
+  OpenFileAt(all[size_t(index)]->file, all[size_t(index)]->line);
+}
+
+LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
+                                      LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(
+                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+  }
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (form != nullptr) {
+    switch (message) {
+      case WM_SIZE:
+        if (form->warnings_box_ != nullptr) {
+          MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+        }
+        return 0;
+      case WM_SETFOCUS:
+        SetFocus(form->warnings_box_);
+        return 0;
+      case WM_COMMAND:
+        if (HIWORD(wparam) == LBN_DBLCLK) {
+          form->OpenWarning(static_cast<int>(
+              SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0)));
+          return 0;
+        }
+        break;
+      case WM_CONTEXTMENU: {
+        HMENU menu = CreatePopupMenu();
+        const bool selected =
+            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0) != LB_ERR;
+        const UINT state = MF_STRING | (selected ? MF_ENABLED : MF_GRAYED);
+        AppendMenuW(menu, state, 1, L"Open at the line\tReturn");
+        AppendMenuW(menu, state, 2, L"Copy line\tCtrl+C");
+        POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        const UINT id = static_cast<UINT>(TrackPopupMenu(
+            menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd, nullptr));
+        DestroyMenu(menu);
+        const int index = static_cast<int>(
+            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0));
+        if (id == 1) form->OpenWarning(index);
+        if (id == 2) form->CopyLine(form->warnings_box_);
+        return 0;
+      }
+      case WM_CLOSE:
+        ShowWindow(hwnd, SW_HIDE);  // kept for the next time
+        return 0;
+      default:
+        break;
+    }
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 void TForm1::DropFolder(HDROP drop) {
@@ -541,16 +1210,75 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_SYSCOMMAND:
-      // Minimised with the application window, whose task bar button
-      // brings both back.
-      if ((wparam & 0xFFF0) == SC_MINIMIZE && GetWindow(hwnd_, GW_OWNER)) {
-        ShowWindow(GetWindow(hwnd_, GW_OWNER), SW_MINIMIZE);
-        return 0;
+      // Minimizing takes the focus away before the window is told that it
+      // is no longer active.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
       }
       break;
+    case WM_SETFOCUS:
+      // Restored from minimized, the window itself gets the focus first.
+      SetFocus(last_focus_ != nullptr ? last_focus_ : Button1);
+      return 0;
     case WM_DROPFILES:
       DropFolder(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_CONTEXTMENU:
+      ShowBackgroundMenu(lparam);
+      return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lparam);
+      if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+        const auto box = reinterpret_cast<HWND>(header->idFrom);
+        POINT point;
+        GetCursorPos(&point);
+        ScreenToClient(box, &point);
+        const LRESULT hit =
+            SendMessageW(box, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+        tip_text_ = HIWORD(hit) == 0 ? LineToolTip(box, LOWORD(hit)) : L"";
+        info->lpszText = tip_text_.data();
+        return 0;
+      }
+      break;
+    }
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lparam) == cancel_ && HIWORD(wparam) == BN_CLICKED) {
+        CancelCheck();
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      // While a check runs, but over the Cancel button.
+      if (progress_ != nullptr && reinterpret_cast<HWND>(wparam) != cancel_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_CLOSE:
+      // Closed while a check runs: it is cancelled, and the window goes
+      // when it has ended.
+      if (progress_ != nullptr) {
+        CancelCheck();
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case kFilesChanged:
+      // Once the writes have settled: each change starts the wait anew.
+      SetTimer(hwnd_, kSettleTimer, kWatchSettleMilliseconds, nullptr);
+      return 0;
+    case WM_TIMER:
+      if (wparam == kSettleTimer) {
+        if (progress_ != nullptr) return 0;  // the check running reads them
+        KillTimer(hwnd_, kSettleTimer);
+        auto_check_ = true;
+        CheckAll();
+        auto_check_ = false;
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -565,21 +1293,44 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED) {
         const auto from = reinterpret_cast<HWND>(lparam);
-        if (from == Button1) RunShowingErrors(&TForm1::Button1Click);
-        if (from == Button2) RunShowingErrors(&TForm1::Button2Click);
+        if (from == Button1) RunShowingErrors(CheckKind::kItems);
+        if (from == Button2) RunShowingErrors(CheckKind::kNpcs);
         return 0;
+      }
+      if (HIWORD(wparam) == LBN_DBLCLK) {
+        const auto box = reinterpret_cast<HWND>(lparam);
+        const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
+        if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (progress_ != nullptr) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
       }
       break;
     case WM_CONTEXTMENU:
       if (IsListBox(reinterpret_cast<HWND>(wparam))) {
         ShowListMenu(reinterpret_cast<HWND>(wparam), lparam);
-        return 0;
+      } else {
+        ShowBackgroundMenu(lparam);
       }
-      break;
+      return 0;
     default:
       break;
   }
   return DefWindowProcW(canvas_, message, wparam, lparam);
+}
+
+int RunMessageLoop(TForm1& form) {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (form.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
 }
 
 }  // namespace velkaro
