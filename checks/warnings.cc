@@ -480,11 +480,12 @@ std::vector<Warning> LintItemFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
   ProgressMeter meter(nullptr);
-  DataFile armor(env, std::string(kArmor.file), meter);
-  DataFile weapon(env, std::string(kWeapon.file), meter);
-  DataFile etc(env, std::string(kEtcItem.file), meter);
-  DataFile script(env, std::string(kItemData.file), meter);
-  DataFile names(env, std::string(kItemName.file), meter);
+  ReadBuffer buffer;  // the files are read one after the other
+  DataFile armor(env, std::string(kArmor.file), meter, buffer);
+  DataFile weapon(env, std::string(kWeapon.file), meter, buffer);
+  DataFile etc(env, std::string(kEtcItem.file), meter, buffer);
+  DataFile script(env, std::string(kItemData.file), meter, buffer);
+  DataFile names(env, std::string(kItemName.file), meter, buffer);
   linter.BeginTable();  // the three group files are one table
   LintFile(armor, kArmor, linter);
   LintFile(weapon, kWeapon, linter);
@@ -505,8 +506,9 @@ std::vector<Warning> LintNpcFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
   ProgressMeter meter(nullptr);
-  DataFile script(env, std::string(kNpcData.file), meter);
-  DataFile client(env, std::string(kNpcGrp.file), meter);
+  ReadBuffer buffer;
+  DataFile script(env, std::string(kNpcData.file), meter, buffer);
+  DataFile client(env, std::string(kNpcGrp.file), meter, buffer);
   linter.BeginTable();
   LintFile(script, kNpcData, linter);
   linter.BeginTable();
