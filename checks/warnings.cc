@@ -480,7 +480,7 @@ std::vector<Warning> LintItemFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
   ProgressMeter meter(nullptr);
-  ReadBuffer buffer;  // the files are read one after another
+  ReadBuffer buffer;  // the files are read one after the other
   DataFile armor(env, std::string(kArmor.file), meter, buffer);
   DataFile weapon(env, std::string(kWeapon.file), meter, buffer);
   DataFile etc(env, std::string(kEtcItem.file), meter, buffer);
@@ -506,7 +506,7 @@ std::vector<Warning> LintNpcFiles(Env& env) {
   std::vector<Warning> out;
   Linter linter(out);
   ProgressMeter meter(nullptr);
-  ReadBuffer buffer;  // the files are read one after another
+  ReadBuffer buffer;
   DataFile script(env, std::string(kNpcData.file), meter, buffer);
   DataFile client(env, std::string(kNpcGrp.file), meter, buffer);
   linter.BeginTable();
