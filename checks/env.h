@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velkaro {
@@ -39,6 +40,16 @@ class SequentialFile {
   virtual void Close() = 0;
 };
 
+// The first part of a data file's path that is not there as the name needs
+// it, for telling the user what to mend.
+struct MissingPart {
+  std::string part;    // as the check names it ("client", "npcdata.txt"), or
+                       // the data folder itself when `folder` is empty
+  std::string folder;  // the folder that lacks it, as DiskPath writes paths
+  bool is_folder = false;     // the part should be a folder
+  bool not_a_folder = false;  // it is there, but is no folder
+};
+
 class Env {
  public:
   virtual ~Env() = default;
@@ -51,6 +62,14 @@ class Env {
   // open it: the folder joined with the names that OpenForRead finds. Where
   // a part is not found, it stands as given.
   virtual std::string DiskPath(const std::string& name) { return name; }
+
+  // The first part of the path of `name` (the data folder, a folder, the
+  // file) that is missing, or a folder part that is no folder; nothing when
+  // all are there or this Env cannot tell. Never throws IoError.
+  virtual std::optional<MissingPart> FindMissingPart(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
 
   // Data files relative to the current directory.
   static Env* Default();

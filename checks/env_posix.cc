@@ -209,11 +209,50 @@ class DiskEnv final : public Env {
       if (sep == std::string::npos) break;
       start = sep + 1;
     }
-    // Paths below the current folder read best without "./".
-    return path.rfind("./", 0) == 0 && root_ == "." ? path.substr(2) : path;
+    return Shown(path);
+  }
+
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    struct stat st;
+    if (::stat(root_.c_str(), &st) != 0) {
+      if (errno != ENOENT) return std::nullopt;
+      return MissingPart{root_, "", true, false};
+    }
+    if (!S_ISDIR(st.st_mode)) return MissingPart{root_, "", true, true};
+    std::string path = root_;
+    size_t start = 0;
+    for (;;) {
+      size_t sep = name.find('\\', start);
+      const std::string part = name.substr(start, sep - start);
+      const bool is_folder = sep != std::string::npos;
+      std::string next = path + "/" + part;
+      if (::stat(next.c_str(), &st) != 0) {
+        if (errno != ENOENT) return std::nullopt;
+        std::optional<std::string> other;
+        try {
+          other = FindIgnoringCase(path, part, name);
+        } catch (const IoError&) {
+          return std::nullopt;
+        }
+        if (!other) return MissingPart{part, Shown(path), is_folder, false};
+        next = path + "/" + *other;
+        if (::stat(next.c_str(), &st) != 0) return std::nullopt;
+      }
+      if (is_folder && !S_ISDIR(st.st_mode)) {
+        return MissingPart{part, Shown(path), true, true};
+      }
+      if (!is_folder) return std::nullopt;
+      path = std::move(next);
+      start = sep + 1;
+    }
   }
 
  private:
+  // Paths below the current folder read best without "./".
+  std::string Shown(const std::string& path) const {
+    return path.rfind("./", 0) == 0 && root_ == "." ? path.substr(2) : path;
+  }
+
   // The path of `name` below root_, each part matched exactly or else
   // ignoring letter case, with what stat says of it in *st (when given).
   // Throws IoError for a part that is not there or cannot be looked at.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "checks/env.h"
@@ -145,6 +146,49 @@ class DiskEnv final : public Env {
     }
     // Paths below the current folder read best without "./".
     return root_ == "." ? path.substr(2) : path;
+  }
+
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    // The attributes of a path below the folder, or nothing when it is not
+    // there; false when the system cannot tell.
+    auto attributes = [](const std::string& utf8, std::optional<DWORD>* out) {
+      std::wstring wide;
+      int code = 0;
+      if (!Utf8ToWide(utf8, &wide, &code)) return false;
+      DWORD a = GetFileAttributesW(wide.c_str());
+      if (a != INVALID_FILE_ATTRIBUTES) {
+        *out = a;
+        return true;
+      }
+      DWORD err = GetLastError();
+      *out = std::nullopt;
+      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+    };
+    std::optional<DWORD> found;
+    if (!attributes(root_, &found)) return std::nullopt;
+    if (!found) return MissingPart{root_, "", true, false};
+    if (!(*found & FILE_ATTRIBUTE_DIRECTORY)) {
+      return MissingPart{root_, "", true, true};
+    }
+    std::string lookup = prefix_;
+    size_t start = 0;
+    for (;;) {
+      size_t sep = name.find('\\', start);
+      const std::string part = name.substr(start, sep - start);
+      const bool is_folder = sep != std::string::npos;
+      auto folder = [&] {
+        return start == 0 ? root_ : DiskPath(name.substr(0, start - 1));
+      };
+      lookup += part;
+      if (!attributes(lookup, &found)) return std::nullopt;
+      if (!found) return MissingPart{part, folder(), is_folder, false};
+      if (!is_folder) return std::nullopt;
+      if (!(*found & FILE_ATTRIBUTE_DIRECTORY)) {
+        return MissingPart{part, folder(), true, true};
+      }
+      lookup += '\\';
+      start = sep + 1;
+    }
   }
 
  private:

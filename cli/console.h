@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkaro {
@@ -36,11 +37,19 @@ void UseBinaryStreams();
 // Whether `path` (UTF-8) names an existing folder.
 bool IsFolder(const std::string& path);
 
+// Whether anything (a file, a folder, ...) is at `path` (UTF-8).
+bool Exists(const std::string& path);
+
+// Reads the whole file at `path` (UTF-8) into *bytes; false with the
+// system's reason in *error when that fails.
+bool ReadWholeFile(const std::string& path, std::string* bytes,
+                   std::string* error);
+
 enum class TextBytes { kUtf8, kCp1251 };
 
 // Writes `text` to `stream` (stdout or stderr) and flushes it; false when
 // that fails. `bytes` tells how a console is to read the text.
-bool WriteText(std::FILE* stream, const std::string& text, TextBytes bytes);
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes);
 
 }  // namespace velkaro
 

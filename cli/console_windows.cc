@@ -7,6 +7,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "checks/cp1251.h"
@@ -72,11 +74,33 @@ bool IsFolder(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool WriteText(std::FILE* stream, const std::string& text, TextBytes bytes) {
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* bytes,
+                   std::string* error) {
+  std::FILE* f = _wfopen(Widen(path).c_str(), L"rb");
+  if (f == nullptr) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  bytes->clear();
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) *error = "read error";
+  return !failed;
+}
+
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes) {
   if (HANDLE console = ConsoleOf(stream)) {
     if (std::fflush(stream) != 0) return false;
-    return WriteConsoleText(
-        console, Widen(bytes == TextBytes::kCp1251 ? Cp1251ToUtf8(text) : text));
+    return WriteConsoleText(console, bytes == TextBytes::kCp1251
+                                         ? Widen(Cp1251ToUtf8(text))
+                                         : Widen(text));
   }
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
          std::fflush(stream) == 0;

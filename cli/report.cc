@@ -1,138 +1,244 @@
 #include "cli/report.h"
 
-#include "checks/cp1251.h"
 #include "checks/list_info.h"
+#include "cli/json_writer.h"
 
 namespace velkaro {
 
 namespace {
 
-void AppendShown(std::string* out, std::string_view bytes, bool raw) {
-  if (raw) {
-    out->append(bytes);
-  } else {
-    out->append(Cp1251ToUtf8(bytes));
-  }
-}
-
-void AppendNumber(std::string* out, int64_t n) { out->append(std::to_string(n)); }
-
 // "Script\Itemdata.txt, line 12", and for a mismatch the client record too.
-void AppendWhereabouts(std::string* out, int list, const Finding& f) {
-  out->append(f.source.file);
-  out->append(", line ");
-  AppendNumber(out, f.source.line);
+void PutWhereabouts(Output& out, int list, const StoredFinding& f) {
+  out.PutEscaped(f.file().name);
+  out.Put(", line ");
+  out.PutNumber(f.line());
   if (IsMismatchList(list)) {
-    if (f.client.exists()) {
-      out->append("; client: ");
-      out->append(f.client.file);
-      out->append(", line ");
-      AppendNumber(out, f.client.line);
+    if (f.client_file() != nullptr) {
+      out.Put("; client: ");
+      out.PutEscaped(f.client_file()->name);
+      out.Put(", line ");
+      out.PutNumber(f.client_line());
     } else {
-      out->append("; no client record with this id");
+      out.Put("; no client record with this id");
     }
   }
 }
 
-nlohmann::ordered_json JsonOf(int list, const Finding& f) {
-  nlohmann::ordered_json item = {
-      {"text", Cp1251ToUtf8(f.text)},
-      {"id", Cp1251ToUtf8(f.id)},
-      {"file", Cp1251ToUtf8(f.source.file)},
-      {"line", f.source.line},
-  };
-  if (IsMismatchList(list)) {
-    item["sysname"] = Cp1251ToUtf8(f.sysname);
-    item["client_sysname"] = Cp1251ToUtf8(f.client_sysname);
-    if (f.client.exists()) {
-      item["client_file"] = Cp1251ToUtf8(f.client.file);
-      item["client_line"] = f.client.line;
-    } else {
-      item["client_file"] = nullptr;
-      item["client_line"] = nullptr;
+// The warnings, grouped by file: the file's name and count, then each
+// warning with its line and kind.
+void PutTextWarnings(const Report& report, Output& out, bool first) {
+  size_t i = 0;
+  const auto& warnings = report.warnings;
+  if (warnings.empty() && report.lint) {
+    out.Put("No warnings\n");
+    return;
+  }
+  while (i < warnings.size()) {
+    size_t end = i;
+    while (end < warnings.size() && warnings[end].file == warnings[i].file) ++end;
+    if (!first) out.Put('\n');
+    first = false;
+    out.Put("Warnings in ");
+    out.PutEscaped(warnings[i].file);
+    out.Put(": ");
+    out.PutNumber(static_cast<int64_t>(end - i));
+    out.Put('\n');
+    for (; i < end; ++i) {
+      out.Put("    line ");
+      out.PutNumber(warnings[i].line);
+      out.Put(": ");
+      out.PutShown(warnings[i].text, report.raw, !report.raw);
+      out.Put(" (");
+      out.Put(WarningKindName(warnings[i].kind));
+      out.Put(")\n");
     }
   }
-  return item;
+}
+
+void PutBaselineLine(const Report& report, Output& out, bool first) {
+  if (!report.baseline) return;
+  if (!first) out.Put('\n');
+  out.PutNumber(report.baseline->left_out);
+  out.Put(report.baseline->left_out == 1 ? " known finding left out; "
+                                         : " known findings left out; ");
+  out.PutNumber(report.baseline->gone);
+  out.Put(" in the baseline no longer occur\n");
 }
 
 }  // namespace
 
-ReportedList::ReportedList(int number, ReportStyle& style)
-    : number_(number), style_(&style), json_(nlohmann::ordered_json::array()) {}
+std::string ErrorText(const ErrorDescription& d) {
+  return d.missing.empty() ? d.text : d.text + " " + d.missing;
+}
 
-void ReportedList::append(const Finding& f) {
-  ++size_;
-  const bool raw = style_->raw;
-  switch (style_->format) {
-    case ReportFormat::kText:
-      lines_ += "    ";
-      AppendShown(&lines_, f.text, raw);
-      lines_ += "  (";
-      AppendWhereabouts(&lines_, number_, f);
-      lines_ += ")\n";
-      break;
-    case ReportFormat::kTsv:
-      AppendNumber(&lines_, number_);
-      lines_ += '\t';
-      AppendShown(&lines_, f.text, raw);
-      lines_ += '\n';
-      break;
-    case ReportFormat::kJson:
-      json_.push_back(JsonOf(number_, f));
-      break;
-    case ReportFormat::kGnu: {
-      // A run reads seven files: each one's path is asked for once.
-      auto at = style_->disk_paths.find(f.source.file);
-      if (at == style_->disk_paths.end()) {
-        std::string name(f.source.file);
-        std::string path = style_->disk_path(name);
-        at = style_->disk_paths.emplace(std::move(name), std::move(path)).first;
-      }
-      lines_ += at->second;
-      lines_ += ':';
-      AppendNumber(&lines_, f.source.line);
-      lines_ += ": ";
-      AppendShown(&lines_, f.text, raw);
-      lines_ += '\n';
-      break;
+void WriteText(const Report& report, Output& out) {
+  bool first = true;
+  for (int number : report.lists) {
+    const auto& findings = report.list(number);
+    if (!first) out.Put('\n');
+    first = false;
+    out.PutNumber(number);
+    out.Put(". ");
+    out.Put(ResultListOf(number).caption);
+    out.Put(": ");
+    out.PutNumber(static_cast<int64_t>(findings.size()));
+    out.Put(findings.size() == 1 ? " line\n" : " lines\n");
+    for (const StoredFinding& f : findings) {
+      out.Put("    ");
+      out.PutShown(f.text(), report.raw, !report.raw);
+      out.Put("  (");
+      PutWhereabouts(out, number, f);
+      out.Put(")\n");
     }
+  }
+  if (report.shows_warnings()) {
+    PutTextWarnings(report, out, first);
+    first = first && report.warnings.empty() && !report.lint;
+  }
+  PutBaselineLine(report, out, first);
+}
+
+void WriteTsv(const Report& report, Output& out) {
+  for (int number : report.lists) {
+    for (const StoredFinding& f : report.list(number)) {
+      out.PutNumber(number);
+      out.Put('\t');
+      out.PutShown(f.text(), report.raw, false);
+      out.Put('\n');
+    }
+  }
+  if (!report.shows_warnings()) return;
+  for (const Warning& w : report.warnings) {
+    out.Put(WarningKindName(w.kind));
+    out.Put('\t');
+    out.Put(w.file);
+    out.Put('\t');
+    out.PutNumber(w.line);
+    out.Put('\t');
+    out.PutShown(w.text, report.raw, false);
+    out.Put('\n');
   }
 }
 
-bool WriteReport(const std::vector<ReportedList>& lists,
-                 const ReportStyle& style, const ReportWriter& write) {
-  switch (style.format) {
-    case ReportFormat::kText: {
-      bool first = true;
-      for (const ReportedList& list : lists) {
-        std::string caption;
-        if (!first) caption += '\n';
-        first = false;
-        AppendNumber(&caption, list.number());
-        caption += ". ";
-        caption += ResultListOf(list.number()).caption;
-        caption += ": ";
-        AppendNumber(&caption, static_cast<int64_t>(list.size()));
-        caption += list.size() == 1 ? " line\n" : " lines\n";
-        if (!write(caption) || !write(list.lines_)) return false;
-      }
-      return true;
-    }
-    case ReportFormat::kTsv:
-    case ReportFormat::kGnu:
-      for (const ReportedList& list : lists) {
-        if (!write(list.lines_)) return false;
-      }
-      return true;
-    case ReportFormat::kJson: {
-      nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-      for (const ReportedList& list : lists) {
-        doc[std::to_string(list.number())] = list.json_;
-      }
-      return write(doc.dump(2) + '\n');
+void WriteGnu(const Report& report, Output& out) {
+  for (int number : report.lists) {
+    for (const StoredFinding& f : report.list(number)) {
+      out.PutEscaped(f.file().path);
+      out.Put(':');
+      out.PutNumber(f.line());
+      out.Put(": ");
+      out.PutShown(f.text(), report.raw, !report.raw);
+      out.Put('\n');
     }
   }
-  return true;
+  if (!report.shows_warnings()) return;
+  for (const Warning& w : report.warnings) {
+    out.PutEscaped(report.PathOf(w.file));
+    out.Put(':');
+    out.PutNumber(w.line);
+    out.Put(": warning: ");
+    out.PutShown(w.text, report.raw, !report.raw);
+    out.Put('\n');
+  }
+}
+
+void WriteJson(const Report& report, Output& out) {
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("folder");
+  json.String(report.folder);
+  json.Key("version");
+  json.String(report.version);
+  json.Key("errors");
+  json.BeginArray();
+  for (const CheckFailure& e : report.failures) {
+    json.BeginObject();
+    json.Key("check");
+    json.String(e.check);
+    json.Key("file");
+    e.description.file.empty() ? json.Null() : json.String(e.description.file);
+    json.Key("path");
+    e.path.empty() ? json.Null() : json.String(e.path);
+    json.Key("code");
+    e.code ? json.Number(*e.code) : json.Null();
+    json.Key("text");
+    json.String(ErrorText(e.description));
+    json.EndObject();
+  }
+  json.EndArray();
+  for (int number : report.lists) {
+    json.Key(std::to_string(number));
+    json.BeginArray();
+    for (const StoredFinding& f : report.list(number)) {
+      json.BeginObject();
+      json.Key("text");
+      json.Cp1251String(f.text());
+      json.Key("id");
+      json.Cp1251String(f.id());
+      json.Key("file");
+      json.Cp1251String(f.file().name);
+      json.Key("line");
+      json.Number(f.line());
+      json.Key("path");
+      json.String(f.file().path);
+      if (IsMismatchList(number)) {
+        const SourceFile* client = f.client_file();
+        json.Key("sysname");
+        json.Cp1251String(f.sysname());
+        json.Key("client_sysname");
+        json.Cp1251String(f.client_sysname());
+        json.Key("client_file");
+        client ? json.Cp1251String(client->name) : json.Null();
+        json.Key("client_line");
+        client ? json.Number(f.client_line()) : json.Null();
+        json.Key("client_path");
+        client ? json.String(client->path) : json.Null();
+      }
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  if (report.shows_warnings()) {
+    json.Key("warnings");
+    json.BeginArray();
+    for (const Warning& w : report.warnings) {
+      json.BeginObject();
+      json.Key("kind");
+      json.String(WarningKindName(w.kind));
+      json.Key("text");
+      json.Cp1251String(w.text);
+      json.Key("file");
+      json.Cp1251String(w.file);
+      json.Key("line");
+      json.Number(w.line);
+      json.Key("id");
+      json.Cp1251String(w.id);
+      json.Key("path");
+      json.String(report.PathOf(w.file));
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  if (report.baseline) {
+    json.Key("baseline");
+    json.BeginObject();
+    json.Key("file");
+    json.String(report.baseline->file);
+    json.Key("left_out");
+    json.Number(report.baseline->left_out);
+    json.Key("gone");
+    json.Number(report.baseline->gone);
+    json.EndObject();
+  }
+  json.EndObject();
+  json.End();
+}
+
+const OutputForm* FindOutputForm(std::string_view name) {
+  for (const OutputForm& form : kOutputForms) {
+    if (form.name == name) return &form;
+  }
+  return nullptr;
 }
 
 }  // namespace velkaro

@@ -1,70 +1,112 @@
-// Turning the findings of a run into the headless checker's output.
+// A run's finished results, and the output forms that write them.
 //
-// A report is the result lists of the checks that ran, by number (1 to 3
-// for items, 4 to 6 for NPCs). Each list turns a finding into its output
-// form as it arrives and keeps only that, not the finding. Lines are
-// Windows-1251 bytes; the text, tsv and gnu forms convert them to UTF-8
-// unless asked for the raw bytes, json always does.
-//   text: each list under the caption of its window label, with its count,
-//         each line followed by the file and line of its record;
-//   tsv:  "list number, tab, line" for each finding;
-//   json: {"1": [{"text", "id", "file", "line", ...}, ...], ...};
-//   gnu:  "PATH:LINE: TEXT", the form editors jump to.
+// Each form is one function from a Report to its output, chosen by name from
+// kOutputForms; the --format option, its help and the bash completion's
+// list are taken from that table. Lines are Windows-1251 bytes; each form
+// converts what it shows.
+//   text:  each list under the caption of its window label, with its count,
+//          each line followed by the file and line of its record;
+//   tsv:   "list number, tab, line" for each finding;
+//   json:  one object: the folder, the version, the errors, the lists by
+//          number, each finding with its record and that record's path;
+//   gnu:   "PATH:LINE: TEXT", the form editors jump to;
+//   sarif: a SARIF 2.1.0 log, for code-scanning services.
+// Warnings come after the lists, or alone for lint: in text grouped by file,
+// in gnu as "PATH:LINE: warning: TEXT", in tsv as "kind, file, line, text"
+// (tab-separated), in json as the key "warnings".
+// text and gnu show a control byte as \xNN unless raw; tsv keeps the bytes;
+// json and sarif are always UTF-8 and escape them as JSON does.
 #ifndef VELKARO_CLI_REPORT_H_
 #define VELKARO_CLI_REPORT_H_
 
-#include <cstddef>
-#include <functional>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "checks/finding.h"
+#include "checks/error_report.h"
+#include "checks/warnings.h"
+#include "cli/finding_store.h"
+#include "cli/output.h"
 
 namespace velkaro {
 
-enum class ReportFormat { kText, kTsv, kJson, kGnu };
-
-// The path on disk of a data file named as the check names it.
-using DiskPathOf = std::function<std::string(const std::string& name)>;
-
-// Writes a piece of the output; false when that fails.
-using ReportWriter = std::function<bool(const std::string& piece)>;
-
-struct ReportStyle {
-  ReportFormat format = ReportFormat::kText;
-  bool raw = false;           // text, tsv, gnu: the lines' own bytes
-  DiskPathOf disk_path;       // gnu only
-  std::map<std::string, std::string, std::less<>> disk_paths;  // its answers
+// A check that stopped with an error.
+struct CheckFailure {
+  std::string check;            // "items" or "npcs"
+  std::string path;             // the file's path on disk, empty when no file
+  std::optional<int> code;      // the I/O error's code, when it is one
+  ErrorDescription description;
 };
 
-class ReportedList final : public ResultList {
- public:
-  // `style` must outlive the list.
-  ReportedList(int number, ReportStyle& style);
-
-  void append(const Finding& finding) override;
-
-  int number() const { return number_; }
-  size_t size() const { return size_; }
-
- private:
-  friend bool WriteReport(const std::vector<ReportedList>& lists,
-                          const ReportStyle& style, const ReportWriter& write);
-
-  int number_;
-  ReportStyle* style_;
-  size_t size_ = 0;
-  std::string lines_;            // text, tsv, gnu: the list's output lines
-  nlohmann::ordered_json json_;  // json: the list's array
+// What a baseline took out of the lists.
+struct BaselineSummary {
+  std::string file;      // as given
+  int64_t left_out = 0;  // findings of this run that the baseline holds
+  int64_t gone = 0;      // findings of the baseline that this run lacks
 };
 
-// Writes the whole output for the lists, in their order, with `write`: a
-// piece at a time, each list's lines as they are kept, so that the output
-// is never copied whole. False as soon as a write fails.
-bool WriteReport(const std::vector<ReportedList>& lists,
-                 const ReportStyle& style, const ReportWriter& write);
+struct Report {
+  std::string folder;   // as given
+  std::string version;  // the program's
+  // The lists of the checks that finished, in order, with their findings.
+  std::vector<int> lists;
+  const FindingStore* findings = nullptr;
+  // `lint` shows the warnings alone; otherwise `with_warnings` adds them
+  // after the lists.
+  bool lint = false;
+  bool with_warnings = false;
+  std::vector<Warning> warnings;
+  std::vector<CheckFailure> failures;
+  std::optional<BaselineSummary> baseline;
+  bool raw = false;  // text, tsv, gnu: the lines' own bytes
+
+  const std::vector<StoredFinding>& list(int number) const {
+    return findings->findings(number);
+  }
+  bool shows_warnings() const { return lint || with_warnings; }
+  // The path on disk of the data file `name` (a warning's file), as far as
+  // the run found it.
+  std::string_view PathOf(std::string_view name) const {
+    const SourceFile* file = findings->Find(name);
+    return file != nullptr ? std::string_view(file->path) : name;
+  }
+};
+
+// An error's text with what is missing: "File not found. There is no file
+// npcdata.txt in /data/game/Script."
+std::string ErrorText(const ErrorDescription& description);
+
+using FormWriter = void (*)(const Report& report, Output& out);
+
+struct OutputForm {
+  std::string_view name;
+  std::string_view help;  // a few words for --help
+  FormWriter write;
+  bool utf8_always;       // --raw does not change it
+};
+
+void WriteText(const Report& report, Output& out);
+void WriteTsv(const Report& report, Output& out);
+void WriteJson(const Report& report, Output& out);
+void WriteGnu(const Report& report, Output& out);
+void WriteSarif(const Report& report, Output& out);
+
+// The SARIF rule of a list: "list-1" to "list-6".
+std::string SarifRuleId(int list);
+
+inline constexpr std::array<OutputForm, 5> kOutputForms = {{
+    {"text", "for people: each line with its file and line", WriteText, false},
+    {"tsv", "list number, tab, line", WriteTsv, false},
+    {"json", "one report object", WriteJson, true},
+    {"gnu", "PATH:LINE: TEXT, for editors", WriteGnu, false},
+    {"sarif", "a SARIF 2.1.0 log, for code scanning", WriteSarif, true},
+}};
+
+// The form named `name`, or null.
+const OutputForm* FindOutputForm(std::string_view name);
 
 }  // namespace velkaro
 

@@ -1,70 +1,128 @@
 // velkaro-check: the window's checks without the window, for scripts and CI.
 //
-// Exit status: 0 when no list has a line, 1 when some list has, 2 when a
-// check stopped with an error or the arguments are wrong. A single check
-// that fails writes only to standard error; `all` runs both checks and
-// prints the lists of the one that finished.
+// A run gathers the findings of the checks it was asked for, then writes
+// them in the output form chosen (cli/report.h). Exit status: 0 when no list
+// has a line, 1 when some list has, 2 when a check stopped with an error or
+// the arguments are wrong. A failed check's error goes to standard error;
+// json and sarif hold it in the report too, the other forms print the lists
+// only when some check finished and `all` was asked for.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "checks/check_tables.h"
-#include "checks/cp1251.h"
 #include "checks/env.h"
+#include "checks/error_report.h"
 #include "checks/errors.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
-#include "checks/finding.h"
+#include "checks/warnings.h"
+#include "cli/baseline.h"
 #include "cli/console.h"
+#include "cli/finding_store.h"
 #include "cli/report.h"
 
 namespace {
 
-using velkaro::ReportedList;
-
-using Check = void (*)(velkaro::Env&, velkaro::CheckTables&,
-                       velkaro::ResultList&, velkaro::ResultList&,
-                       velkaro::ResultList&, velkaro::CheckProgress*);
+using velkaro::Report;
 
 void WriteError(const std::string& message) {
   std::string text = "velkaro-check: " + message + "\n";
   velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
 }
 
-// Runs `check` and adds its three lists, numbered from `first`, to *out.
-// On an error drops them, writes the error to standard error (unless quiet)
-// and returns false.
-bool RunCheck(Check check, int first, velkaro::Env& env,
-              velkaro::CheckTables& tables, bool quiet,
-              velkaro::ReportStyle& style, std::vector<ReportedList>* out) {
-  for (int n = first; n < first + 3; ++n) out->emplace_back(n, style);
-  auto lists = out->end() - 3;
-  try {
-    check(env, tables, lists[0], lists[1], lists[2], nullptr);
-  } catch (const velkaro::IoError& e) {
-    out->erase(lists, out->end());
-    if (!quiet) {
-      WriteError(velkaro::Cp1251ToUtf8(e.file() + ": " +
-                                       velkaro::WithFullStop(e.what())));
-    }
-    return false;
-  } catch (const std::exception& e) {
-    out->erase(lists, out->end());
-    if (!quiet) {
-      WriteError(velkaro::Cp1251ToUtf8(velkaro::WithFullStop(e.what())));
-    }
-    return false;
+// The error line, and on Windows the system's words for its code below it:
+// "velkaro-check: Windows says: The system cannot find the path specified."
+void WriteCheckError(const velkaro::ErrorDescription& error) {
+  std::string text = velkaro::ErrorLine(error);
+  if (!error.system_message.empty()) {
+    text += "\nvelkaro-check: Windows says: " + error.system_message;
   }
-  return true;
+  WriteError(text);
 }
 
-}  // namespace
+struct CheckToRun {
+  const char* name;  // "items" or "npcs"
+  const char* words;  // for a message: "the item check"
+  int first_list;
+  std::vector<velkaro::Warning> (*lint)(velkaro::Env&);
+};
 
-int main(int argc, char** argv) {
-  velkaro::UseBinaryStreams();
-  velkaro::Utf8Arguments args(argc, argv);
+velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
+                                const std::exception& e) {
+  velkaro::CheckFailure failure;
+    failure.check = check.name;
+    if (const auto* io = dynamic_cast<const velkaro::IoError*>(&e)) {
+      failure.code = io->code();
+    }
+    failure.description = velkaro::DescribeCheckError(env, e);
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+      failure.description.text =
+          std::string("Not enough memory for ") + check.words + ".";
+    }
+  if (!failure.description.file.empty()) {
+    failure.path = env.DiskPath(failure.description.file);
+  }
+  return failure;
+}
+
+// Reads the check's files' warnings (when `warnings`) and runs the check
+// into the store's lists (unless `lists` is false). On success the lists
+// join the report; on an error they and the warnings are dropped and the
+// error is added instead.
+bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
+              velkaro::Env& env, velkaro::CheckTables& tables,
+              velkaro::FindingStore& store, Report& report) {
+  const int a = check.first_list;
+  const size_t warnings_before = report.warnings.size();
+  try {
+    // The warnings first: their read of a file is done before the check's
+    // tables fill, so the two never hold a long line at once.
+    if (warnings) {
+      std::vector<velkaro::Warning> found = check.lint(env);
+      report.warnings.insert(report.warnings.end(),
+                             std::make_move_iterator(found.begin()),
+                             std::make_move_iterator(found.end()));
+    }
+    if (lists) {
+      if (a == 1) {
+        velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
+                              store.list(3));
+      } else {
+        velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
+                             store.list(6));
+      }
+    }
+    if (lists) {
+      for (int n = a; n < a + 3; ++n) report.lists.push_back(n);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    for (int n = a; n < a + 3; ++n) {
+      store.findings(n).clear();
+      store.findings(n).shrink_to_fit();
+    }
+    report.warnings.resize(warnings_before);
+    report.failures.push_back(FailureOf(check, env, e));
+    return false;
+  }
+}
+
+std::string FormatHelp() {
+  std::string help = "Output form: ";
+  for (size_t i = 0; i < velkaro::kOutputForms.size(); ++i) {
+    const velkaro::OutputForm& form = velkaro::kOutputForms[i];
+    if (i > 0) help += i + 1 == velkaro::kOutputForms.size() ? ", or " : ", ";
+    help += std::string(form.name) + " (" + std::string(form.help) + ")";
+  }
+  return help;
+}
+
+int Run(int argc, char** argv) {
   CLI::App app{
       "Compares item and NPC ids and system names between the Script and "
       "client folders of FOLDER and lists every id that one side lacks and "
@@ -72,84 +130,166 @@ int main(int argc, char** argv) {
       "2 error.",
       "velkaro-check"};
   app.allow_windows_style_options(false);  // "/data" is a folder
+  std::vector<std::string> form_names;
+  for (const velkaro::OutputForm& form : velkaro::kOutputForms) {
+    form_names.emplace_back(form.name);
+  }
+  // The form names, one a line, for the bash completion, which the build
+  // makes from them; not an option for users, so not in the help.
+  if (argc == 2 && std::string_view(argv[1]) == "--list-formats") {
+    std::string names;
+    for (const std::string& name : form_names) names += name + "\n";
+    return velkaro::WriteText(stdout, names, velkaro::TextBytes::kUtf8) ? 0 : 2;
+  }
   std::string format = "text";
   bool raw = false;
   bool quiet = false;
+  bool warnings = false;
+  std::string baseline_file;
   std::string check;
   std::string folder = ".";
   int max_records = velkaro::kDefaultMaxRecords;
-  app.add_option("--format", format,
-                 "Output form: text (for people: each line with its file and "
-                 "line), tsv (list number, tab, line), json, or gnu "
-                 "(PATH:LINE: TEXT, for editors)")
-      ->check(CLI::IsMember({"text", "tsv", "json", "gnu"}));
+  app.add_option("--format", format, FormatHelp())
+      ->check(CLI::IsMember(form_names));
   app.add_flag("--raw", raw,
                "Write the lines as the bytes the check made (Windows-1251) "
-               "instead of UTF-8; json is always UTF-8");
+               "instead of UTF-8; json and sarif are always UTF-8");
   app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
   app.add_option("--max-records", max_records,
                  "Records each table holds (default 10000); a file with more "
                  "stops the check")
       ->check(CLI::Range(1, 1 << 30));
-  app.add_option("CHECK", check, "items (lists 1-3), npcs (lists 4-6) or all")
+  app.add_flag("--warnings", warnings,
+               "After the lists, the warnings of the files the checks read: "
+               "records read in a way that was probably not meant");
+  app.add_option("--baseline", baseline_file,
+                 "Leave out the findings that FILE, an earlier --format json "
+                 "report, holds (same list, same text); the exit status "
+                 "counts what is left")
+      ->option_text("FILE");
+  app.add_option("CHECK", check,
+                 "items (lists 1-3), npcs (lists 4-6), all, or lint (only the "
+                 "warnings of all seven files)")
       ->required()
-      ->check(CLI::IsMember({"items", "npcs", "all"}));
+      ->check(CLI::IsMember({"items", "npcs", "all", "lint"}));
   app.add_option("FOLDER", folder,
                  "Folder holding Script and client (default: current folder)");
   app.set_version_flag("--version", std::string("velkaro-check ") +
                                         VELKARO_VERSION);
   try {
-    app.parse(args.argc(), args.argv());
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    // Help that cannot be written is a failure like any other output.
+    return velkaro::WriteText(stdout, app.help(), velkaro::TextBytes::kUtf8) ? 0
+                                                                            : 2;
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return velkaro::WriteText(stdout, std::string(e.what()) + "\n",
+                              velkaro::TextBytes::kUtf8)
+               ? 0
+               : 2;
   } catch (const CLI::ParseError& e) {
     WriteError(std::string(e.what()) +
                "\nTry 'velkaro-check --help' for more information.");
     return 2;
   }
-
   if (!velkaro::IsFolder(folder)) {
-    if (!quiet) WriteError(folder + ": no such folder");
+    if (!quiet) {
+      WriteError(folder + (velkaro::Exists(folder) ? ": not a folder"
+                                                  : ": no such folder"));
+    }
     return 2;
   }
 
-  auto env = velkaro::NewDiskEnv(folder);
-  velkaro::ReportStyle style;
-  style.format = format == "json"  ? velkaro::ReportFormat::kJson
-                 : format == "tsv" ? velkaro::ReportFormat::kTsv
-                 : format == "gnu" ? velkaro::ReportFormat::kGnu
-                                   : velkaro::ReportFormat::kText;
-  style.raw = raw;
-  style.disk_path = [&](const std::string& name) { return env->DiskPath(name); };
-  std::vector<ReportedList> lists;
-  lists.reserve(6);  // the checks write into them in place
-  bool failed = false;
-  velkaro::CheckTables tables(max_records);
-  if (check == "items" || check == "all") {
-    failed |= !RunCheck(velkaro::RunItemCheck, 1, *env, tables, quiet, style,
-                        &lists);
-  }
-  if (check == "npcs" || check == "all") {
-    failed |= !RunCheck(velkaro::RunNpcCheck, 4, *env, tables, quiet, style,
-                        &lists);
-  }
-
-  if (!quiet && !(failed && check != "all")) {
-    const velkaro::TextBytes bytes = raw && format != "json"
-                                         ? velkaro::TextBytes::kCp1251
-                                         : velkaro::TextBytes::kUtf8;
-    if (!velkaro::WriteReport(lists, style, [bytes](const std::string& piece) {
-          return piece.empty() || velkaro::WriteText(stdout, piece, bytes);
-        })) {
-      WriteError("cannot write the report");
+  std::optional<velkaro::Baseline> baseline;
+  if (!baseline_file.empty()) {
+    std::string bytes, why;
+    try {
+      if (!velkaro::ReadWholeFile(baseline_file, &bytes, &why)) {
+        if (!quiet) WriteError(baseline_file + ": cannot be read: " + why);
+        return 2;
+      }
+      baseline = velkaro::Baseline::Parse(bytes);
+    } catch (const velkaro::BaselineError& e) {
+      if (!quiet) WriteError(baseline_file + ": " + e.what());
+      return 2;
+    } catch (const std::bad_alloc&) {
+      if (!quiet) WriteError("not enough memory to read the baseline " + baseline_file);
       return 2;
     }
   }
+
+  const velkaro::OutputForm& form = *velkaro::FindOutputForm(format);
+  auto env = velkaro::NewDiskEnv(folder);
+  velkaro::FindingStore store;
+  Report report;
+  report.folder = folder;
+  report.version = VELKARO_VERSION;
+  report.findings = &store;
+  report.raw = raw && !form.utf8_always;
+  report.lint = check == "lint";
+  report.with_warnings = warnings && !report.lint;
+  static constexpr CheckToRun kItems = {"items", "the item check", 1,
+                                        velkaro::LintItemFiles};
+  static constexpr CheckToRun kNpcs = {"npcs", "the NPC check", 4,
+                                       velkaro::LintNpcFiles};
+  velkaro::CheckTables tables(max_records);
+  for (const CheckToRun* c : {&kItems, &kNpcs}) {
+    if (check != c->name && check != "all" && check != "lint") continue;
+    if (!RunCheck(*c, !report.lint, report.shows_warnings(), *env, tables,
+                  store, report) &&
+        !quiet) {
+      WriteCheckError(report.failures.back().description);
+    }
+  }
+  const bool failed = !report.failures.empty();
+  if (baseline) {
+    report.baseline = baseline->Apply(report.lists, store);
+    report.baseline->file = baseline_file;
+  }
+  const bool several = check == "all" || check == "lint";
+
+  try {
+    for (const velkaro::Warning& w : report.warnings) store.File(w.file);
+    for (velkaro::SourceFile& file : store.files()) {
+      file.path = env->DiskPath(file.name);
+    }
+    // A form that is a document always says what happened; the others show
+    // lists only, so a single failed check leaves them nothing to print.
+    const bool document = form.utf8_always;
+    if (!quiet && (document || !failed || several)) {
+      const velkaro::TextBytes bytes =
+          report.raw ? velkaro::TextBytes::kCp1251 : velkaro::TextBytes::kUtf8;
+      velkaro::Output out([bytes](std::string_view piece) {
+        return velkaro::WriteText(stdout, piece, bytes);
+      });
+      form.write(report, out);
+      if (!out.Finish()) {
+        WriteError("cannot write the report");
+        return 2;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    WriteError("not enough memory to write the report");
+    return 2;
+  }
   if (failed) return 2;
-  for (const ReportedList& list : lists) {
-    if (list.size() > 0) return 1;
+  if (report.lint) return report.warnings.empty() ? 0 : 1;
+  for (int number : report.lists) {
+    if (!store.findings(number).empty()) return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    velkaro::UseBinaryStreams();
+    velkaro::Utf8Arguments args(argc, argv);
+    return Run(args.argc(), args.argv());
+  } catch (const std::bad_alloc&) {
+    // Nothing left to build a message with: a fixed one.
+    std::fputs("velkaro-check: not enough memory\n", stderr);
+    return 2;
+  }
 }

@@ -24,6 +24,10 @@ inline constexpr int kFrameHeight = 603;
 // list boxes and the bottom edge of ListBox6. A smaller one scrolls.
 inline constexpr int kCanvasWidth = 897;
 inline constexpr int kCanvasHeight = 553;
+// The status line lies below the controls, across the client area, when the
+// client area has room for it below kCanvasHeight.
+inline constexpr int kStatusLeft = 8;
+inline constexpr int kStatusHeight = 17;
 // Every line of a list box is this high.
 inline constexpr int kListLineHeight = 13;
 

@@ -2,7 +2,7 @@
 # Tests the bash completion of velkaro-check by calling its function the way
 # bash does: COMP_WORDS holds the words as bash splits them (at "=" too),
 # COMP_CWORD the word being completed.
-# Usage: completion_test.sh COMPLETION_FILE
+# Usage: completion_test.sh COMPLETION_FILE (as the build writes it)
 set -uo pipefail
 . "$1"
 

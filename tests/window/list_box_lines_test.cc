@@ -87,6 +87,11 @@ class ListBoxLinesTest : public QObject {
     // The one byte that Windows-1251 leaves unassigned reads as the
     // checker writes it.
     QTest::newRow("unassigned byte") << QByteArray("\x98") << QString(QChar(0xFFFD));
+    // A control byte shows as its mark, never as a line break or an escape
+    // sequence; a tab stays a tab.
+    QTest::newRow("control bytes")
+        << QByteArray("a\nb\rc\x1b[1A\x0b\x0c\x1c\x7f\td")
+        << QString::fromUtf8("a\u240Ab\u240Dc\u241B[1A\u240B\u240C\u241C\u2421\td");
   }
 
   void showsBytesAsWindows1251() {

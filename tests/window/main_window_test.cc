@@ -10,19 +10,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "checks/env.h"
 #include "checks/item_check.h"
@@ -31,6 +40,7 @@
 #include "tests/testing/fixture.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/list_box_lines.h"
+#include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
 using velkaro::LineList;
@@ -163,7 +173,12 @@ struct FakeDesktop {
   QString folderToChoose;
   QString fileToSaveTo;
   QString folderOffered;
+  QString saveProposed;
   QList<QUrl> opened;
+  bool opens = true;          // whether the desktop opens a file
+  bool programStarts = true;  // whether the editor starts
+  QList<QStringList> started;  // program, then its arguments
+  std::optional<QString> editorCommand;
 
   velkaro::Desktop Seam() {
     return {
@@ -171,11 +186,19 @@ struct FakeDesktop {
           folderOffered = start;
           return folderToChoose;
         },
-        [this](QWidget*) { return fileToSaveTo; },
+        [this](QWidget*, const QString& proposed) {
+          saveProposed = proposed;
+          return fileToSaveTo;
+        },
         [this](const QUrl& url) {
           opened << url;
-          return true;
+          return opens;
         },
+        [this](const QString& program, const QStringList& arguments) {
+          started << (QStringList{program} + arguments);
+          return programStarts;
+        },
+        [this](QWidget*, const QString&) { return editorCommand; },
     };
   }
 };
@@ -213,14 +236,26 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
 
+  std::unique_ptr<TempFolder> settingsFolder_;
   std::unique_ptr<TempFolder> data_;
   std::unique_ptr<CurrentFolder> current_;
   std::unique_ptr<TForm1> form_;
 
  private slots:
-  void initTestCase() { QCoreApplication::setApplicationName(kTitle); }
+  void initTestCase() {
+    QCoreApplication::setApplicationName(kTitle);
+    // The window's settings go to a folder of the test's, not the user's.
+    settingsFolder_ = std::make_unique<TempFolder>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settingsFolder_->path()));
+  }
+
+  void cleanupTestCase() { settingsFolder_.reset(); }
 
   void init() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "velkaro",
+              "velkaro")
+        .clear();
     data_ = std::make_unique<TempFolder>();
     velkaro::testing::WriteSixListsFolder(*data_);
     current_ = std::make_unique<CurrentFolder>(data_->path());
@@ -453,7 +488,7 @@ class MainWindowTest : public QObject {
                  "Npc id= 1003 отсутсвует в Script\\npcdata.txt")});
   }
 
-  void listBoxShowsLinesAtThirteenPixelsWithoutSideScrolling() {
+  void listBoxShowsLinesAtThirteenPixelsAndScrollsSideways() {
     const QString longLine = QString(400, u'W');
     QStringList lines = {longLine};
     for (int i = 0; i < 20; ++i) lines << QString::number(i);
@@ -464,10 +499,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(box->height(), 97);
     QCOMPARE(RowRect(box, 0).height(), 13);
     QCOMPARE(RowRect(box, 1).top(), RowRect(box, 0).top() + 13);
-    QVERIFY(!box->horizontalScrollBar()->isVisible());
-    QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+    // The long line scrolls sideways to its end; a box of short lines
+    // does not scroll.
+    QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
+    const int longWidth = box->fontMetrics().horizontalAdvance(longLine);
+    QVERIFY(box->horizontalScrollBar()->maximum() >=
+            longWidth - box->viewport()->width());
+    QVERIFY(!form_->ListBox2->horizontalScrollBar()->isVisible());
     QCOMPARE(box->Line(0), longLine);
+    // Emptied, the box forgets the long line's width.
+    box->Clear();
+    AddByHand(box, {"short"});
+    QTRY_VERIFY(!box->horizontalScrollBar()->isVisible());
+    AddByHand(box, lines);
 
+    QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
     // One line selected at a time, even with Ctrl held.
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
                       RowRect(box, 1).center());
@@ -530,13 +576,14 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("missing");  // %1: the data folder
     // clang-format off
-    QTest::newRow("no armorgrp.txt") << "client\\armorgrp.txt" << "Button1" << "File not found." << "client\\armorgrp.txt";
-    QTest::newRow("no weapongrp.txt") << "client\\weapongrp.txt" << "Button1" << "File not found." << "client\\weapongrp.txt";
-    QTest::newRow("no Itemname-e.txt") << "client\\Itemname-e.txt" << "Button1" << "File not found." << "client\\Itemname-e.txt";
-    QTest::newRow("no client folder") << "client" << "Button1" << "Invalid filename." << "client\\armorgrp.txt";
-    QTest::newRow("no npcgrp.txt") << "client\\npcgrp.txt" << "Button2" << "File not found." << "client\\npcgrp.txt";
-    QTest::newRow("no Script folder") << "Script" << "Button2" << "Invalid filename." << "Script\\npcdata.txt";
+    QTest::newRow("no armorgrp.txt") << "client\\armorgrp.txt" << "Button1" << "File not found." << "client\\armorgrp.txt" << "There is no file armorgrp.txt in %1/client.";
+    QTest::newRow("no weapongrp.txt") << "client\\weapongrp.txt" << "Button1" << "File not found." << "client\\weapongrp.txt" << "There is no file weapongrp.txt in %1/client.";
+    QTest::newRow("no Itemname-e.txt") << "client\\Itemname-e.txt" << "Button1" << "File not found." << "client\\Itemname-e.txt" << "There is no file Itemname-e.txt in %1/client.";
+    QTest::newRow("no client folder") << "client" << "Button1" << "Invalid filename." << "client\\armorgrp.txt" << "There is no folder client in %1.";
+    QTest::newRow("no npcgrp.txt") << "client\\npcgrp.txt" << "Button2" << "File not found." << "client\\npcgrp.txt" << "There is no file npcgrp.txt in %1/client.";
+    QTest::newRow("no Script folder") << "Script" << "Button2" << "Invalid filename." << "Script\\npcdata.txt" << "There is no folder Script in %1.";
     // clang-format on
   }
 
@@ -545,6 +592,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, text);
     QFETCH(QString, file);
+    QFETCH(QString, missing);
     ShowForm();
     data_->Remove(removed.toStdString());
     {
@@ -553,7 +601,8 @@ class MainWindowTest : public QObject {
       QVERIFY(answerer.seen);
       QCOMPARE(answerer.text, text);
       // What to mend, and where.
-      QCOMPARE(answerer.informativeText, file + " in " + FolderName(*data_));
+      QCOMPARE(answerer.informativeText, file + " in " + FolderName(*data_) +
+                                             "\n" + missing.arg(FolderName(*data_)));
       QCOMPARE(answerer.title, QString::fromLatin1(kTitle));
       QCOMPARE(answerer.icon, QMessageBox::Critical);
       QCOMPARE(answerer.buttons, QMessageBox::Ok);
@@ -633,7 +682,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(AllLines(), Joined(expected));
   }
 
-  void clickAfterAFolderChangeReadsTheNewFolder() {
+  void folderChangeEmptiesTheListsAndClicksReadTheNewFolder() {
     TempFolder other;
     WriteOtherDataFiles(other);
     const std::vector<QStringList> here = ExpectedLines();
@@ -641,11 +690,17 @@ class MainWindowTest : public QObject {
     QVERIFY(here[0] != there[0] && here[3] != there[3]);
     form_->Button1->click();
     form_->Button2->click();
+    QVERIFY(form_->StatusText().contains("Items "));
+    // The same folder again keeps the lists.
+    form_->SetDataFolder(FolderName(*data_));
+    QCOMPARE(AllLines(), Joined(here));
     form_->SetDataFolder(QString::fromStdString(other.path()));
+    QCOMPARE(AllLines(), QStringList{});
+    QCOMPARE(form_->StatusText(), "Folder " + FolderName(other));
     form_->Button1->click();
     form_->Button2->click();
     for (int list = 0; list < 6; ++list) {
-      QCOMPARE(LinesOf(BoxOf(list + 1)), here[list] + there[list]);
+      QCOMPARE(LinesOf(BoxOf(list + 1)), there[list]);
     }
   }
 
@@ -731,13 +786,25 @@ class MainWindowTest : public QObject {
   }
 
   void everyMenuHasItsActions() {
-    const QStringList listActions = {"Copy line", "Copy all lines",
-                                     "Save lines as\u2026", "Clear list", "",
-                                     "Open data folder\u2026"};
+    const QStringList listActions = {
+        "Check all", "", "Open at the line", "Copy line", "Copy all lines",
+        "Save lines as\u2026", "Clear list", "", "Copy report",
+        "Show warnings\u2026", "", "Open data folder\u2026",
+        "Check again when files change", "Editor command\u2026"};
+    const QStringList windowActions = {
+        "Check all", "", "Copy report", "Show warnings\u2026", "",
+        "Open data folder\u2026",
+        "Check again when files change", "Editor command\u2026"};
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
     QVERIFY(open != nullptr);
-    QCOMPARE(form_->actions().size(), 1);
+    QStringList texts;
+    for (QAction* action : form_->actions()) texts << action->text();
+    QCOMPARE(texts, windowActions);
     QCOMPARE(form_->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction* checkAll = ActionOf(form_.get(), "Check all");
+    QCOMPARE(checkAll->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(checkAll->shortcutContext(), Qt::WindowShortcut);
+    QVERIFY(ActionOf(form_.get(), "Check again when files change")->isCheckable());
     for (int list = 1; list <= 6; ++list) {
       ListBox* box = BoxOf(list);
       QStringList texts;
@@ -748,6 +815,10 @@ class MainWindowTest : public QObject {
       QCOMPARE(ActionOf(box, "Copy all lines")->shortcut(),
                QKeySequence("Ctrl+Shift+C"));
       QCOMPARE(ActionOf(box, "Open data folder\u2026"), open);
+      QCOMPARE(ActionOf(box, "Check all"), checkAll);
+      QCOMPARE(ActionOf(box, "Open at the line")->shortcuts(),
+               (QList<QKeySequence>{QKeySequence(Qt::Key_Return),
+                                    QKeySequence(Qt::Key_Enter)}));
     }
   }
 
@@ -815,6 +886,63 @@ class MainWindowTest : public QObject {
     QVERIFY(answerer.informativeText.startsWith(desktop.fileToSaveTo + ": "));
   }
 
+  // A disk that fills up while the lines are written: the write fails in
+  // QSaveFile's buffer flush, and the file it would replace keeps its bytes.
+  void saveOntoAFullDiskKeepsTheExistingFile() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    const QString path = FolderName(*data_) + "/saved.txt";
+    data_->Write("saved.txt", "keep me\n");
+    desktop.fileToSaveTo = path;
+    const QStringList before = QDir(FolderName(*data_)).entryList(QDir::Files);
+    // The file-size limit stands in for a full disk: a write past it fails
+    // (EFBIG) as one onto a full disk does (ENOSPC).
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MessageBoxAnswerer answerer;
+    ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(answerer.seen);
+    QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
+    QVERIFY2(answerer.informativeText.startsWith(path + ": ") &&
+                 answerer.informativeText.size() > path.size() + 2,
+             qPrintable(answerer.informativeText));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me\n"));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(FolderName(*data_)).entryList(QDir::Files), before);
+  }
+
+  void saveRefusesATargetThatIsNoRegularFile() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    const QString fifo = FolderName(*data_) + "/pipe.txt";
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    data_->MakeFolder("lines.txt");
+    const QString folder = FolderName(*data_) + "/lines.txt";
+    for (const QString& target : {fifo, folder}) {
+      desktop.fileToSaveTo = target;
+      MessageBoxAnswerer answerer;
+      ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
+      QVERIFY(answerer.seen);
+      QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
+      QCOMPARE(answerer.informativeText,
+               target + " is not a regular file: the lines are saved only to a file.");
+    }
+    struct stat status{};
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QVERIFY(QFileInfo(folder).isDir());
+  }
+
   void clearEmptiesItsListOnly() {
     form_->Button1->click();
     form_->Button2->click();
@@ -855,9 +983,9 @@ class MainWindowTest : public QObject {
     WriteOtherDataFiles(other);
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    AddByHand(form_->ListBox1, {"a line of no check"});
     form_->Button1->click();  // from data_
     form_->SetDataFolder(QString::fromStdString(other.path()));
+    AddByHand(form_->ListBox1, {"a line of no check"});
     form_->Button1->click();
     ShowForm();
     const auto doubleClick = [&](ListBox* box, int row) {
@@ -870,14 +998,357 @@ class MainWindowTest : public QObject {
     doubleClick(box, 0);
     QCOMPARE(desktop.opened, QList<QUrl>{});
     doubleClick(box, 1);
-    doubleClick(box, 2);
     doubleClick(form_->ListBox2, 0);
-    // Each in the folder its line was read from, as the names are on disk.
+    // As the names are on disk.
     QCOMPARE(desktop.opened,
              (QList<QUrl>{
-                 QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt"),
                  QUrl::fromLocalFile(FolderName(other) + "/script/ITEMDATA.TXT"),
-                 QUrl::fromLocalFile(FolderName(*data_) + "/client/Itemname-e.txt")}));
+                 QUrl::fromLocalFile(FolderName(other) + "/client/Itemname-e.txt")}));
+    // Lines of an earlier folder, added by hand, open in the folder they
+    // were read from.
+    TempFolder third;
+    velkaro::testing::WriteSixListsFolder(third);
+    form_->SetDataFolder(QString::fromStdString(third.path()));
+    {
+      velkaro::ListBoxLines adding(form_->ListBox1, FolderName(*data_));
+      velkaro::Finding finding;
+      finding.text = "from the first folder";
+      finding.source = {"Script\\Itemdata.txt", 3};
+      adding.append(finding);
+    }
+    desktop.opened.clear();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    doubleClick(form_->ListBox1, 0);
+    QCOMPARE(desktop.opened,
+             QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt")});
+  }
+
+  void statusTellsEachCheckAndItsCounts() {
+    const QString folder = FolderName(*data_);
+    QCOMPARE(form_->StatusText(), "Folder " + folder);
+    ShowForm();
+    QLabel* status = form_->StatusLabel();
+    QVERIFY(status->isVisible());
+    // Below ListBox6, across the client area.
+    QVERIFY(status->geometry().top() >=
+            form_->ListBox6->mapTo(form_.get(), QPoint(0, 97)).y());
+    form_->Button1->click();
+    const QRegularExpression items(
+        "^Folder " + QRegularExpression::escape(folder) +
+        "    Items \\d\\d:\\d\\d:\\d\\d: 1 \u00b7 1 \u00b7 2$");
+    QVERIFY2(items.match(form_->StatusText()).hasMatch(),
+             qPrintable(form_->StatusText()));
+    QCOMPARE(status->text(), form_->StatusText());
+
+    // A folder without findings says so.
+    TempFolder clean;
+    clean.Write("client\\armorgrp.txt", "a\tobject_id=1\tobject_name=[x]\n");
+    clean.Write("client\\weapongrp.txt", "");
+    clean.Write("client\\etcitemgrp.txt", "");
+    clean.Write("Script\\Itemdata.txt", "item_begin\tw\t1\t[x]\titem_end\n");
+    clean.Write("client\\Itemname-e.txt", "id=1\tname=[X]\n");
+    clean.Write("Script\\npcdata.txt", "npc_begin\tw\t5\t[y]\tnpc_end\n");
+    clean.Write("client\\npcgrp.txt", "n\tnpc_id=5\tnpc_name=[y]\tn\n");
+    form_->SetDataFolder(QString::fromStdString(clean.path()));
+    form_->Button2->click();
+    QVERIFY2(QRegularExpression(" NPCs \\d\\d:\\d\\d:\\d\\d: no findings$")
+                 .match(form_->StatusText())
+                 .hasMatch(),
+             qPrintable(form_->StatusText()));
+    QVERIFY(!form_->StatusText().contains("Items"));
+
+    // A check that fails says so too, beside the other check's counts.
+    clean.Remove("client\\npcgrp.txt");
+    MessageBoxAnswerer answerer;
+    form_->Button2->click();
+    QVERIFY(answerer.seen);
+    QVERIFY2(form_->StatusText().endsWith(": File not found."),
+             qPrintable(form_->StatusText()));
+  }
+
+  void checkAllEmptiesTheListsAndRunsBoth() {
+    const std::vector<QStringList> expected = ExpectedLines();
+    AddByHand(form_->ListBox2, {"a line of an earlier run"});
+    form_->Button1->click();
+    ShowForm();
+    // F5 anywhere in the window.
+    form_->ListBox4->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form_->ListBox4);
+    QTest::keyClick(form_->ListBox4, Qt::Key_F5);
+    QCOMPARE(AllLines(), Joined(expected));
+    QTest::keyClick(form_->Button2, Qt::Key_F5);
+    QCOMPARE(AllLines(), Joined(expected));
+    QVERIFY(form_->StatusText().contains(" Items "));
+    QVERIFY(form_->StatusText().contains(" NPCs "));
+    // The buttons still append.
+    form_->Button2->click();
+    QCOMPARE(LinesOf(form_->ListBox4), expected[3] + expected[3]);
+  }
+
+  void watchChecksAgainWhenAFileIsRewritten() {
+    QVERIFY(!form_->Watching());  // off by default
+    form_->SetWatching(true);
+    QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                      "velkaro", "velkaro")
+                .value("checks/watchFiles")
+                .toBool());
+    form_->CheckAll();
+    const QStringList before = LinesOf(form_->ListBox5);
+    QCOMPARE(before.size(), 1);
+    // Rewritten in place: another NPC the script lacks.
+    data_->Write("client\\npcgrp.txt",
+                 "npcgrp_begin\tnpc_id=1001\tnpc_name=[goblin]\tnpcgrp_end\n"
+                 "npcgrp_begin\tnpc_id=1003\tnpc_name=[troll]\tnpcgrp_end\n"
+                 "npcgrp_begin\tnpc_id=1004\tnpc_name=[ogre]\tnpcgrp_end\n");
+    QTRY_COMPARE_WITH_TIMEOUT(form_->ListBox5->Count(), 2, 5000);
+    // Once: the lists were emptied, not appended to.
+    QCOMPARE(form_->ListBox4->Count(), LinesIn(".")[3].size());
+
+    // Saved by renaming a new file into place, as editors do.
+    const std::string script = data_->path() + "/Script/";
+    data_->Write("Script\\npcdata.new",
+                 "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\n"
+                 "npc_begin\tmage\t1002\t[orc_shaman]\tnpc_end\n"
+                 "npc_begin\tmage\t1004\t[ogre]\tnpc_end\n");
+    std::filesystem::rename(script + "npcdata.new", script + "npcdata.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(form_->ListBox5->Count(), 1, 5000);
+
+    // Remembered by the next window; switched off, nothing runs.
+    form_ = std::make_unique<TForm1>();
+    QVERIFY(form_->Watching());
+    form_->SetWatching(false);
+    form_->CheckAll();
+    data_->Write("client\\npcgrp.txt", "");
+    QTest::qWait(velkaro::kWatchSettleMilliseconds + 300);
+    QCOMPARE(form_->ListBox5->Count(), 1);
+  }
+
+  void openAtTheLineUsesTheEditorCommand() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    const QString itemdata = FolderName(*data_) + "/Script/Itemdata.txt";
+    ListBox* box = form_->ListBox1;  // line 3 of Script\Itemdata.txt
+
+    // Without an editor command, the desktop's default program.
+    form_->OpenAtLine(*box, 0);
+    QCOMPARE(desktop.started, QList<QStringList>{});
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
+
+    // With one, set through its dialog: the file and the line filled in.
+    desktop.editorCommand = QStringLiteral("gvim +%l %f");
+    ActionOf(form_.get(), "Editor command\u2026")->trigger();
+    desktop.opened.clear();
+    ShowForm();
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->setCurrentIndex(box->model()->index(0, 0));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(desktop.started,
+             QList<QStringList>{(QStringList{"gvim", "+3", itemdata})});
+    QCOMPARE(desktop.opened, QList<QUrl>{});
+
+    // An editor that does not start leaves it to the desktop; when nothing
+    // opens the file, a message says so.
+    desktop.programStarts = false;
+    desktop.opens = false;
+    MessageBoxAnswerer answerer;
+    form_->OpenAtLine(*box, 0);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
+    QVERIFY(answerer.seen);
+    QVERIFY2(answerer.text.startsWith(
+                 "Neither the editor command nor the desktop could open " +
+                 itemdata + "."),
+             qPrintable(answerer.text));
+  }
+
+  void copyReportHoldsEveryList() {
+    form_->CheckAll();
+    ActionOf(form_.get(), "Copy report")->trigger();
+    const QString report = QGuiApplication::clipboard()->text();
+    QCOMPARE(report, form_->ReportText());
+    QVERIFY(report.startsWith("Velkaro " VELKARO_VERSION "\nFolder: " +
+                              FolderName(*data_) + "\nTime: "));
+    for (const velkaro::ResultListInfo& info : velkaro::kResultLists) {
+      QVERIFY(report.contains(QStringLiteral("\n%1. ").arg(info.number) +
+                              QString::fromLatin1(info.caption.data(),
+                                                  qsizetype(info.caption.size()))));
+    }
+    QVERIFY(report.contains(
+        QString::fromUtf8("    Item id= 3 отсутсвует в client\\Itemname-e.txt  "
+                          "(Script\\Itemdata.txt, line 3)\n")));
+    QVERIFY(report.contains("(Script\\Itemdata.txt, line 1; client: "
+                            "client\\weapongrp.txt, line 1)\n"));
+  }
+
+  void saveProposesANameInTheFolderAndAddsTheExtension() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    form_->Button1->click();
+    desktop.fileToSaveTo = FolderName(*data_) + "/mine";
+    ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
+    QCOMPARE(desktop.saveProposed, FolderName(*data_) + "/velkaro-list-3.txt");
+    QVERIFY(QFileInfo(FolderName(*data_) + "/mine.txt").isFile());
+    QVERIFY(!QFileInfo::exists(FolderName(*data_) + "/mine"));
+    ActionOf(form_->ListBox1, "Save lines as\u2026")->trigger();
+    QCOMPARE(desktop.saveProposed, FolderName(*data_) + "/velkaro-list-1.txt");
+  }
+
+  void commandLineHelpVersionAndOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("exits");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");  // the start of what is printed
+    // clang-format off
+    QTest::newRow("--help") << QStringList{"velkaro", "--help"} << true << 0 << "Usage: velkaro [options] [FOLDER]\n";
+    QTest::newRow("-h") << QStringList{"velkaro", "-h", "client"} << true << 0 << "Usage: velkaro";
+    QTest::newRow("--version") << QStringList{"velkaro", "--version"} << true << 0 << "velkaro " VELKARO_VERSION "\n";
+    QTest::newRow("unknown option") << QStringList{"velkaro", "--nope"} << true << 2 << "velkaro: Unknown option 'nope'.\nTry 'velkaro --help'";
+    QTest::newRow("bad --max-records") << QStringList{"velkaro", "--max-records", "0"} << true << 2 << "velkaro: --max-records needs";
+    QTest::newRow("folder") << QStringList{"velkaro", "client"} << false << 0 << "";
+    QTest::newRow("a folder named like an option") << QStringList{"velkaro", "--", "--help"} << false << 0 << "";
+    // clang-format on
+  }
+
+  void commandLineHelpVersionAndOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, exits);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    const velkaro::StartOptions options = velkaro::ParseCommandLine(arguments);
+    QCOMPARE(options.exit, exits);
+    QCOMPARE(options.exitCode, exitCode);
+    if (exits) {
+      QVERIFY2(options.output.startsWith(output), qPrintable(options.output));
+    } else {
+      QCOMPARE(options.output, QString());
+      QCOMPARE(options.folder, FolderName(*data_) + "/" + arguments.last());
+    }
+    const velkaro::StartOptions limited = velkaro::ParseCommandLine(
+        {"velkaro", "--max-records", "20", "client"});
+    QCOMPARE(limited.maxRecords, std::optional<int>(20));
+    QCOMPARE(limited.folder, FolderName(*data_) + "/client");
+  }
+
+  void warningsAreCountedShownInToolTipsAndListed() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    // Item 1's script line lacks its closing bracket: no name, so a
+    // warning, and a mismatch finding whose tool tip tells it.
+    data_->Write("Script\\Itemdata.txt",
+                 "item_begin\tweapon\t1\t[sword\titem_end\n"
+                 "item_begin\tarmor\t2\t[shield]\titem_end\n"
+                 "item_begin\tarmor\t3\t[helm]\titem_end\n");
+    form_->CheckAll();
+    const std::vector<velkaro::Warning>& warnings =
+        form_->Warnings(velkaro::CheckKind::kItems);
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].file, std::string("Script\\Itemdata.txt"));
+    QCOMPARE(warnings[0].line, int64_t(1));
+    QVERIFY2(form_->StatusText().contains(": 1 \u00b7 1 \u00b7 2, 1 warning    NPCs "),
+             qPrintable(form_->StatusText()));
+    // The NPC files have none.
+    QVERIFY2(form_->StatusText().endsWith(": 1 \u00b7 1 \u00b7 1"),
+             qPrintable(form_->StatusText()));
+
+    ShowForm();
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 2);
+    const QRect rect = RowRect(box, 0);
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    const QString warning = QString::fromStdString(warnings[0].text);
+    QTRY_COMPARE(QToolTip::text(),
+                 box->Line(0) + "\nScript\\Itemdata.txt, line 1\n"
+                 "client\\weapongrp.txt, line 1\nWarning: " + warning);
+    QToolTip::hideText();
+    // A finding without warnings has none in its tool tip.
+    QVERIFY(!velkaro::LineToolTip(*box, 1).contains("Warning"));
+
+    ActionOf(form_.get(), "Show warnings\u2026")->trigger();
+    QDialog* dialog = form_->WarningsWindow();
+    QVERIFY(dialog != nullptr && dialog->isVisible());
+    auto* list = dialog->findChild<QListWidget*>("WarningsList");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), "Script\\Itemdata.txt, line 1: " + warning);
+    list->setCurrentRow(0);
+    ActionOf(list, "Copy line")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->item(0)->text());
+    ActionOf(list, "Open at the line")->trigger();
+    QCOMPARE(desktop.opened,
+             QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt")});
+
+    // Mended, the list follows the next check.
+    velkaro::testing::WriteSixListsFolder(*data_);
+    form_->CheckAll();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(),
+             QStringLiteral("No warnings in the files the last checks read."));
+  }
+
+  void cancelledCheckLeavesTheListsAsTheyWere() {
+    const std::vector<QStringList> expected = ExpectedLines();
+    form_->CheckAll();
+    const QString status = form_->StatusText();
+    // Cancelled as soon as it has started.
+    form_->SetCheckStartedHook([this] { form_->CancelCheck(); });
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    form_->Button2->click();
+    QVERIFY(!answerer.seen);
+    QCOMPARE(AllLines(), Joined(expected));
+    QVERIFY2(QRegularExpression("    Items \\d\\d:\\d\\d:\\d\\d: cancelled, the lists are "
+                                "as they were    NPCs \\d\\d:\\d\\d:\\d\\d: cancelled, "
+                                "the lists are as they were$")
+                 .match(form_->StatusText())
+                 .hasMatch(),
+             qPrintable(form_->StatusText()));
+    QVERIFY(status != form_->StatusText());
+    // Check all, cancelled, leaves them too; uninterrupted, it gives
+    // exactly the lines of a check.
+    form_->CheckAll();
+    QCOMPARE(AllLines(), Joined(expected));
+    form_->SetCheckStartedHook({});
+    AddByHand(form_->ListBox1, {"a line of an earlier run"});
+    form_->CheckAll();
+    QCOMPARE(AllLines(), Joined(expected));
+  }
+
+  // velkaro --max-records N, or the setting: the window's tables hold N.
+  void maxRecordsLimitsTheTables() {
+    QCOMPARE(form_->MaxRecords(), velkaro::kDefaultMaxRecords);
+    form_->SetMaxRecords(2);
+    {
+      MessageBoxAnswerer answerer;
+      form_->Button1->click();  // three records in the group files
+      QVERIFY(answerer.seen);
+      QVERIFY2(answerer.text.startsWith("More than 2 records in client\\armorgrp.txt"),
+               qPrintable(answerer.text));
+    }
+    QCOMPARE(AllLines(), QStringList{});
+    form_->Button2->click();  // two NPCs fit
+    QCOMPARE(LinesOf(form_->ListBox4), ExpectedLines()[3]);
+
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "velkaro", "velkaro")
+        .setValue("checks/maxRecords", 3);
+    form_ = std::make_unique<TForm1>();
+    QCOMPARE(form_->MaxRecords(), 3);
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    QVERIFY(!answerer.seen);
+    QCOMPARE(LinesOf(form_->ListBox1), ExpectedLines()[0]);
+  }
+
+  void noDataFolderSaysSoOnAClick() {
+    form_->SetDataFolder(QString());
+    QCOMPARE(form_->StatusText(), QStringLiteral("No data folder"));
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    QVERIFY(answerer.seen);
+    QCOMPARE(answerer.text, QString::fromUtf8(
+        "No data folder: choose one with \u201cOpen data folder\u2026\u201d."));
+    QCOMPARE(AllLines(), QStringList{});
   }
 };
 

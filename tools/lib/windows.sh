@@ -51,7 +51,8 @@ velkaro_test_windows() {
 
 # velkaro-check.exe under Wine and build/bin/velkaro-check give the same
 # bytes and exit status on the sample data and on a copy of it whose folder
-# and file names are in other letter case.
+# and file names are in other letter case. Standard error is the same but
+# for the lines with Windows' own words for an error's code.
 velkaro_compare_windows_output() {
   local other_case failed=0 folder args linux windows linux_err windows_err
   local status_l status_w
@@ -74,7 +75,8 @@ velkaro_compare_windows_output() {
       build/bin/velkaro-check $args "$folder" >"$linux" 2>"$linux_err" || status_l=$?
       # shellcheck disable=SC2086
       wine build-windows/bin/velkaro-check.exe $args "$folder" \
-        >"$windows" 2>"$windows_err" </dev/null || status_w=$?
+        >"$windows" 2>"$windows_err.all" </dev/null || status_w=$?
+      grep -v '^velkaro-check: Windows says: ' "$windows_err.all" >"$windows_err" || true
       if ! cmp -s "$linux" "$windows" || ! cmp -s "$linux_err" "$windows_err" ||
         [ "$status_l" != "$status_w" ]; then
         echo "velkaro-check.exe $args $folder differs from the Linux build (status $status_w, not $status_l):" >&2
@@ -84,7 +86,8 @@ velkaro_compare_windows_output() {
       fi
     done
   done
-  rm -rf "$other_case" "$linux" "$windows" "$linux_err" "$windows_err"
+  rm -rf "$other_case" "$linux" "$windows" "$linux_err" "$windows_err" \
+    "$windows_err.all"
   [ "$failed" = 0 ] && echo "velkaro-check.exe writes what the Linux build writes" >&2
   return "$failed"
 }

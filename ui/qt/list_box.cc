@@ -1,6 +1,6 @@
 #include "ui/qt/list_box.h"
 
-#include "checks/cp1251.h"
+#include "ui/window_behaviour.h"
 
 namespace velkaro {
 namespace {
@@ -15,7 +15,7 @@ std::string_view UpToByte0(std::string_view bytes) {
 QString DecodeLine(std::string_view bytes) {
   // Lines become text only as they are shown or asked for, a few at a time,
   // so the core's own decoder serves.
-  return QString::fromStdU16String(Cp1251ToUtf16(UpToByte0(bytes)));
+  return QString::fromStdU16String(ShownLine(bytes));
 }
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const {
@@ -37,6 +37,7 @@ bool ListBoxModel::removeRows(int row, int count, const QModelIndex& parent) {
   beginRemoveRows(QModelIndex(), row, row + count - 1);
   rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
   shown_ -= count;
+  FindLongestRow();
   endRemoveRows();
   return true;
 }
@@ -57,6 +58,12 @@ void ListBoxModel::Hold(std::string_view bytes, const LineSource& source) {
 void ListBoxModel::AddHeld() {
   if (HeldCount() == 0) return;
   beginInsertRows(QModelIndex(), shown_, int(rows_.size()) - 1);
+  for (int row = shown_; row < int(rows_.size()); ++row) {
+    if (longest_ < 0 ||
+        rows_[size_t(row)].bytes.size() > rows_[size_t(longest_)].bytes.size()) {
+      longest_ = row;
+    }
+  }
   shown_ = int(rows_.size());
   endInsertRows();
 }
@@ -65,7 +72,18 @@ void ListBoxModel::Clear() {
   beginResetModel();
   rows_ = {};
   shown_ = 0;
+  longest_ = -1;
   endResetModel();
+}
+
+void ListBoxModel::FindLongestRow() {
+  longest_ = -1;
+  for (int row = 0; row < shown_; ++row) {
+    if (longest_ < 0 ||
+        rows_[size_t(row)].bytes.size() > rows_[size_t(longest_)].bytes.size()) {
+      longest_ = row;
+    }
+  }
 }
 
 ListBox::ListBox(QWidget* parent)

@@ -31,7 +31,8 @@ struct LineSource {
   bool exists() const { return file >= 0; }
 };
 
-// `bytes` as Windows-1251 text, up to the first byte 0.
+// `bytes` as Windows-1251 text, up to the first byte 0, with control bytes
+// as visible marks (ShownLine in ui/window_behaviour.h).
 QString DecodeLine(std::string_view bytes);
 
 // The lines of one list box, in the order they were added. Lines arrive in
@@ -68,7 +69,13 @@ class ListBoxModel final : public QAbstractListModel {
   // Removes every line, held ones too, and gives their memory back.
   void Clear();
 
+  // The row whose line has the most bytes, -1 when there is none: the one
+  // that most likely sets how wide the lines are.
+  int LongestRow() const { return longest_; }
+
  private:
+  void FindLongestRow();
+
   struct Row {
     std::string bytes;
     LineSource source;
@@ -79,6 +86,7 @@ class ListBoxModel final : public QAbstractListModel {
   // The rows from shown_ on are held, not yet in the model.
   std::vector<Row> rows_;
   int shown_ = 0;
+  int longest_ = -1;
 };
 
 // A list view over a ListBoxModel of its own.

@@ -8,6 +8,7 @@
 
 #include "checks/errors.h"
 #include "checks/list_info.h"
+#include "ui/window_behaviour.h"
 
 namespace velkaro {
 namespace {
@@ -26,28 +27,35 @@ QList<SourceFile>& SourceFiles() {
   return files;
 }
 
-QString Where(const SourceFile& file, int64_t line) {
-  return QStringLiteral("%1, line %2").arg(DecodeLine(file.name)).arg(line);
-}
-
 }  // namespace
 
 const SourceFile& SourceFileAt(int32_t number) {
   return SourceFiles().at(number);
 }
 
-QString LineToolTip(const ListBox& box, int row) {
+QString LineToolTip(const ListBox& box, int row,
+                    const WarningLookup& warnings) {
   if (row < 0 || row >= box.Count()) return {};
   QString tip = box.Line(row);
   const LineSource source = box.SourceOf(row);
   if (source.exists()) {
-    tip += u'\n' + Where(SourceFileAt(source.file), source.line);
+    const SourceFile& file = SourceFileAt(source.file);
+    RecordSource client;
+    std::string texts;
+    if (warnings) texts = warnings(file, source.line);
     if (source.client_file >= 0) {
-      tip += u'\n' +
-             Where(SourceFileAt(source.client_file), source.client_line);
-    } else if (source.client_file == LineSource::kNoFile) {
-      tip += QStringLiteral("\nNo client record has this id.");
+      const SourceFile& clientFile = SourceFileAt(source.client_file);
+      client = {clientFile.name, source.client_line};
+      if (warnings) {
+        const std::string more = warnings(clientFile, source.client_line);
+        if (!texts.empty() && !more.empty()) texts += '\n';
+        texts += more;
+      }
     }
+    tip += u'\n' + QString::fromStdString(LineSourceToolTip(
+                        {file.name, source.line},
+                        source.client_file != LineSource::kNotAMismatch,
+                        client, texts));
   }
   // A tool tip that looks like markup would be shown as markup; the line's
   // bytes are the data's, so they are always shown as they are.

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,16 @@ struct SourceFile {
 // The file that a LineSource's number stands for.
 const SourceFile& SourceFileAt(int32_t number);
 
+// The warnings of a record's line, their texts joined by "\n" (Windows-1251),
+// empty when it has none.
+using WarningLookup =
+    std::function<std::string(const SourceFile& file, int64_t line)>;
+
 // The tool tip of a line: the whole line, then where it comes from
-// ("Script\Itemdata.txt, line 12"), for a mismatch also the client's record.
-// Empty for a row that does not exist.
-QString LineToolTip(const ListBox& box, int row);
+// ("Script\Itemdata.txt, line 12"), for a mismatch also the client's record,
+// then the warnings of its records. Empty for a row that does not exist.
+QString LineToolTip(const ListBox& box, int row,
+                    const WarningLookup& warnings = {});
 
 // Every line of `box`, each followed by LF: what "Copy all lines" puts on
 // the clipboard and "Save lines as…" writes (as UTF-8).

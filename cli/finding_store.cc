@@ -1,0 +1,55 @@
+#include "cli/finding_store.h"
+
+namespace velkaro {
+
+FindingStore::FindingStore()
+    : sinks_{{{this, 1}, {this, 2}, {this, 3}, {this, 4}, {this, 5}, {this, 6}}} {}
+
+const SourceFile& FindingStore::File(std::string_view name) {
+  // A run reads seven files: a look along them is all it takes.
+  for (const SourceFile& f : files_) {
+    if (f.name == name) return f;
+  }
+  return files_.emplace_back(SourceFile{std::string(name), std::string()});
+}
+
+const SourceFile* FindingStore::Find(std::string_view name) const {
+  for (const SourceFile& f : files_) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+void FindingStore::Append(int number, const Finding& f) {
+  StoredFinding s;
+  s.bytes_.reserve(f.text.size());
+  s.bytes_ = f.text;
+  s.text_size_ = f.text.size();
+  // A field is the piece of the line where it stands (the names come in
+  // order, the client's last), or else its own bytes after the line.
+  auto place = [&s](std::string_view field, bool last) {
+    StoredFinding::Span span;
+    span.size = field.size();
+    if (field.empty()) return span;
+    const std::string_view line = std::string_view(s.bytes_).substr(0, s.text_size_);
+    size_t at = last ? line.rfind(field) : line.find(field);
+    if (at == std::string_view::npos) {
+      at = s.bytes_.size();
+      s.bytes_ += field;
+    }
+    span.offset = at;
+    return span;
+  };
+  s.id_ = place(f.id, false);
+  s.sysname_ = place(f.sysname, false);
+  s.client_sysname_ = place(f.client_sysname, true);
+  s.file_ = &File(f.source.file);
+  s.line_ = f.source.line;
+  if (f.client.exists()) {
+    s.client_file_ = &File(f.client.file);
+    s.client_line_ = f.client.line;
+  }
+  lists_[Index(number)].push_back(std::move(s));
+}
+
+}  // namespace velkaro

@@ -1,0 +1,67 @@
+#include "cli/output.h"
+
+#include "checks/cp1251.h"
+
+namespace velkaro {
+
+namespace {
+
+constexpr size_t kBlock = 64 * 1024;
+
+}  // namespace
+
+Output::Output(std::function<bool(std::string_view)> write)
+    : write_(std::move(write)) {
+  block_.reserve(kBlock);
+}
+
+void Output::Put(std::string_view piece) {
+  if (!ok_ || piece.empty()) return;
+  if (block_.size() + piece.size() > kBlock) Flush();
+  if (piece.size() >= kBlock) {
+    ok_ = ok_ && write_(piece);
+  } else {
+    block_ += piece;
+  }
+}
+
+void Output::PutNumber(int64_t n) { Put(std::to_string(n)); }
+
+void Output::PutEscaped(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (!IsShownEscaped(c)) continue;
+    Put(bytes.substr(start, i - start));
+    const char escaped[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    Put(std::string_view(escaped, 4));
+    start = i + 1;
+  }
+  Put(bytes.substr(start));
+}
+
+void Output::PutShown(std::string_view cp1251, bool raw, bool escape_controls) {
+  // In slices, so that a long line is never converted whole.
+  for (size_t at = 0; at < cp1251.size() && ok_; at += kBlock) {
+    const std::string_view slice = cp1251.substr(at, kBlock);
+    if (raw) {
+      escape_controls ? PutEscaped(slice) : Put(slice);
+    } else {
+      const std::string utf8 = Cp1251ToUtf8(slice);
+      escape_controls ? PutEscaped(utf8) : Put(utf8);
+    }
+  }
+}
+
+void Output::Flush() {
+  if (ok_ && !block_.empty()) ok_ = write_(block_);
+  block_.clear();
+}
+
+bool Output::Finish() {
+  Flush();
+  return ok_;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,157 @@
+// velkaro-check's SARIF logs: valid by the published SARIF 2.1.0 schema, and
+// holding each finding at its file and line.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/testing/fixture.h"
+#include "tests/testing/run_program.h"
+#include "tests/testing/warnings_folder.h"
+
+namespace velkaro {
+namespace {
+
+using testing::TempFolder;
+using Json = nlohmann::json;
+
+testing::ProgramResult RunCli(const std::vector<std::string>& args,
+                           const std::string& cwd) {
+  return testing::RunProgram(VELKARO_CHECK_BIN, args, cwd);
+}
+
+// The path of a result's location, decoded from its URI.
+std::string PathOfUri(const std::string& uri) {
+  std::string path = uri.rfind("file://", 0) == 0 ? uri.substr(7) : uri;
+  std::string out;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '%' && i + 2 < path.size()) {
+      out += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += path[i];
+    }
+  }
+  return out;
+}
+
+const Json& PhysicalOf(const Json& location) { return location["physicalLocation"]; }
+
+class SarifTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteSixListsFolder(six_);
+    testing::WriteEveryWarningFolder(warned_);
+    broken_.Write("client/npcgrp.txt", "a\tnpc_id=1\tnpc_name=[a]\t\n");
+    broken_.Write("Script/npcdata.txt", "n\tx\t2\t[b]\n");  // no item files
+  }
+  TempFolder six_, warned_, broken_;
+};
+
+#ifndef _WIN32
+// Every kind of log a run writes passes the validator that tools/test
+// installs: lists, a failed check, warnings beside the lists, lint alone.
+TEST_F(SarifTest, LogsPassTheValidator) {
+  if (!std::filesystem::exists(VELKARO_SARIF_MODULES)) {
+    GTEST_SKIP() << "no SARIF validator: tools/test installs it";
+  }
+  TempFolder logs;
+  struct Case {
+    std::vector<std::string> args;
+    std::string cwd;
+    int status;
+  } cases[] = {
+      {{"--format", "sarif", "all", "."}, VELKARO_SAMPLE_DIR, 1},
+      {{"--format", "sarif", "all", six_.path()}, ".", 1},
+      {{"--format", "sarif", "all", "."}, broken_.path(), 2},
+      {{"--format", "sarif", "--warnings", "all", "."}, warned_.path(), 1},
+      {{"--format", "sarif", "lint", warned_.path()}, ".", 1},
+  };
+  std::string command = std::string("node '") + VELKARO_SARIF_VALIDATOR + "' '" +
+                        VELKARO_SARIF_MODULES + "'";
+  int n = 0;
+  for (const Case& c : cases) {
+    testing::ProgramResult r = RunCli(c.args, c.cwd);
+    EXPECT_EQ(r.status, c.status) << c.args[2];
+    const std::string log = logs.path() + "/" + std::to_string(n++) + ".sarif";
+    std::ofstream(log, std::ios::binary) << r.out;
+    command += " '" + log + "'";
+  }
+  command += " >'" + logs.path() + "/out' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(logs.path() + "/out");
+  std::string report((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(status, 0) << report;
+}
+#endif
+
+// Read back, the log has each finding of the json report: its list's rule,
+// its line as the message, its file and line, and for a mismatch the client
+// record; paths relative as the folder was given.
+TEST_F(SarifTest, ResultsAreTheFindingsAtTheirRecords) {
+  testing::ProgramResult json = RunCli({"--format", "json", "all", "."}, six_.path());
+  testing::ProgramResult sarif = RunCli({"--format", "sarif", "all", "."}, six_.path());
+  ASSERT_EQ(sarif.status, 1) << sarif.err;
+  const Json report = Json::parse(json.out);
+  const Json log = Json::parse(sarif.out);
+  ASSERT_EQ(log["runs"].size(), 1u);
+  const Json& run = log["runs"][0];
+  EXPECT_EQ(run["tool"]["driver"]["name"], "velkaro-check");
+  EXPECT_EQ(run["tool"]["driver"]["version"], VELKARO_VERSION);
+  EXPECT_EQ(run["tool"]["driver"]["rules"].size(), 6u);
+  EXPECT_EQ(run["invocations"][0]["executionSuccessful"], true);
+  const Json& results = run["results"];
+  size_t at = 0;
+  for (int list = 1; list <= 6; ++list) {
+    const Json& rule = run["tool"]["driver"]["rules"][list - 1];
+    EXPECT_EQ(rule["id"], "list-" + std::to_string(list));
+    for (const Json& finding : report[std::to_string(list)]) {
+      ASSERT_LT(at, results.size());
+      const Json& result = results[at++];
+      EXPECT_EQ(result["ruleId"], rule["id"]);
+      EXPECT_EQ(result["level"], "error");
+      EXPECT_EQ(result["message"]["text"], finding["text"]);
+      const Json& where = PhysicalOf(result["locations"][0]);
+      const std::string path = PathOfUri(where["artifactLocation"]["uri"]);
+      EXPECT_EQ(path, finding["path"]);
+      EXPECT_EQ(path.find('\\'), std::string::npos);
+      EXPECT_TRUE(std::ifstream(six_.path() + "/" + path).good()) << path;
+      EXPECT_EQ(where["region"]["startLine"], finding["line"]);
+      if (finding.contains("client_path") && !finding["client_path"].is_null()) {
+        const Json& client = PhysicalOf(result["relatedLocations"][0]);
+        EXPECT_EQ(PathOfUri(client["artifactLocation"]["uri"]), finding["client_path"]);
+        EXPECT_EQ(client["region"]["startLine"], finding["client_line"]);
+      } else {
+        EXPECT_FALSE(result.contains("relatedLocations"));
+      }
+    }
+  }
+  EXPECT_EQ(at, results.size());
+}
+
+// A check that stops is a notification of the run; the other check's
+// results are there all the same.
+TEST_F(SarifTest, AStoppedCheckIsANotification) {
+  testing::ProgramResult r = RunCli({"--format", "sarif", "all", "."}, broken_.path());
+  EXPECT_EQ(r.status, 2);
+  const Json run = Json::parse(r.out)["runs"][0];
+  const Json& invocation = run["invocations"][0];
+  EXPECT_EQ(invocation["executionSuccessful"], false);
+  ASSERT_EQ(invocation["toolExecutionNotifications"].size(), 1u);
+  const Json& note = invocation["toolExecutionNotifications"][0];
+  EXPECT_EQ(note["level"], "error");
+  EXPECT_EQ(note["message"]["text"],
+            "client\\armorgrp.txt: File not found. There is no file armorgrp.txt "
+            "in client.");
+  EXPECT_EQ(PathOfUri(PhysicalOf(note["locations"][0])["artifactLocation"]["uri"]),
+            "client/armorgrp.txt");
+  EXPECT_EQ(run["results"].size(), 3u);  // one each in lists 4 to 6
+}
+
+}  // namespace
+}  // namespace velkaro

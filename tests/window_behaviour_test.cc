@@ -1,0 +1,279 @@
+// What both windows share: the checks behind the buttons, the command
+// table, the status, tool tip, error, report and save texts, and the
+// editor command. Each front end's own tests check only its drawing and
+// wiring of these.
+#include "ui/window_behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "checks/errors.h"
+#include "tests/testing/finding_lists.h"
+#include "tests/testing/fixture.h"
+#include "ui/window_layout.h"
+
+namespace velkaro {
+namespace {
+
+TEST(WindowBehaviourTest, EachButtonRunsItsCheckIntoItsOwnLists) {
+  testing::TempFolder folder;
+  testing::WriteSixListsFolder(folder);
+  auto env = NewDiskEnv(folder.path());
+  for (const ButtonBehaviour& button : kButtons) {
+    EXPECT_EQ(ControlNamed(button.control).name, button.control);
+    EXPECT_EQ(ControlNamed(button.control).kind, ControlKind::kButton);
+    FindingList lists[3];
+    CheckTables tables;
+    RunCheck(button.check, *env, tables, lists[0], lists[1], lists[2]);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_FALSE(lists[i].findings.empty()) << button.control;
+      for (const StoredFinding& f : lists[i].findings) {
+        EXPECT_EQ(f.list, button.lists[size_t(i)]) << button.control;
+      }
+    }
+    // Each button's lists are those its list boxes show.
+    for (int list : button.lists) {
+      bool shown = false;
+      for (const ControlSpec& c : kControls) {
+        shown |= c.kind == ControlKind::kListBox && c.list == list;
+      }
+      EXPECT_TRUE(shown) << list;
+    }
+  }
+}
+
+TEST(WindowBehaviourTest, CommandTableIsWhole) {
+  std::set<Command> seen;
+  std::set<std::string_view> keys;
+  for (const CommandSpec& spec : kCommands) {
+    EXPECT_TRUE(seen.insert(spec.command).second) << spec.name;
+    EXPECT_EQ(&CommandOf(spec.command), &spec);
+    EXPECT_FALSE(spec.name.empty());
+    EXPECT_FALSE(spec.does.empty()) << spec.name;
+    EXPECT_NE(spec.menus, 0u) << spec.name;
+    if (!spec.keys.empty()) {
+      EXPECT_TRUE(keys.insert(spec.keys).second) << spec.keys;
+    }
+  }
+  EXPECT_EQ(CommandOf(Command::kCheckAll).name, "Check all");
+  EXPECT_EQ(CommandOf(Command::kCheckAll).keys, "F5");
+  EXPECT_EQ(CommandOf(Command::kCheckAll).key_scope, KeyScope::kWindow);
+  EXPECT_EQ(CommandOf(Command::kCopyLine).keys, "Ctrl+C");
+  EXPECT_EQ(CommandOf(Command::kCopyAllLines).keys, "Ctrl+Shift+C");
+  EXPECT_EQ(CommandOf(Command::kCopyLine).key_scope, KeyScope::kList);
+  EXPECT_TRUE(CommandOf(Command::kWatchFiles).checkable);
+}
+
+TEST(WindowBehaviourTest, StatusTexts) {
+  CheckOutcome done;
+  done.time = {12, 3, 4};
+  done.counts = {2, 1, 3};
+  EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
+            "Items 12:03:04: 2 \u00b7 1 \u00b7 3");
+  done.warnings = 1;
+  EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
+            "Items 12:03:04: 2 \u00b7 1 \u00b7 3, 1 warning");
+
+  CheckOutcome clean;
+  clean.time = {9, 0, 59};
+  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
+  clean.warnings = 0;
+  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
+  clean.warnings = 4;
+  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean),
+            "NPCs 09:00:59: no findings, 4 warnings");
+
+  CheckOutcome cancelled;
+  cancelled.end = CheckOutcome::End::kCancelled;
+  cancelled.counts = {5, 5, 5};
+  EXPECT_EQ(CheckStatus(CheckKind::kItems, cancelled),
+            "Items 00:00:00: cancelled, the lists are as they were");
+  CheckOutcome failed;
+  failed.end = CheckOutcome::End::kFailed;
+  failed.error = "File not found.";
+  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, failed),
+            "NPCs 00:00:00: File not found.");
+
+  EXPECT_EQ(StatusLine("", std::nullopt, std::nullopt), "No data folder");
+  EXPECT_EQ(StatusLine("/data", std::nullopt, std::nullopt), "Folder /data");
+  EXPECT_EQ(StatusLine("/data", std::nullopt, clean),
+            "Folder /data    NPCs 09:00:59: no findings, 4 warnings");
+  EXPECT_EQ(StatusLine("/d", failed, clean),
+            "Folder /d    Items 00:00:00: File not found.    "
+            "NPCs 09:00:59: no findings, 4 warnings");
+
+  EXPECT_EQ(ProgressText(0, 0), "Reading the files: 0.0 of 0.0 MB (100 %)");
+  EXPECT_EQ(ProgressText(3 << 20, 12 << 20),
+            "Reading the files: 3.0 of 12.0 MB (25 %)");
+}
+
+TEST(WindowBehaviourTest, ToolTips) {
+  EXPECT_EQ(ButtonToolTip(CheckKind::kItems, "/home/me/data"),
+            "Compares the item ids and names of Script\\Itemdata.txt with "
+            "client\\Itemname-e.txt and the item group files in /home/me/data");
+  EXPECT_EQ(ButtonToolTip(CheckKind::kNpcs, "/d"),
+            "Compares the NPC ids and names of Script\\npcdata.txt with "
+            "client\\npcgrp.txt in /d");
+
+  const RecordSource script{"Script\\Itemdata.txt", 12};
+  const RecordSource client{"client\\weapongrp.txt", 7};
+  const RecordSource none;
+  EXPECT_EQ(LineSourceToolTip(none, false, none, ""), "");
+  EXPECT_EQ(LineSourceToolTip(script, false, none, ""),
+            "Script\\Itemdata.txt, line 12");
+  EXPECT_EQ(LineSourceToolTip(script, true, client, ""),
+            "Script\\Itemdata.txt, line 12\nclient\\weapongrp.txt, line 7");
+  EXPECT_EQ(LineSourceToolTip(script, true, none, ""),
+            "Script\\Itemdata.txt, line 12\nNo client record has this id.");
+  // Warnings are data bytes, Windows-1251.
+  EXPECT_EQ(LineSourceToolTip(script, false, none,
+                              "no [name] in this line\nid \"\xEC\" is odd"),
+            "Script\\Itemdata.txt, line 12\n"
+            "Warning: no [name] in this line\n"
+            "Warning: id \"\xD0\xBC\" is odd");
+}
+
+TEST(WindowBehaviourTest, ShownLineMarksControlBytes) {
+  struct Case {
+    std::string bytes;
+    std::u16string shown;
+  } cases[] = {
+      {"plain\tline", u"plain\tline"},
+      {"a\nb\rc", u"a\u240Ab\u240Dc"},
+      {"\x1b[1A\x0b\x0c\x1c\x1d\x1e\x7f", u"\u241B[1A\u240B\u240C\u241C\u241D\u241E\u2421"},
+      {"\x01\x1f", u"\u2401\u241F"},
+      {std::string("cut\0here", 8), u"cut"},
+      {"\xEC\xE8\xF0", u"\u043C\u0438\u0440"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownLine(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
+  testing::TempFolder folder;
+  testing::WriteSixListsFolder(folder);
+  auto env = NewDiskEnv(folder.path());
+  const struct {
+    std::string removed;
+    CheckKind check;
+    std::string text, where, missing;
+  } cases[] = {
+      {"client\\npcgrp.txt", CheckKind::kNpcs, "File not found.",
+       "client\\npcgrp.txt in " + folder.path(),
+       "There is no file npcgrp.txt in " + folder.path() + "/client."},
+      {"client", CheckKind::kItems, "Invalid filename.",
+       "client\\armorgrp.txt in " + folder.path(),
+       "There is no folder client in " + folder.path() + "."},
+  };
+  for (const auto& c : cases) {
+    testing::WriteSixListsFolder(folder);
+    folder.Remove(c.removed);
+    LineList lists[3];
+    try {
+      CheckTables tables;
+      RunCheck(c.check, *env, tables, lists[0], lists[1], lists[2]);
+      ADD_FAILURE() << c.removed << ": no error";
+    } catch (const std::exception& error) {
+      const ErrorBox box = ErrorBoxFor(*env, error, folder.path());
+      EXPECT_EQ(box.text, c.text) << c.removed;
+      EXPECT_EQ(box.where, c.where) << c.removed;
+      EXPECT_EQ(box.missing, c.missing) << c.removed;
+    }
+  }
+  const ErrorBox other =
+      ErrorBoxFor(*env, CheckError(kUnableToInsertLine), "/data");
+  EXPECT_EQ(other.text, "Unable to insert a line.");
+  EXPECT_EQ(other.where, "Data folder: /data");
+  EXPECT_EQ(other.missing, "");
+}
+
+TEST(WindowBehaviourTest, ReportHoldsEveryListWithSources) {
+  std::array<std::vector<ReportLine>, 6> lists;
+  lists[0].push_back({"Item id= 3 \xD0\xBE", {"Script\\Itemdata.txt", 3}, false, {}});
+  lists[2].push_back({"Sysname Mithmatch!!!a", {"Script\\Itemdata.txt", 1}, true,
+                      {"client\\weapongrp.txt", 1}});
+  lists[5].push_back({"Sysname Mithmatch!!!b", {"Script\\npcdata.txt", 2}, true, {}});
+  EXPECT_EQ(
+      ReportText("/data", "2026-12-16 12:03:04", lists),
+      "Velkaro " VELKARO_VERSION "\n"
+      "Folder: /data\n"
+      "Time: 2026-12-16 12:03:04\n"
+      "\n1. Missing IDs in \\client\\itemname-e.txt: 1 line\n"
+      "    Item id= 3 \xD0\xBE  (Script\\Itemdata.txt, line 3)\n"
+      "\n2. Missing IDs in \\script\\itemdata.txt: 0 lines\n"
+      "\n3. Sysname mismatches (require \\client\\armorgrp.txt, "
+      "\\client\\weapongrp.txt, \\client\\etcitemgrp.txt): 1 line\n"
+      "    Sysname Mithmatch!!!a  (Script\\Itemdata.txt, line 1; client: "
+      "client\\weapongrp.txt, line 1)\n"
+      "\n4. Missing IDs in \\client\\npcgrp.txt: 0 lines\n"
+      "\n5. Missing IDs in \\script\\npcdata.txt: 0 lines\n"
+      "\n6. Sysname mismatches: 1 line\n"
+      "    Sysname Mithmatch!!!b  (Script\\npcdata.txt, line 2; no client "
+      "record with this id)\n");
+}
+
+TEST(WindowBehaviourTest, SaveNameAndExtension) {
+  EXPECT_EQ(ProposedSaveName(3), "velkaro-list-3.txt");
+  const std::pair<std::string, std::string> cases[] = {
+      {"/d/lines", "/d/lines.txt"},
+      {"/d/lines.", "/d/lines.txt"},
+      {"/d/lines.csv", "/d/lines.csv"},
+      {"/d/lines.txt", "/d/lines.txt"},
+      {"/d.old/lines", "/d.old/lines.txt"},
+      {"C:\\d.old\\lines", "C:\\d.old\\lines.txt"},
+      {"/d/.hidden", "/d/.hidden.txt"},
+  };
+  for (const auto& [given, saved] : cases) {
+    EXPECT_EQ(WithTextExtension(given), saved) << given;
+  }
+}
+
+TEST(WindowBehaviourTest, EditorCommandGetsFileAndLine) {
+  const std::string file = "/my data/Script/Itemdata.txt";
+  struct Case {
+    std::string command;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"code -g %f:%l", {"code", "-g", file + ":12"}},
+      {"notepad++ -n%l %f", {"notepad++", "-n12", file}},
+      {"gvim +%l %f", {"gvim", "+12", file}},
+      {"  kate   --line %l  ", {"kate", "--line", "12", file}},
+      {"\"/opt/My Editor/ed\" %f#%l 100%%", {"/opt/My Editor/ed", file + "#12", "100%"}},
+      {"ed \"\" %f", {"ed", "", file}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditorArguments(c.command, file, 12), c.words) << c.command;
+  }
+}
+
+TEST(WindowBehaviourTest, WarningsOfEachCheckAndTheirLines) {
+  testing::TempFolder folder;
+  testing::WriteSixListsFolder(folder);
+  // One warning on each side: an item name file line without id=, an NPC
+  // script line with too few fields.
+  folder.Write("client\\Itemname-e.txt",
+               "id=1\tname=[Sword]\nname=[Nothing]\nid=2\tname=[Shield]\n");
+  folder.Write("Script\\npcdata.txt",
+               "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\nnpc_begin 1002\n");
+  auto env = NewDiskEnv(folder.path());
+  const std::vector<Warning> items = CheckWarnings(CheckKind::kItems, *env);
+  const std::vector<Warning> npcs = CheckWarnings(CheckKind::kNpcs, *env);
+  ASSERT_FALSE(items.empty());
+  ASSERT_FALSE(npcs.empty());
+  for (const Warning& w : items) EXPECT_NE(w.file, "Script\\npcdata.txt");
+  for (const Warning& w : npcs) {
+    EXPECT_TRUE(w.file == "Script\\npcdata.txt" || w.file == "client\\npcgrp.txt");
+  }
+  EXPECT_EQ(items.front().file, "client\\Itemname-e.txt");
+  EXPECT_EQ(items.front().line, 2);
+  EXPECT_EQ(WarningListLine(items.front()),
+            "client\\Itemname-e.txt, line 2: " + items.front().text);
+  // A finding of that record says so in its tool tip.
+  EXPECT_EQ(LineSourceToolTip({"client\\Itemname-e.txt", 2}, false, {},
+                              WarningsAt(items, "client\\Itemname-e.txt", 2)),
+            "client\\Itemname-e.txt, line 2\nWarning: " + items.front().text);
+}
+
+}  // namespace
+}  // namespace velkaro

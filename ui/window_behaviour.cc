@@ -1,0 +1,276 @@
+#include "ui/window_behaviour.h"
+
+#include <cstdio>
+
+#include "checks/cp1251.h"
+#include "checks/error_report.h"
+#include "checks/errors.h"
+#include "checks/item_check.h"
+#include "checks/list_info.h"
+#include "checks/npc_check.h"
+
+namespace velkaro {
+namespace {
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+std::string Clock(const ClockTime& t) {
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" +
+         TwoDigits(t.second);
+}
+
+std::string Plural(int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string UpToByte0(std::string_view bytes) {
+  return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+}  // namespace
+
+const ButtonBehaviour& ButtonFor(CheckKind check) {
+  return kButtons[check == CheckKind::kItems ? 0 : 1];
+}
+
+void RunCheck(CheckKind check, Env& env, CheckTables& tables,
+              ResultList& first, ResultList& second, ResultList& third,
+              CheckProgress* progress) {
+  if (check == CheckKind::kItems) {
+    RunItemCheck(env, tables, first, second, third, progress);
+  } else {
+    RunNpcCheck(env, tables, first, second, third, progress);
+  }
+}
+
+std::vector<Warning> CheckWarnings(CheckKind check, Env& env) {
+  return check == CheckKind::kItems ? LintItemFiles(env) : LintNpcFiles(env);
+}
+
+std::string WarningListLine(const Warning& warning) {
+  return SourceText(warning.file, warning.line) + ": " +
+         Cp1251ToUtf8(warning.text);
+}
+
+std::string ButtonToolTip(CheckKind check, std::string_view folder) {
+  const std::string what =
+      check == CheckKind::kItems
+          ? "Compares the item ids and names of Script\\Itemdata.txt with "
+            "client\\Itemname-e.txt and the item group files in "
+          : "Compares the NPC ids and names of Script\\npcdata.txt with "
+            "client\\npcgrp.txt in ";
+  return what + std::string(folder);
+}
+
+const CommandSpec& CommandOf(Command command) {
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.command == command) return spec;
+  }
+  return kCommands[0];  // not reached: every command is in the table
+}
+
+std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
+  std::string text = std::string(ButtonFor(check).status_name) + " " +
+                     Clock(outcome.time) + ": ";
+  switch (outcome.end) {
+    case CheckOutcome::End::kCancelled:
+      return text + "cancelled, the lists are as they were";
+    case CheckOutcome::End::kFailed:
+      return text + outcome.error;
+    case CheckOutcome::End::kDone:
+      break;
+  }
+  const auto& c = outcome.counts;
+  if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
+    text += "no findings";
+  } else {
+    text += std::to_string(c[0]) + " \u00b7 " + std::to_string(c[1]) +
+            " \u00b7 " + std::to_string(c[2]);
+  }
+  if (outcome.warnings && *outcome.warnings > 0) {
+    text += ", " + Plural(*outcome.warnings, "warning", "warnings");
+  }
+  return text;
+}
+
+std::string StatusLine(std::string_view folder,
+                       const std::optional<CheckOutcome>& items,
+                       const std::optional<CheckOutcome>& npcs) {
+  std::string line = folder.empty() ? std::string("No data folder")
+                                    : "Folder " + std::string(folder);
+  if (items) line += "    " + CheckStatus(CheckKind::kItems, *items);
+  if (npcs) line += "    " + CheckStatus(CheckKind::kNpcs, *npcs);
+  return line;
+}
+
+std::string ProgressText(uint64_t done, uint64_t total) {
+  char text[96];
+  const double mb = 1024.0 * 1024.0;
+  const int percent = total == 0 ? 100 : int(done * 100 / total);
+  std::snprintf(text, sizeof text, "Reading the files: %.1f of %.1f MB (%d %%)",
+                double(done) / mb, double(total) / mb, percent);
+  return text;
+}
+
+std::u16string ShownLine(std::string_view bytes) {
+  std::u16string text = Cp1251ToUtf16(UpToByte0(bytes));
+  for (char16_t& c : text) {
+    if (c < 0x20 && c != u'\t') {
+      c = char16_t(0x2400 + c);
+    } else if (c == 0x7F) {
+      c = u'\u2421';
+    }
+  }
+  return text;
+}
+
+std::string SourceText(std::string_view file, int64_t line) {
+  return Cp1251ToUtf8(file) + ", line " + std::to_string(line);
+}
+
+std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
+                              const RecordSource& client,
+                              std::string_view warnings) {
+  if (!source.exists()) return {};
+  std::string tip = SourceText(source.file, source.line);
+  if (mismatch) {
+    tip += "\n";
+    tip += client.exists() ? SourceText(client.file, client.line)
+                           : std::string(kNoClientRecord);
+  }
+  // Each warning on a line of its own.
+  size_t start = 0;
+  while (start < warnings.size()) {
+    size_t end = warnings.find('\n', start);
+    if (end == std::string_view::npos) end = warnings.size();
+    tip += "\nWarning: " + Cp1251ToUtf8(warnings.substr(start, end - start));
+    start = end + 1;
+  }
+  return tip;
+}
+
+ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
+                     std::string_view folder) {
+  const ErrorDescription description = DescribeCheckError(env, error);
+  ErrorBox box;
+  box.text = description.text;
+  box.where = description.file.empty()
+                  ? "Data folder: " + std::string(folder)
+                  : description.file + " in " + std::string(folder);
+  box.system_message = description.system_message;
+  box.missing = description.missing;
+  return box;
+}
+
+std::string NoSuchFolderText(std::string_view folder) {
+  return "There is no folder " + std::string(folder) +
+         ". Choose the data folder with \u201cOpen data folder\u2026\u201d.";
+}
+
+std::string CannotOpenText(std::string_view path, bool tried_editor) {
+  return std::string(tried_editor ? "Neither the editor command nor the "
+                                    "desktop could open "
+                                  : "No program could open ") +
+         std::string(path) +
+         ". Set an editor command (with %f for the file and %l for the "
+         "line) in the settings.";
+}
+
+std::string NotARegularFileText(std::string_view path) {
+  return std::string(path) +
+         " is not a regular file: the lines are saved only to a file.";
+}
+
+std::string ReportText(std::string_view folder, std::string_view time,
+                       const std::array<std::vector<ReportLine>, 6>& lists) {
+  std::string text = "Velkaro " VELKARO_VERSION "\nFolder: " +
+                     std::string(folder) + "\nTime: " + std::string(time) +
+                     "\n";
+  for (const ResultListInfo& info : kResultLists) {
+    const std::vector<ReportLine>& lines = lists[size_t(info.number - 1)];
+    text += '\n';
+    text += std::to_string(info.number);
+    text += ". ";
+    text += Cp1251ToUtf8(info.caption);
+    text += ": ";
+    text += Plural(int64_t(lines.size()), "line", "lines");
+    text += '\n';
+    for (const ReportLine& line : lines) {
+      text += "    " + line.text;
+      if (line.source.exists()) {
+        text += "  (" + SourceText(line.source.file, line.source.line);
+        if (line.mismatch) {
+          text += line.client.exists()
+                      ? "; client: " +
+                            SourceText(line.client.file, line.client.line)
+                      : std::string("; no client record with this id");
+        }
+        text += ")";
+      }
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+std::string ProposedSaveName(int list) {
+  return "velkaro-list-" + std::to_string(list) + ".txt";
+}
+
+std::string WithTextExtension(std::string_view path) {
+  const size_t name = path.find_last_of("/\\");
+  const std::string_view file =
+      name == std::string_view::npos ? path : path.substr(name + 1);
+  // A leading dot names a hidden file, not an extension.
+  const size_t dot = file.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && dot + 1 < file.size()) {
+    return std::string(path);
+  }
+  std::string with(path);
+  if (!with.empty() && with.back() == '.') with.pop_back();
+  return with + ".txt";
+}
+
+std::vector<std::string> EditorArguments(std::string_view command,
+                                         std::string_view file, int64_t line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false, has_file = false;
+  for (size_t i = 0; i < command.size(); ++i) {
+    const char c = command[i];
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+    } else if (c == '%' && i + 1 < command.size()) {
+      const char next = command[++i];
+      in_word = true;
+      if (next == 'f') {
+        word += file;
+        has_file = true;
+      } else if (next == 'l') {
+        word += std::to_string(line);
+      } else if (next == '%') {
+        word += '%';
+      } else {
+        word += c;
+        word += next;
+      }
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(std::move(word));
+  if (!words.empty() && !has_file) words.emplace_back(file);
+  return words;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,275 @@
+// What the window does, as both front ends do it: the checks each button
+// runs and into which lists, the commands with their names, keys and what
+// they do, the status line's text, the tool tips, the error box's text,
+// what "Copy report" and "Save lines as…" make, how the editor command is
+// filled in, and the keys under which settings are kept. Plain C++: the Qt
+// window and the Win32 window draw these texts and wire these commands; the
+// texts themselves are made only here.
+//
+// Every text made here is UTF-8. Data bytes (result lines, the names the
+// checks give their files, the checks' error texts) are Windows-1251 and are
+// decoded here, where they meet a person.
+#ifndef VELKARO_UI_WINDOW_BEHAVIOUR_H_
+#define VELKARO_UI_WINDOW_BEHAVIOUR_H_
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/check_progress.h"
+#include "checks/check_tables.h"
+#include "checks/env.h"
+#include "checks/finding.h"
+#include "checks/warnings.h"
+
+namespace velkaro {
+
+// ---- The checks --------------------------------------------------------
+
+enum class CheckKind { kItems, kNpcs };
+
+struct ButtonBehaviour {
+  std::string_view control;   // "Button1", as in kControls
+  CheckKind check;
+  std::array<int, 3> lists;   // the result lists it appends to
+  std::string_view status_name;  // "Items": names the check in the status
+};
+
+inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
+    {"Button1", CheckKind::kItems, {1, 2, 3}, "Items"},
+    {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs"},
+}};
+
+const ButtonBehaviour& ButtonFor(CheckKind check);
+
+// Runs `check` on the files of `env` with the caller's tables, appending to
+// the three lists of its button in order. Errors pass as the checks throw
+// them.
+void RunCheck(CheckKind check, Env& env, CheckTables& tables,
+              ResultList& first, ResultList& second, ResultList& third,
+              CheckProgress* progress = nullptr);
+
+// The warnings of the files `check` reads (checks/warnings.h), which the
+// window gives after each check that ends well.
+std::vector<Warning> CheckWarnings(CheckKind check, Env& env);
+
+// A line of the warnings list: "client\Itemname-e.txt, line 4: no id= in
+// this line: its id is empty".
+std::string WarningListLine(const Warning& warning);
+
+// The button's tool tip: what it compares, in `folder`.
+std::string ButtonToolTip(CheckKind check, std::string_view folder);
+
+// ---- Commands ----------------------------------------------------------
+
+enum class Command {
+  kCheckAll,
+  kCopyLine,
+  kCopyAllLines,
+  kSaveLinesAs,
+  kClearList,
+  kOpenAtLine,
+  kCopyReport,
+  kShowWarnings,
+  kOpenDataFolder,
+  kWatchFiles,
+  kSetEditorCommand,
+};
+
+// Where a command is offered: in each list's context menu, in the context
+// menu of the window's background, or both. Its keys work anywhere in the
+// window (kWindow) or in the list that has the focus (kList).
+enum MenuPlace : unsigned { kListMenu = 1, kBackgroundMenu = 2 };
+enum class KeyScope { kWindow, kList };
+
+struct CommandSpec {
+  Command command;
+  std::string_view name;   // the menu text, UTF-8 ("Save lines as…")
+  std::string_view keys;   // "Ctrl+Shift+C", "F5", "Return"; empty: none
+  KeyScope key_scope;
+  unsigned menus;          // MenuPlace bits
+  bool separator_before;   // a separator above it in a menu
+  bool checkable;          // an on/off setting rather than an action
+  std::string_view does;   // one sentence, for help and tests
+};
+
+// In menu order.
+inline constexpr std::array<CommandSpec, 11> kCommands = {{
+    {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, false, false,
+     "Empties the six lists and runs the item check, then the NPC check."},
+    {Command::kOpenAtLine, "Open at the line", "Return", KeyScope::kList,
+     kListMenu, true, false,
+     "Opens the selected line's file at its line in the editor, or with the "
+     "desktop's default program."},
+    {Command::kCopyLine, "Copy line", "Ctrl+C", KeyScope::kList, kListMenu,
+     false, false, "Puts the selected line on the clipboard."},
+    {Command::kCopyAllLines, "Copy all lines", "Ctrl+Shift+C",
+     KeyScope::kList, kListMenu, false, false,
+     "Puts every line of the list on the clipboard, one a line."},
+    {Command::kSaveLinesAs, "Save lines as\u2026", "", KeyScope::kList,
+     kListMenu, false, false,
+     "Writes the list's lines to a UTF-8 text file, each followed by LF."},
+    {Command::kClearList, "Clear list", "", KeyScope::kList, kListMenu, false,
+     false, "Empties the list."},
+    {Command::kCopyReport, "Copy report", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, true, false,
+     "Puts all six lists on the clipboard as plain text, each line with its "
+     "file and line, with the folder, the time and the version."},
+    {Command::kShowWarnings, "Show warnings\u2026", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, false, false,
+     "Lists the warnings of the files the last checks read, each with its "
+     "file and line."},
+    {Command::kOpenDataFolder, "Open data folder\u2026", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, true, false,
+     "Asks for the folder that holds Script and client; the lists are "
+     "emptied."},
+    {Command::kWatchFiles, "Check again when files change", "",
+     KeyScope::kWindow, kListMenu | kBackgroundMenu, false, true,
+     "When one of the seven files is saved, runs Check all once the writes "
+     "have settled."},
+    {Command::kSetEditorCommand, "Editor command\u2026", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, false, false,
+     "Sets the command that opens a file at a line, with %f for the file and "
+     "%l for the line (\"gvim +%l %f\"); empty: the desktop's default "
+     "program."},
+}};
+
+const CommandSpec& CommandOf(Command command);
+
+// How long the files must be left alone after a change before "Check again
+// when files change" runs Check all.
+inline constexpr int kWatchSettleMilliseconds = 400;
+// A check that has run this long shows its progress and can be cancelled.
+inline constexpr int kProgressDelayMilliseconds = 500;
+
+// The seven data files, as the checks name them: the ones a watch looks at.
+inline constexpr std::array<std::string_view, 7> kDataFiles = {
+    "Script\\Itemdata.txt",   "client\\Itemname-e.txt",
+    "client\\armorgrp.txt",   "client\\weapongrp.txt",
+    "client\\etcitemgrp.txt", "Script\\npcdata.txt",
+    "client\\npcgrp.txt"};
+
+// ---- Status ------------------------------------------------------------
+
+struct ClockTime {
+  int hour = 0, minute = 0, second = 0;
+};
+
+// How a check ended, for the status line.
+struct CheckOutcome {
+  enum class End { kDone, kCancelled, kFailed };
+  End end = End::kDone;
+  ClockTime time;
+  std::array<int64_t, 3> counts{};  // lines added to each of its lists
+  std::optional<int64_t> warnings;  // once warnings are known
+  std::string error;                // kFailed: the error box's first line
+};
+
+// "Items 12:03:04: 2 · 1 · 3", "NPCs 12:03:05: no findings", with
+// ", 4 warnings" when the check's files have any; "Items 12:03:04: cancelled, the lists
+// are as they were"; "Items 12:03:04: File not found.".
+std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
+
+// The whole status line: the folder ("No data folder" without one), then
+// each check that has run in this folder.
+std::string StatusLine(std::string_view folder,
+                       const std::optional<CheckOutcome>& items,
+                       const std::optional<CheckOutcome>& npcs);
+
+// While a long check runs: "Reading the files: 12.5 of 46.1 MB (27 %)".
+std::string ProgressText(uint64_t done, uint64_t total);
+
+// ---- Lines -------------------------------------------------------------
+
+// A list line as a list box shows it: Windows-1251 decoded, up to its first
+// byte 0, every other control byte (below 0x20 but tab, and 0x7F) shown as
+// its visible mark (U+2401 to U+241F, U+2421), so that no byte of the data
+// breaks or hides a line.
+std::u16string ShownLine(std::string_view bytes);
+
+// "Script\Itemdata.txt, line 12" (`file` as the check names it).
+std::string SourceText(std::string_view file, int64_t line);
+
+inline constexpr std::string_view kNoClientRecord =
+    "No client record has this id.";
+
+// A line's tool tip below the line itself: where it comes from, for a
+// mismatch the client's record or kNoClientRecord, then each warning of its
+// record ("Warning: …"), one a line. `client_file` empty with `mismatch`
+// means no client record has the id.
+std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
+                              const RecordSource& client,
+                              std::string_view warnings);
+
+// ---- Error box ---------------------------------------------------------
+
+// The error box of an error that stopped a check: its first line, then
+// `where`, then `missing` when known. The Win32 window shows the system's
+// words for the error's code as the second line.
+struct ErrorBox {
+  std::string text;   // the error's own text, with its full stop
+  std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
+  std::string system_message;  // Windows only; else empty
+  std::string missing;  // "There is no folder client in /data."; else empty
+};
+
+// From DescribeCheckError (checks/error_report.h), which looks at the disk
+// through `env` for what is missing.
+ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
+                     std::string_view folder);
+
+// The error of a button pressed while no data folder is set (Windows-1251,
+// as the checks' errors are).
+inline constexpr char kNoDataFolder[] =
+    "No data folder: choose one with \x93Open data folder\x85\x94";
+// The start-up message for a folder that does not exist.
+std::string NoSuchFolderText(std::string_view folder);
+// When nothing opens a line's file.
+std::string CannotOpenText(std::string_view path, bool tried_editor);
+// Saving: the first line of the box, then the file and the system's reason.
+inline constexpr std::string_view kCannotSave = "The lines could not be saved.";
+std::string NotARegularFileText(std::string_view path);
+
+// ---- Copy report and Save ----------------------------------------------
+
+struct ReportLine {
+  std::string text;    // UTF-8, as shown
+  RecordSource source;
+  bool mismatch = false;
+  RecordSource client;
+};
+
+// All six lists under their captions, with their counts, each line followed
+// by its file and line; above them the folder, the time and the version.
+// `lists[0]` is list 1. `time` is the clock text ("2026-12-16 12:03:04").
+std::string ReportText(std::string_view folder, std::string_view time,
+                       const std::array<std::vector<ReportLine>, 6>& lists);
+
+// "velkaro-list-3.txt".
+std::string ProposedSaveName(int list);
+// `path` with ".txt" added when its file name has no extension.
+std::string WithTextExtension(std::string_view path);
+
+// ---- Editor ------------------------------------------------------------
+
+// The editor command's words with %f the file and %l the line filled in
+// ("%%" is a "%"), split at spaces outside double quotes. A command without
+// %f gets the file as its last word. Empty for an empty command.
+std::vector<std::string> EditorArguments(std::string_view command,
+                                         std::string_view file, int64_t line);
+
+// ---- Settings ----------------------------------------------------------
+
+inline constexpr std::string_view kSettingEditorCommand = "editor/command";
+inline constexpr std::string_view kSettingWatchFiles = "checks/watchFiles";
+inline constexpr std::string_view kSettingLastFolder = "folder/last";
+inline constexpr std::string_view kSettingMaxRecords = "checks/maxRecords";
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WINDOW_BEHAVIOUR_H_
