@@ -830,18 +830,16 @@ TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
   };
   std::wstring text = form_->StatusText();
   ASSERT_EQ(text.substr(0, folder.size() + 13), L"Folder " + folder + L"    It");
-  // The fixture's records are all well-formed.
-  EXPECT_EQ(text.substr(text.size() - counts(0).size() - 12), counts(0) + L", 0 warnings")
-      << Narrow(text);
+  // The fixture's records are all well-formed: no warnings to count.
+  EXPECT_EQ(text.substr(text.size() - counts(0).size()), counts(0)) << Narrow(text);
 
   // A check with nothing to report says so; an error says its first line.
   data_.Write("Script\\npcdata.txt", "");
   data_.Write("client\\npcgrp.txt", "");
   Click(form_->Button2);
   text = form_->StatusText();
-  EXPECT_EQ(text.substr(text.size() - 23), L"no findings, 0 warnings") << Narrow(text);
-  EXPECT_NE(text.find(counts(0) + L", 0 warnings    NPCs "), std::wstring::npos)
-      << Narrow(text);
+  EXPECT_EQ(text.substr(text.size() - 11), L"no findings") << Narrow(text);
+  EXPECT_NE(text.find(counts(0) + L"    NPCs "), std::wstring::npos) << Narrow(text);
   data_.Remove("client");
   Click(form_->Button2);
   text = form_->StatusText();
@@ -1088,8 +1086,7 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
   const Lines shown = BoxLines(form_->WarningsBox());
   ASSERT_EQ(shown.size(), warnings.size());
   for (size_t i = 0; i < warnings.size(); ++i) {
-    EXPECT_EQ(shown[i], Widen(SourceText(warnings[i].file, warnings[i].line)) +
-                            L": " + LineText(warnings[i].text));
+    EXPECT_EQ(shown[i], Widen(WarningListLine(warnings[i])));
   }
   EXPECT_EQ(GetFocus(), form_->WarningsBox());
   SendMessageW(form_->WarningsBox(), LB_SETCURSEL, 0, 0);

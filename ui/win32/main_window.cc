@@ -450,9 +450,7 @@ void TForm1::RunInWorker(CheckKind check) {
                    *job->second, *job->third, job->progress);
           // The records the field rules read as the writer did not mean,
           // in the files the check read.
-          job->warnings = job->check == CheckKind::kItems
-                              ? LintItemFiles(*job->env)
-                              : LintNpcFiles(*job->env);
+          job->warnings = CheckWarnings(job->check, *job->env);
         } catch (...) {
           job->error = std::current_exception();
         }
@@ -1062,8 +1060,7 @@ void TForm1::ShowWarnings() {
 }
 
 std::wstring TForm1::WarningLine(const Warning& warning) {
-  return Widen(SourceText(warning.file, warning.line)) + L": " +
-         LineText(warning.text);
+  return Widen(WarningListLine(warning));
 }
 
 void TForm1::FillWarnings() {
