@@ -38,6 +38,8 @@ class RecordTable {
   explicit RecordTable(int capacity);
   RecordTable(const RecordTable&) = delete;
   RecordTable& operator=(const RecordTable&) = delete;
+  RecordTable(RecordTable&&) = default;
+  RecordTable& operator=(RecordTable&&) = default;
 
   // Empties every slot; the memory stays for the next load.
   void Clear();
