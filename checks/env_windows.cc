@@ -149,26 +149,27 @@ class DiskEnv final : public Env {
   }
 
   std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    // The attributes of a path below the folder, or nothing when it is not
-    // there; false when the system cannot tell.
-    auto attributes = [](const std::string& utf8, std::optional<DWORD>* out) {
+    enum class Found { kNothing, kFile, kFolder, kUnknown };
+    // What is at a path below the folder; kUnknown when the system cannot
+    // tell.
+    auto look = [](const std::string& utf8) {
       std::wstring wide;
       int code = 0;
-      if (!Utf8ToWide(utf8, &wide, &code)) return false;
-      DWORD a = GetFileAttributesW(wide.c_str());
+      if (!Utf8ToWide(utf8, &wide, &code)) return Found::kUnknown;
+      const DWORD a = GetFileAttributesW(wide.c_str());
       if (a != INVALID_FILE_ATTRIBUTES) {
-        *out = a;
-        return true;
+        return (a & FILE_ATTRIBUTE_DIRECTORY) ? Found::kFolder : Found::kFile;
       }
-      DWORD err = GetLastError();
-      *out = std::nullopt;
-      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+      const DWORD err = GetLastError();
+      return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND
+                 ? Found::kNothing
+                 : Found::kUnknown;
     };
-    std::optional<DWORD> found;
-    if (!attributes(root_, &found)) return std::nullopt;
-    if (!found) return MissingPart{root_, "", true, false};
-    if (!(*found & FILE_ATTRIBUTE_DIRECTORY)) {
-      return MissingPart{root_, "", true, true};
+    switch (look(root_)) {
+      case Found::kUnknown: return std::nullopt;
+      case Found::kNothing: return MissingPart{root_, "", true, false};
+      case Found::kFile: return MissingPart{root_, "", true, true};
+      case Found::kFolder: break;
     }
     std::string lookup = prefix_;
     size_t start = 0;
@@ -180,12 +181,13 @@ class DiskEnv final : public Env {
         return start == 0 ? root_ : DiskPath(name.substr(0, start - 1));
       };
       lookup += part;
-      if (!attributes(lookup, &found)) return std::nullopt;
-      if (!found) return MissingPart{part, folder(), is_folder, false};
-      if (!is_folder) return std::nullopt;
-      if (!(*found & FILE_ATTRIBUTE_DIRECTORY)) {
-        return MissingPart{part, folder(), true, true};
+      const Found found = look(lookup);
+      if (found == Found::kUnknown) return std::nullopt;
+      if (found == Found::kNothing) {
+        return MissingPart{part, folder(), is_folder, false};
       }
+      if (!is_folder) return std::nullopt;
+      if (found == Found::kFile) return MissingPart{part, folder(), true, true};
       lookup += '\\';
       start = sep + 1;
     }
