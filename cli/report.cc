@@ -221,17 +221,21 @@ void WriteJson(const Report& report, Output& out) {
   }
   if (report.baseline) {
     json.Key("baseline");
-    json.BeginObject();
-    json.Key("file");
-    json.String(report.baseline->file);
-    json.Key("left_out");
-    json.Number(report.baseline->left_out);
-    json.Key("gone");
-    json.Number(report.baseline->gone);
-    json.EndObject();
+    PutBaselineSummary(json, *report.baseline);
   }
   json.EndObject();
   json.End();
+}
+
+void PutBaselineSummary(JsonWriter& json, const BaselineSummary& summary) {
+  json.BeginObject();
+  json.Key("file");
+  json.String(summary.file);
+  json.Key("left_out");
+  json.Number(summary.left_out);
+  json.Key("gone");
+  json.Number(summary.gone);
+  json.EndObject();
 }
 
 const OutputForm* FindOutputForm(std::string_view name) {

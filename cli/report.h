@@ -75,6 +75,12 @@ struct Report {
   }
 };
 
+class JsonWriter;
+
+// The baseline's figures as a JSON object: "file", "left_out", "gone"; the
+// json report and the SARIF log's run properties both hold it.
+void PutBaselineSummary(JsonWriter& json, const BaselineSummary& summary);
+
 // An error's text with what is missing: "File not found. There is no file
 // npcdata.txt in /data/game/Script."
 std::string ErrorText(const ErrorDescription& description);

@@ -244,14 +244,7 @@ void WriteSarif(const Report& report, Output& out) {
     json.Key("properties");
     json.BeginObject();
     json.Key("baseline");
-    json.BeginObject();
-    json.Key("file");
-    json.String(report.baseline->file);
-    json.Key("left_out");
-    json.Number(report.baseline->left_out);
-    json.Key("gone");
-    json.Number(report.baseline->gone);
-    json.EndObject();
+    PutBaselineSummary(json, *report.baseline);
     json.EndObject();
   }
   json.EndObject();
