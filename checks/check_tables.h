@@ -1,10 +1,15 @@
-// The five record tables that the two checks fill and query, owned by
+// The five record tables that the two checks fill and query, and the buffer
+// they read their files into, owned by
 // whoever runs the checks (a window, velkaro-check, a test) and passed to
 // RunItemCheck and RunNpcCheck. Each check empties the tables it loads, so
 // one CheckTables serves any number of runs, of one folder or of several.
+// The tables' memory comes from one arena and stays until the CheckTables
+// goes, so it stays in one place: a CheckTables cannot be moved or copied.
 #ifndef VELKARO_CHECKS_CHECK_TABLES_H_
 #define VELKARO_CHECKS_CHECK_TABLES_H_
 
+#include "checks/arena.h"
+#include "checks/line_reader.h"
 #include "checks/record_tables.h"
 
 namespace velkaro {
@@ -13,19 +18,29 @@ namespace velkaro {
 inline constexpr int kDefaultMaxRecords = 10000;
 
 struct CheckTables {
-  // Every table gets `max_records` slots (at least 1).
-  explicit CheckTables(int max_records = kDefaultMaxRecords)
-      : itemdata(max_records),
-        itemname(max_records),
-        itemgrp(max_records),
-        npcdata(max_records),
-        npcgrp(max_records) {}
+  // Every table gets `max_records` slots (at least 1). The memory comes
+  // from the system's large pages, or from `blocks` where a test gives its
+  // own (see Arena).
+  explicit CheckTables(int max_records = kDefaultMaxRecords,
+                       std::pmr::memory_resource* blocks = nullptr)
+      : memory(blocks),
+        itemdata(max_records, &memory),
+        itemname(max_records, &memory),
+        itemgrp(max_records, &memory),
+        npcdata(max_records, &memory),
+        npcgrp(max_records, &memory),
+        read_buffer(&memory) {}
+  CheckTables(const CheckTables&) = delete;
+  CheckTables& operator=(const CheckTables&) = delete;
+
+  Arena memory;  // first: made before the tables and gone after them
 
   RecordTable itemdata;  // Script\Itemdata.txt: id, sysname
   RecordTable itemname;  // client\Itemname-e.txt: id
   RecordTable itemgrp;   // client\armorgrp.txt, weapongrp, etcitemgrp
   RecordTable npcdata;   // Script\npcdata.txt
   RecordTable npcgrp;    // client\npcgrp.txt
+  ReadBuffer read_buffer;  // for one check at a time
 };
 
 }  // namespace velkaro

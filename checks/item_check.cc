@@ -41,7 +41,7 @@ void RunItemCheck(Env& env, CheckTables& tables, ResultList& list1,
                   CheckProgress* progress) {
   {
     ProgressMeter meter(progress);
-    ReadBuffer buffer;
+    ReadBuffer& buffer = tables.read_buffer;
     DataFile armor(env, "client\\armorgrp.txt", meter, buffer);
     DataFile weapon(env, "client\\weapongrp.txt", meter, buffer);
     DataFile etc(env, "client\\etcitemgrp.txt", meter, buffer);

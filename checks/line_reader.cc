@@ -9,17 +9,17 @@ namespace velkaro {
 
 namespace {
 constexpr size_t kBufferSize = ReadBuffer::kSize;
-constexpr std::align_val_t kPage{4096};
+constexpr size_t kPage = 4096;
 constexpr char kEndOfFile = 26;
 }  // namespace
 
 char* ReadBuffer::data() {
-  if (data_ == nullptr) data_ = static_cast<char*>(::operator new[](kSize, kPage));
+  if (data_ == nullptr) data_ = static_cast<char*>(memory_->allocate(kSize, kPage));
   return data_;
 }
 
 ReadBuffer::~ReadBuffer() {
-  if (data_ != nullptr) ::operator delete[](data_, kPage);
+  if (data_ != nullptr) memory_->deallocate(data_, kSize, kPage);
 }
 
 LineReader::LineReader(std::unique_ptr<SequentialFile> file, std::string name,

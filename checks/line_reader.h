@@ -12,6 +12,7 @@
 #define VELKARO_CHECKS_LINE_READER_H_
 
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,14 @@ namespace velkaro {
 
 // A page-aligned block to read into: the system copies file data into an
 // aligned buffer several times faster. The files of a check, read one after
-// the other, can share one.
+// the other, can share one, and so can the checks that one caller runs.
 class ReadBuffer {
  public:
   static constexpr size_t kSize = 128 * 1024;
-  ReadBuffer() = default;
+  // The block comes from `memory`, which must outlive the buffer.
+  explicit ReadBuffer(std::pmr::memory_resource* memory =
+                          std::pmr::get_default_resource())
+      : memory_(memory) {}
   ~ReadBuffer();
   ReadBuffer(const ReadBuffer&) = delete;
   ReadBuffer& operator=(const ReadBuffer&) = delete;
@@ -35,6 +39,7 @@ class ReadBuffer {
   char* data();
 
  private:
+  std::pmr::memory_resource* memory_;
   char* data_ = nullptr;
 };
 

@@ -33,7 +33,7 @@ void RunNpcCheck(Env& env, CheckTables& tables, ResultList& list4,
                  CheckProgress* progress) {
   {
     ProgressMeter meter(progress);
-    ReadBuffer buffer;
+    ReadBuffer& buffer = tables.read_buffer;
     DataFile script(env, "Script\\npcdata.txt", meter, buffer);
     DataFile client(env, "client\\npcgrp.txt", meter, buffer);
     tables.npcdata.Clear();

@@ -30,7 +30,11 @@ size_t Next(size_t at, size_t count) { return at + 1 == count ? 0 : at + 1; }
 
 }  // namespace
 
-RecordTable::RecordTable(int capacity) : capacity_(std::max(capacity, 1)) {}
+RecordTable::RecordTable(int capacity, std::pmr::memory_resource* memory)
+    : capacity_(std::max(capacity, 1)),
+      bytes_(memory),
+      slots_(memory),
+      index_(memory) {}
 
 void RecordTable::Clear() {
   bytes_.clear();

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,10 @@ struct unirec {
 
 class RecordTable {
  public:
-  // A table of `capacity` slots (at least 1).
-  explicit RecordTable(int capacity);
+  // A table of `capacity` slots (at least 1), whose records and index take
+  // their memory from `memory`, which must outlive the table.
+  explicit RecordTable(int capacity, std::pmr::memory_resource* memory =
+                                         std::pmr::get_default_resource());
   RecordTable(const RecordTable&) = delete;
   RecordTable& operator=(const RecordTable&) = delete;
   RecordTable(RecordTable&&) = default;
@@ -100,11 +103,11 @@ class RecordTable {
   void UpdateIndex() const;
 
   int capacity_;
-  std::string bytes_;
-  std::vector<Slot> slots_;
+  std::pmr::string bytes_;
+  std::pmr::vector<Slot> slots_;
   std::vector<File> files_;  // the files of the current load, in order
   // Open addressing over the first `indexed_` slots.
-  mutable std::vector<IndexEntry> index_;
+  mutable std::pmr::vector<IndexEntry> index_;
   mutable size_t indexed_ = 0;
 };
 

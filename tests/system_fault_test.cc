@@ -92,6 +92,14 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void* operator new(size_t n, std::align_val_t a) {
+  const size_t align = static_cast<size_t>(a);
+  if (n >= new_limit) throw std::bad_alloc();
+  if (void* p = std::aligned_alloc(align, (n + align) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace velkaro {
 namespace {
@@ -203,7 +211,8 @@ TEST_F(SystemFaultTest, MemoryThatRunsOutIsAnErrorOfTheFile) {
     dir_.Write("Script/npcdata.txt", c.npcdata);
     dir_.Write("client/npcgrp.txt", "");
     LineList list4, list5, list6;
-    CheckTables tables;
+    // The tables' memory from operator new, so that the limit holds for it.
+    CheckTables tables(kDefaultMaxRecords, std::pmr::new_delete_resource());
     new_limit = 8 << 20;  // no block of 8 MB or more
     try {
       RunNpcCheck(*env_, tables, list4, list5, list6);

@@ -1,0 +1,61 @@
+// Memory for the tables of a check, kept until the arena goes.
+//
+// The arena takes memory from the system in blocks of whole large pages
+// (2 MB, aligned to 2 MB) and hands it out in order. A fresh page costs a
+// page fault, and where faults are slow a table of 10,000 records spends
+// more on its 170 small pages than on its records; in large-page blocks it
+// takes one or two faults. Where the system has no large pages for a
+// block, the block is backed by small pages as any memory is.
+//
+// Memory given back is reused only when it was the last handed out, so the
+// arena suits tables that are emptied and filled again, which keep their
+// memory. An arena is used by one thread at a time.
+#ifndef VELKARO_CHECKS_ARENA_H_
+#define VELKARO_CHECKS_ARENA_H_
+
+#include <cstddef>
+#include <memory_resource>
+#include <vector>
+
+namespace velkaro {
+
+class Arena final : public std::pmr::memory_resource {
+ public:
+  static constexpr size_t kBlockSize = 2 * 1024 * 1024;
+
+  // Blocks come from the system's large pages, or from `blocks` where a
+  // test gives its own (which must outlive the arena).
+  explicit Arena(std::pmr::memory_resource* blocks = nullptr) : blocks_from_(blocks) {}
+  ~Arena() override;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+ private:
+  struct Block {
+    void* data;
+    size_t size;
+  };
+
+  // Throws std::bad_alloc.
+  void* do_allocate(size_t bytes, size_t alignment) override;
+  void do_deallocate(void* p, size_t bytes, size_t alignment) override;
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  std::pmr::memory_resource* blocks_from_;
+  std::vector<Block> blocks_;
+  char* next_ = nullptr;  // the free part of the last block
+  char* end_ = nullptr;
+  char* last_ = nullptr;  // the last memory handed out
+};
+
+// A block of `size` bytes, a multiple of Arena::kBlockSize, aligned to a
+// page at least and backed by large pages where the system can; each system
+// has its own file for these. Throws std::bad_alloc.
+void* AllocateLargePages(size_t size);
+void FreeLargePages(void* block, size_t size);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_CHECKS_ARENA_H_
