@@ -16,29 +16,16 @@ char* AlignUp(char* p, size_t alignment) {
 }  // namespace
 
 Arena::~Arena() {
-  for (const Block& b : blocks_) {
-    if (blocks_from_ != nullptr) {
-      blocks_from_->deallocate(b.data, b.size, kBlockSize);
-    } else {
-      FreeLargePages(b.data, b.size);
-    }
-  }
+  for (const Block& b : blocks_) FreeBlock(b);
 }
 
 void* Arena::do_allocate(size_t bytes, size_t alignment) {
+  if (bytes >= kOwnBlock) return NewBlock(bytes);
   char* at = next_ != nullptr ? AlignUp(next_, alignment) : nullptr;
   if (at == nullptr || bytes > static_cast<size_t>(end_ - at)) {
-    // A new block; what is left of the last one stays unused. Blocks are
-    // aligned to kBlockSize, which no alignment asked of the arena exceeds.
-    if (bytes > SIZE_MAX - kBlockSize) throw std::bad_alloc();
-    const size_t size =
-        std::max<size_t>(1, (bytes + kBlockSize - 1) / kBlockSize) * kBlockSize;
-    blocks_.reserve(blocks_.size() + 1);
-    void* data = blocks_from_ != nullptr ? blocks_from_->allocate(size, kBlockSize)
-                                         : AllocateLargePages(size);
-    blocks_.push_back({data, size});
-    at = static_cast<char*>(data);
-    end_ = at + size;
+    // A new block to hand out from; what is left of the last stays unused.
+    at = static_cast<char*>(NewBlock(kBlockSize));
+    end_ = at + kBlockSize;
   }
   next_ = at + bytes;
   last_ = at;
@@ -47,9 +34,34 @@ void* Arena::do_allocate(size_t bytes, size_t alignment) {
 
 void Arena::do_deallocate(void* p, size_t bytes, size_t alignment) {
   (void)alignment;
-  if (p == last_ && last_ + bytes == next_) {
+  if (bytes >= kOwnBlock) {
+    auto own = std::find_if(blocks_.begin(), blocks_.end(),
+                            [p](const Block& b) { return b.data == p; });
+    FreeBlock(*own);
+    blocks_.erase(own);
+  } else if (p == last_ && last_ + bytes == next_) {
     next_ = last_;
     last_ = nullptr;
+  }
+}
+
+void* Arena::NewBlock(size_t bytes) {
+  // Blocks are aligned to kBlockSize, which no alignment asked of the arena
+  // exceeds.
+  if (bytes > SIZE_MAX - kBlockSize) throw std::bad_alloc();
+  const size_t size = (bytes + kBlockSize - 1) / kBlockSize * kBlockSize;
+  blocks_.reserve(blocks_.size() + 1);
+  void* data = blocks_from_ != nullptr ? blocks_from_->allocate(size, kBlockSize)
+                                       : AllocateLargePages(size);
+  blocks_.push_back({data, size});
+  return data;
+}
+
+void Arena::FreeBlock(const Block& b) {
+  if (blocks_from_ != nullptr) {
+    blocks_from_->deallocate(b.data, b.size, kBlockSize);
+  } else {
+    FreeLargePages(b.data, b.size);
   }
 }
 

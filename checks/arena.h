@@ -7,9 +7,12 @@
 // takes one or two faults. Where the system has no large pages for a
 // block, the block is backed by small pages as any memory is.
 //
-// Memory given back is reused only when it was the last handed out, so the
-// arena suits tables that are emptied and filled again, which keep their
-// memory. An arena is used by one thread at a time.
+// Memory of half a block or more gets blocks of its own, which go back to
+// the system when it is given back, so a table that outgrows its memory
+// leaves nothing large behind. Smaller memory given back is reused only
+// when it was the last handed out: the arena suits tables that are emptied
+// and filled again, which keep their memory. An arena is used by one thread
+// at a time.
 #ifndef VELKARO_CHECKS_ARENA_H_
 #define VELKARO_CHECKS_ARENA_H_
 
@@ -36,12 +39,17 @@ class Arena final : public std::pmr::memory_resource {
     size_t size;
   };
 
+  static constexpr size_t kOwnBlock = kBlockSize / 2;
+
   // Throws std::bad_alloc.
   void* do_allocate(size_t bytes, size_t alignment) override;
   void do_deallocate(void* p, size_t bytes, size_t alignment) override;
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;
   }
+
+  void* NewBlock(size_t bytes);  // throws std::bad_alloc
+  void FreeBlock(const Block& b);
 
   std::pmr::memory_resource* blocks_from_;
   std::vector<Block> blocks_;

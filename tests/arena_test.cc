@@ -62,10 +62,17 @@ TEST(ArenaTest, HandsOutAlignedMemoryInBlocksAndGivesThemBack) {
     }
     EXPECT_EQ(blocks.taken, 1);  // all within the first block
 
-    // More than a block: a block of its own, of whole blocks.
+    // Half a block or more: blocks of its own, which go back with it.
+    void* half = arena.allocate(Arena::kBlockSize / 2, 8);
     void* big = arena.allocate(Arena::kBlockSize + 1, 8);
-    EXPECT_EQ(blocks.taken, 2);
+    EXPECT_EQ(blocks.taken, 3);
+    EXPECT_EQ(blocks.held.at(half), Arena::kBlockSize);
     EXPECT_EQ(blocks.held.at(big), 2 * Arena::kBlockSize);
+    arena.deallocate(half, Arena::kBlockSize / 2, 8);
+    EXPECT_EQ(blocks.held.count(half), 0u);
+    void* more = arena.allocate(100, 8);
+    EXPECT_EQ(blocks.taken, 3) << "small memory still from the first block";
+    EXPECT_TRUE(more > got.back().first && more < got.front().first + Arena::kBlockSize);
     // What was handed out last comes back for the next.
     void* last = arena.allocate(64, 8);
     arena.deallocate(last, 64, 8);
