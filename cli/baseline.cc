@@ -47,7 +47,7 @@ BaselineSummary Baseline::Apply(const std::vector<int>& lists,
   BaselineSummary summary;
   for (int list : lists) {
     auto left = texts_[static_cast<size_t>(list - 1)];  // counts still to match
-    std::vector<StoredFinding>& findings = store.findings(list);
+    FindingVector& findings = store.findings(list);
     auto known = [&](const StoredFinding& f) {
       auto at = left.find(Cp1251ToUtf8(f.text()));
       if (at == left.end() || at->second == 0) return false;

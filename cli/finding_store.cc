@@ -3,7 +3,10 @@
 namespace velkaro {
 
 FindingStore::FindingStore()
-    : sinks_{{{this, 1}, {this, 2}, {this, 3}, {this, 4}, {this, 5}, {this, 6}}} {}
+    : lists_{FindingVector(&memory_), FindingVector(&memory_),
+             FindingVector(&memory_), FindingVector(&memory_),
+             FindingVector(&memory_), FindingVector(&memory_)},
+      sinks_{{{this, 1}, {this, 2}, {this, 3}, {this, 4}, {this, 5}, {this, 6}}} {}
 
 const SourceFile& FindingStore::File(std::string_view name) {
   // A run reads seven files: a look along them is all it takes.
@@ -21,7 +24,7 @@ const SourceFile* FindingStore::Find(std::string_view name) const {
 }
 
 void FindingStore::Append(int number, const Finding& f) {
-  StoredFinding s;
+  StoredFinding s(&memory_);
   s.bytes_.reserve(f.text.size());
   s.bytes_ = f.text;
   s.text_size_ = f.text.size();

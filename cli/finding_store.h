@@ -5,7 +5,9 @@
 // pieces of that line where they appear in it (they nearly always do), so a
 // long name costs its size once more, not once per field. The files that
 // records come from are kept once for the whole store, each with its path on
-// disk once the checks are done.
+// disk once the checks are done. The findings take their memory from an
+// arena of the store's own: a run can have tens of thousands, and the
+// arena's large pages spare a page fault for every few of them.
 #ifndef VELKARO_CLI_FINDING_STORE_H_
 #define VELKARO_CLI_FINDING_STORE_H_
 
@@ -13,10 +15,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checks/arena.h"
 #include "checks/finding.h"
 
 namespace velkaro {
@@ -41,6 +45,7 @@ class StoredFinding {
 
  private:
   friend class FindingStore;
+  explicit StoredFinding(std::pmr::memory_resource* memory) : bytes_(memory) {}
   struct Span {
     size_t offset = 0, size = 0;
   };
@@ -49,7 +54,7 @@ class StoredFinding {
   }
   std::string_view Piece(Span s) const { return Piece(s.offset, s.size); }
 
-  std::string bytes_;  // the line, then any field that is not part of it
+  std::pmr::string bytes_;  // the line, then any field that is not part of it
   size_t text_size_ = 0;
   Span id_, sysname_, client_sysname_;
   const SourceFile* file_ = nullptr;
@@ -57,6 +62,8 @@ class StoredFinding {
   const SourceFile* client_file_ = nullptr;
   int64_t client_line_ = 0;
 };
+
+using FindingVector = std::pmr::vector<StoredFinding>;
 
 class FindingStore {
  public:
@@ -67,10 +74,10 @@ class FindingStore {
   // What a check appends list `number` (1 to 6) to.
   ResultList& list(int number) { return sinks_[Index(number)]; }
 
-  const std::vector<StoredFinding>& findings(int number) const {
+  const FindingVector& findings(int number) const {
     return lists_[Index(number)];
   }
-  std::vector<StoredFinding>& findings(int number) {
+  FindingVector& findings(int number) {
     return lists_[Index(number)];
   }
 
@@ -98,7 +105,8 @@ class FindingStore {
   static size_t Index(int number) { return static_cast<size_t>(number - 1); }
   void Append(int number, const Finding& finding);
 
-  std::array<std::vector<StoredFinding>, 6> lists_;
+  Arena memory_;  // first: made before the lists and gone after them
+  std::array<FindingVector, 6> lists_;
   std::array<Sink, 6> sinks_;
   std::deque<SourceFile> files_;  // stays where it is as it grows
 };

@@ -63,7 +63,7 @@ struct Report {
   std::optional<BaselineSummary> baseline;
   bool raw = false;  // text, tsv, gnu: the lines' own bytes
 
-  const std::vector<StoredFinding>& list(int number) const {
+  const FindingVector& list(int number) const {
     return findings->findings(number);
   }
   bool shows_warnings() const { return lint || with_warnings; }
