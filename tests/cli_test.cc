@@ -183,7 +183,7 @@ TEST(CliTest, RunningOutOfMemoryExitsTwoWithAMessage) {
     // to raise an error with; from the first run that ends on its own on,
     // every run must.
     bool started = false;
-    for (int limit = 2000; limit <= 14000; limit += 500) {
+    for (int limit = 2000; limit <= 20000; limit += 500) {
       const std::string command = "ulimit -v " + std::to_string(limit) +
                                   " && exec '" VELKARO_CHECK_BIN "' --format " +
                                   form + " npcs '" + dir.path() + "'";
