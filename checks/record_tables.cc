@@ -9,9 +9,6 @@ namespace velkaro {
 
 namespace {
 
-constexpr int kTypicalSlots = 10000;
-constexpr size_t kTypicalRecordBytes = 32;  // an id and a sysname
-
 uint64_t HeadOf(std::string_view id) {
   uint64_t head = 0;
   if (!id.empty()) std::memcpy(&head, id.data(), std::min(id.size(), sizeof head));
@@ -51,13 +48,6 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
                          int64_t line) {
   if (full()) return false;
   if (files_.empty()) BeginFile({});  // records of no named file
-  if (slots_.capacity() == 0) {
-    // Room for a table of typical size at once: growing step by step would
-    // copy the records, and the system backs only the pages written.
-    const size_t room = static_cast<size_t>(std::min(capacity_, kTypicalSlots));
-    slots_.reserve(room);
-    bytes_.reserve(room * kTypicalRecordBytes);
-  }
   slots_.push_back({bytes_.size(), id.size(), line});
   bytes_.append(id);
   bytes_.append(sysname);

@@ -94,11 +94,6 @@ bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
         velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
                               store.list(3));
       } else {
-        // The item check's findings are kept apart, so its tables are not
-        // queried again: their memory, already in use, takes the NPC
-        // records, where fresh memory would cost more than reading them.
-        std::swap(tables.npcdata, tables.itemdata);
-        std::swap(tables.npcgrp, tables.itemgrp);
         velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
                              store.list(6));
       }
