@@ -25,14 +25,7 @@ class TextFile final : public SequentialFile {
       : base_(std::move(base)), name_(std::move(name)) {}
 
   size_t Read(char* buf, size_t n) override {
-    if (form_ == Form::kUnknown) {
-      // The first bytes go straight into the caller's buffer where they fit,
-      // so that every later read starts at a block boundary of the file:
-      // the system copies whole blocks fastest.
-      if (n >= sizeof head_) return FirstRead(buf, std::min(n, kRawSize));
-      head_end_ = ReadHead(head_, sizeof head_);
-      head_pos_ = TellForm(head_, head_end_);
-    }
+    if (form_ == Form::kUnknown) Sniff();
     if (n == 0) return 0;
     if (form_ == Form::kBytes) {
       if (head_pos_ < head_end_) {
@@ -51,56 +44,35 @@ class TextFile final : public SequentialFile {
  private:
   enum class Form { kUnknown, kBytes, kUtf16Le, kUtf16Be };
 
-  // Reads into `to` (room for `room` bytes, at least three) until it holds
-  // the three bytes a mark can take, in as many reads as the file needs, or
-  // the file ends. Returns how many it holds.
-  size_t ReadHead(char* to, size_t room) {
-    size_t got = 0;
-    while (got < sizeof head_) {
-      size_t k = base_->Read(to + got, room - got);
-      if (k == 0) {
+  // Reads the first bytes (up to three, in as many reads as the file needs)
+  // and tells the form by its mark.
+  void Sniff() {
+    while (head_end_ < sizeof head_) {
+      size_t got = base_->Read(head_ + head_end_, sizeof head_ - head_end_);
+      if (got == 0) {
         base_at_end_ = true;
         break;
       }
-      got += k;
+      head_end_ += got;
     }
-    return got;
-  }
-
-  // Tells the form by the mark at the start of the file's first `size`
-  // bytes and returns the mark's size. The UTF-16 bytes after a mark go to
-  // the decoder.
-  size_t TellForm(const char* head, size_t size) {
-    auto at = [&](size_t i) { return static_cast<unsigned char>(head[i]); };
+    auto at = [&](size_t i) { return static_cast<unsigned char>(head_[i]); };
     form_ = Form::kBytes;
-    if (size >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return 3;
-    if (size >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
+    if (head_end_ == 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+      head_pos_ = 3;
+    } else if (head_end_ >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
       form_ = Form::kUtf16Le;
-    } else if (size >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
+    } else if (head_end_ >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
       form_ = Form::kUtf16Be;
-    } else {
-      return 0;
     }
-    try {
-      raw_.reset(new char[kRawSize]);
-    } catch (const std::bad_alloc&) {
-      throw IoError(8, name_);  // ERROR_NOT_ENOUGH_MEMORY
+    if (form_ != Form::kBytes) {
+      try {
+        raw_.reset(new char[kRawSize]);
+      } catch (const std::bad_alloc&) {
+        throw IoError(8, name_);  // ERROR_NOT_ENOUGH_MEMORY
+      }
+      end_ = head_end_ - 2;
+      std::memcpy(raw_.get(), head_ + 2, end_);
     }
-    end_ = size - 2;
-    std::memcpy(raw_.get(), head + 2, end_);
-    return 2;
-  }
-
-  // The first read, into buf (n at least three, at most kRawSize).
-  size_t FirstRead(char* buf, size_t n) {
-    const size_t got = ReadHead(buf, n);
-    const size_t mark = TellForm(buf, got);
-    if (form_ != Form::kBytes) return ReadUtf16(buf, n);
-    if (mark == 0) return got;
-    std::memmove(buf, buf + mark, got - mark);
-    // Nothing after the mark yet is no end of the file.
-    if (got > mark || base_at_end_) return got - mark;
-    return base_->Read(buf, n);
   }
 
   // Moves the undecoded bytes to the front and reads more behind them;
@@ -173,7 +145,7 @@ class TextFile final : public SequentialFile {
   std::unique_ptr<SequentialFile> base_;
   std::string name_;
   Form form_ = Form::kUnknown;
-  char head_[3];            // the first bytes, where a first read is short
+  char head_[3];            // the first bytes, read to tell the form
   size_t head_pos_ = 0;     // of those, the next to hand on (bytes form)
   size_t head_end_ = 0;
   bool base_at_end_ = false;
