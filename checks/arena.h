@@ -1,11 +1,13 @@
-// Memory for the tables of a check, kept until the arena goes.
+// Memory for the tables of the checks and for the findings of a run, kept
+// until the arena goes.
 //
 // The arena takes memory from the system in blocks of whole large pages
-// (2 MB, aligned to 2 MB) and hands it out in order. A fresh page costs a
-// page fault, and where faults are slow a table of 10,000 records spends
-// more on its 170 small pages than on its records; in large-page blocks it
-// takes one or two faults. Where the system has no large pages for a
-// block, the block is backed by small pages as any memory is.
+// (2 MB, aligned to 2 MB where the system has them) and hands it out in
+// order. A fresh page costs a page fault, and where faults are slow a table
+// of 10,000 records spends more on its 170 small pages than on its records;
+// in large-page blocks it takes one or two faults. Where the system has no
+// large pages for a block, the block is backed by small pages as any
+// memory is.
 //
 // Memory of half a block or more gets blocks of its own, which go back to
 // the system when it is given back, so a table that outgrows its memory

@@ -9,6 +9,11 @@ FindingStore::FindingStore()
       sinks_{{{this, 1}, {this, 2}, {this, 3}, {this, 4}, {this, 5}, {this, 6}}} {}
 
 const SourceFile& FindingStore::File(std::string_view name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Keep(name);
+}
+
+const SourceFile& FindingStore::Keep(std::string_view name) {
   // A run reads seven files: a look along them is all it takes.
   for (const SourceFile& f : files_) {
     if (f.name == name) return f;
@@ -23,7 +28,14 @@ const SourceFile* FindingStore::Find(std::string_view name) const {
   return nullptr;
 }
 
+void FindingStore::Drop(int number) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  findings(number).clear();
+  findings(number).shrink_to_fit();
+}
+
 void FindingStore::Append(int number, const Finding& f) {
+  std::lock_guard<std::mutex> lock(mutex_);
   StoredFinding s(&memory_);
   s.bytes_.reserve(f.text.size());
   s.bytes_ = f.text;
@@ -46,10 +58,10 @@ void FindingStore::Append(int number, const Finding& f) {
   s.id_ = place(f.id, false);
   s.sysname_ = place(f.sysname, false);
   s.client_sysname_ = place(f.client_sysname, true);
-  s.file_ = &File(f.source.file);
+  s.file_ = &Keep(f.source.file);
   s.line_ = f.source.line;
   if (f.client.exists()) {
-    s.client_file_ = &File(f.client.file);
+    s.client_file_ = &Keep(f.client.file);
     s.client_line_ = f.client.line;
   }
   lists_[Index(number)].push_back(std::move(s));

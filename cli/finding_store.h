@@ -7,7 +7,9 @@
 // records come from are kept once for the whole store, each with its path on
 // disk once the checks are done. The findings take their memory from an
 // arena of the store's own: a run can have tens of thousands, and the
-// arena's large pages spare a page fault for every few of them.
+// arena's large pages spare a page fault for every few of them. Two checks
+// may append at once, from threads of their own; everything else is for
+// when they are done.
 #ifndef VELKARO_CLI_FINDING_STORE_H_
 #define VELKARO_CLI_FINDING_STORE_H_
 
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory_resource>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +84,11 @@ class FindingStore {
     return lists_[Index(number)];
   }
 
-  // The files records came from, in the order first seen.
+  // Empties list `number` and gives back its memory, as a failed check
+  // leaves its lists; safe beside the other check's appends.
+  void Drop(int number);
+
+  // The files records came from.
   std::deque<SourceFile>& files() { return files_; }
 
   // The file `name`, kept once.
@@ -104,6 +111,9 @@ class FindingStore {
 
   static size_t Index(int number) { return static_cast<size_t>(number - 1); }
   void Append(int number, const Finding& finding);
+  const SourceFile& Keep(std::string_view name);  // File, under mutex_
+
+  std::mutex mutex_;  // for the appends of two checks at once
 
   Arena memory_;  // first: made before the lists and gone after them
   std::array<FindingVector, 6> lists_;

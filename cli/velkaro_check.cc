@@ -9,9 +9,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,25 +75,28 @@ velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
   return failure;
 }
 
+// What one check adds to the report.
+struct CheckOutcome {
+  std::vector<int> lists;  // the lists it filled
+  std::vector<velkaro::Warning> warnings;
+  std::optional<velkaro::CheckFailure> failure;  // then no lists, no warnings
+};
+
 // Reads the check's files' warnings (when `warnings`) and runs the check
-// into the store's lists (unless `lists` is false). On success the lists
-// join the report; on an error they and the warnings are dropped and the
-// error is added instead.
-bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
-              velkaro::Env& env, velkaro::CheckTables& tables,
-              velkaro::FindingStore& store, Report& report) {
+// into the store's lists (unless `lists` is false), in tables of its own.
+// On an error its lists and warnings are dropped and the error is kept
+// instead.
+CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
+                      velkaro::Env& env, int max_records,
+                      velkaro::FindingStore& store) {
   const int a = check.first_list;
-  const size_t warnings_before = report.warnings.size();
+  CheckOutcome outcome;
   try {
     // The warnings first: their read of a file is done before the check's
     // tables fill, so the two never hold a long line at once.
-    if (warnings) {
-      std::vector<velkaro::Warning> found = check.lint(env);
-      report.warnings.insert(report.warnings.end(),
-                             std::make_move_iterator(found.begin()),
-                             std::make_move_iterator(found.end()));
-    }
+    if (warnings) outcome.warnings = check.lint(env);
     if (lists) {
+      velkaro::CheckTables tables(max_records);
       if (a == 1) {
         velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
                               store.list(3));
@@ -97,20 +104,54 @@ bool RunCheck(const CheckToRun& check, bool lists, bool warnings,
         velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
                              store.list(6));
       }
+      for (int n = a; n < a + 3; ++n) outcome.lists.push_back(n);
     }
-    if (lists) {
-      for (int n = a; n < a + 3; ++n) report.lists.push_back(n);
-    }
-    return true;
   } catch (const std::exception& e) {
-    for (int n = a; n < a + 3; ++n) {
-      store.findings(n).clear();
-      store.findings(n).shrink_to_fit();
-    }
-    report.warnings.resize(warnings_before);
-    report.failures.push_back(FailureOf(check, env, e));
-    return false;
+    for (int n = a; n < a + 3; ++n) store.Drop(n);
+    outcome.warnings.clear();
+    outcome.failure = FailureOf(check, env, e);
   }
+  return outcome;
+}
+
+// Runs the checks, the second (if any) beside the first on a thread of its
+// own: they read different files into tables of their own and share only
+// the store, so on a machine with two processors `all` takes about as long
+// as its longer check. Where no thread can be had they run in turn.
+std::vector<CheckOutcome> RunChecks(const std::vector<const CheckToRun*>& checks,
+                                    bool lists, bool warnings,
+                                    const std::string& folder, velkaro::Env& env,
+                                    int max_records, velkaro::FindingStore& store) {
+  std::vector<CheckOutcome> outcomes(checks.size());
+  std::vector<std::exception_ptr> thrown(checks.size());
+  auto run = [&](size_t i, velkaro::Env& env_of_run) {
+    try {
+      outcomes[i] = RunCheck(*checks[i], lists, warnings, env_of_run,
+                             max_records, store);
+    } catch (...) {
+      thrown[i] = std::current_exception();
+    }
+  };
+  std::unique_ptr<velkaro::Env> beside_env;
+  std::thread beside;
+  if (checks.size() == 2) {
+    try {
+      beside_env = velkaro::NewDiskEnv(folder);
+      beside = std::thread(run, 1, std::ref(*beside_env));
+    } catch (const std::exception&) {
+      // No thread, or no memory for one: the checks run in turn.
+    }
+  }
+  if (!checks.empty()) run(0, env);
+  if (beside.joinable()) {
+    beside.join();
+  } else if (checks.size() == 2) {
+    run(1, env);
+  }
+  for (const std::exception_ptr& e : thrown) {
+    if (e) std::rethrow_exception(e);
+  }
+  return outcomes;
 }
 
 std::string FormatHelp() {
@@ -233,13 +274,21 @@ int Run(int argc, char** argv) {
                                         velkaro::LintItemFiles};
   static constexpr CheckToRun kNpcs = {"npcs", "the NPC check", 4,
                                        velkaro::LintNpcFiles};
-  velkaro::CheckTables tables(max_records);
+  std::vector<const CheckToRun*> checks;
   for (const CheckToRun* c : {&kItems, &kNpcs}) {
-    if (check != c->name && check != "all" && check != "lint") continue;
-    if (!RunCheck(*c, !report.lint, report.shows_warnings(), *env, tables,
-                  store, report) &&
-        !quiet) {
-      WriteCheckError(report.failures.back().description);
+    if (check == c->name || check == "all" || check == "lint") checks.push_back(c);
+  }
+  for (CheckOutcome& outcome :
+       RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
+                 max_records, store)) {
+    report.lists.insert(report.lists.end(), outcome.lists.begin(),
+                        outcome.lists.end());
+    report.warnings.insert(report.warnings.end(),
+                           std::make_move_iterator(outcome.warnings.begin()),
+                           std::make_move_iterator(outcome.warnings.end()));
+    if (outcome.failure) {
+      report.failures.push_back(std::move(*outcome.failure));
+      if (!quiet) WriteCheckError(report.failures.back().description);
     }
   }
   const bool failed = !report.failures.empty();
