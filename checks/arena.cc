@@ -46,11 +46,12 @@ void Arena::do_deallocate(void* p, size_t bytes, size_t alignment) {
 }
 
 void* Arena::NewBlock(size_t bytes) {
-  // Blocks are aligned to kBlockSize, which no alignment asked of the arena
-  // exceeds.
+  // Blocks are aligned to a page at least, which no alignment asked of the
+  // arena exceeds.
   if (bytes > SIZE_MAX - kBlockSize) throw std::bad_alloc();
   const size_t size = (bytes + kBlockSize - 1) / kBlockSize * kBlockSize;
-  blocks_.reserve(blocks_.size() + 1);
+  // Room to keep the block first, so that it cannot be lost.
+  if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 4);
   void* data = blocks_from_ != nullptr ? blocks_from_->allocate(size, kBlockSize)
                                        : AllocateLargePages(size);
   blocks_.push_back({data, size});
