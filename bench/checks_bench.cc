@@ -4,17 +4,8 @@
 // repetitions as "_min" (--benchmark_report_aggregates_only=true shows only
 // the aggregates).
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "bench/bench_data.h"
-#include "checks/env.h"
+#include "bench/bench_fixture.h"
 #include "checks/item_check.h"
-#include "checks/line_reader.h"
 #include "checks/npc_check.h"
 #include "checks/record_tables.h"
 #include "tests/testing/table_scan.h"
@@ -22,81 +13,15 @@
 namespace velkaro {
 namespace {
 
-// The fastest repetition: on a shared machine the others measure the
-// neighbours as much as the code.
-double Fastest(const std::vector<double>& v) {
-  return *std::min_element(v.begin(), v.end());
-}
-constexpr int kRepetitions = 10;
-
-Env& DataEnv() {
-  static std::unique_ptr<Env> env = NewDiskEnv(bench::LimitDataFolder());
-  return *env;
-}
-
-const char* const kItemFiles[] = {
-    "client\\armorgrp.txt", "client\\weapongrp.txt", "client\\etcitemgrp.txt",
-    "Script\\Itemdata.txt", "client\\Itemname-e.txt"};
-const char* const kNpcFiles[] = {"Script\\npcdata.txt", "client\\npcgrp.txt"};
-
-// A result list that keeps only the count, so the lists' own memory does not
-// blur the figures.
-class CountingList final : public ResultList {
- public:
-  void append(const Finding& finding) override { Add(finding.text); }
-  void Add(std::string_view line) {
-    ++lines;
-    benchmark::DoNotOptimize(line.data());
-  }
-  long lines = 0;
-};
-
-// Findings a run, for the report: a check that silently found nothing
-// would look fast.
-void CountFindings(benchmark::State& state, const CountingList& a,
-                   const CountingList& b, const CountingList& c) {
-  state.counters["findings"] = static_cast<double>(a.lines + b.lines + c.lines) /
-                               static_cast<double>(state.iterations());
-}
-
-using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
-                       ResultList&, CheckProgress*);
-
-template <Check check>
-void WholeCheck(benchmark::State& state) {
-  CountingList a, b, c;
-  CheckTables tables;
-  for (auto _ : state) check(DataEnv(), tables, a, b, c, nullptr);
-  CountFindings(state, a, b, c);
-}
-
-template <size_t N>
-void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    std::string_view line;
-    for (const char* name : files) {
-      LineReader reader(DataEnv().OpenForRead(name));
-      while (reader.ReadLine(&line)) bytes += static_cast<int64_t>(line.size());
-      reader.Close();
-    }
-  }
-  state.SetBytesProcessed(bytes);
-}
+using namespace bench;
 
 void BM_ReadAndSplitItemFiles(benchmark::State& state) {
   ReadAndSplit(state, kItemFiles);
 }
-BENCHMARK(BM_ReadAndSplitItemFiles)
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+VELKARO_BENCH(BM_ReadAndSplitItemFiles);
 
 void BM_ItemCheck(benchmark::State& state) { WholeCheck<RunItemCheck>(state); }
-BENCHMARK(BM_ItemCheck)
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+VELKARO_BENCH(BM_ItemCheck);
 
 // The three lists as plain scans: every slot visited, every query a scan of
 // all 10,000 slots. Loading is the same as in BM_ItemCheck.
@@ -130,16 +55,10 @@ BENCHMARK(BM_ItemCheckLiteralScans)
 void BM_ReadAndSplitNpcFiles(benchmark::State& state) {
   ReadAndSplit(state, kNpcFiles);
 }
-BENCHMARK(BM_ReadAndSplitNpcFiles)
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+VELKARO_BENCH(BM_ReadAndSplitNpcFiles);
 
 void BM_NpcCheck(benchmark::State& state) { WholeCheck<RunNpcCheck>(state); }
-BENCHMARK(BM_NpcCheck)
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+VELKARO_BENCH(BM_NpcCheck);
 
 }  // namespace
 }  // namespace velkaro

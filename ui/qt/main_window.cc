@@ -194,6 +194,21 @@ QString NameOf(const CommandSpec& spec) {
   return QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
 }
 
+// The command as an action of `list`, whose keys work while that list has
+// the focus, in that list only; Open at line takes Enter on the keypad as
+// well as Return.
+QAction* NewListAction(const CommandSpec& spec, QWidget* list) {
+  auto* action = new QAction(NameOf(spec), list);
+  QList<QKeySequence> keys;
+  if (!spec.keys.empty()) keys << KeysOf(spec);
+  if (spec.command == Command::kOpenAtLine) keys << QKeySequence(Qt::Key_Enter);
+  action->setShortcuts(keys);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  action->setShortcutVisibleInContextMenu(true);
+  list->addAction(action);
+  return action;
+}
+
 ClockTime Now() {
   const QTime now = QTime::currentTime();
   return {now.hour(), now.minute(), now.second()};
@@ -593,16 +608,7 @@ void TForm1::AddListActions(ListBox* box) {
       if (QAction* shared = WindowAction(spec.command)) box->addAction(shared);
       continue;
     }
-    auto* action = new QAction(NameOf(spec), box);
-    QList<QKeySequence> keys;
-    if (!spec.keys.empty()) keys << KeysOf(spec);
-    // Enter on the keypad as well as Return.
-    if (spec.command == Command::kOpenAtLine) keys << QKeySequence(Qt::Key_Enter);
-    action->setShortcuts(keys);
-    // The keys work while the list has the focus, in that list only.
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    box->addAction(action);
+    QAction* action = NewListAction(spec, box);
     switch (spec.command) {
       case Command::kOpenAtLine:
         connect(action, &QAction::triggered, this, [this, box] {
@@ -793,15 +799,7 @@ void TForm1::ShowWarnings() {
       }
     };
     const auto add = [list](const CommandSpec& spec, auto done) {
-      auto* action = new QAction(NameOf(spec), list);
-      QList<QKeySequence> keys;
-      if (!spec.keys.empty()) keys << KeysOf(spec);
-      if (spec.command == Command::kOpenAtLine) keys << QKeySequence(Qt::Key_Enter);
-      action->setShortcuts(keys);
-      action->setShortcutContext(Qt::WidgetShortcut);
-      action->setShortcutVisibleInContextMenu(true);
-      QObject::connect(action, &QAction::triggered, list, done);
-      list->addAction(action);
+      QObject::connect(NewListAction(spec, list), &QAction::triggered, list, done);
     };
     add(CommandOf(Command::kOpenAtLine), open);
     add(CommandOf(Command::kCopyLine), [list] {

@@ -925,13 +925,7 @@ void TForm1::ShowListMenu(HWND box, LPARAM where) {
   }
   SetFocus(box);
 
-  HMENU menu = CreatePopupMenu();
-  AppendCommands(menu, kListMenu, box);
-  const UINT id = static_cast<UINT>(
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
-                     0, hwnd_, nullptr));
-  DestroyMenu(menu);
-  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, box);
+  TrackCommandMenu(kListMenu, box, point);
 }
 
 void TForm1::ShowBackgroundMenu(LPARAM where) {
@@ -940,13 +934,17 @@ void TForm1::ShowBackgroundMenu(LPARAM where) {
     point = {8, 8};
     ClientToScreen(hwnd_, &point);
   }
+  TrackCommandMenu(kBackgroundMenu, nullptr, point);
+}
+
+void TForm1::TrackCommandMenu(unsigned place, HWND box, POINT point) {
   HMENU menu = CreatePopupMenu();
-  AppendCommands(menu, kBackgroundMenu, nullptr);
+  AppendCommands(menu, place, box);
   const UINT id = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
                      0, hwnd_, nullptr));
   DestroyMenu(menu);
-  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, nullptr);
+  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, box);
 }
 
 // The commands of the shared table that this window offers, for a menu at

@@ -187,6 +187,9 @@ class TForm1 {
   void FillWarnings();
   void ShowBackgroundMenu(LPARAM where);
   void AppendCommands(HMENU menu, unsigned place, HWND box);
+  // Shows the menu of the commands for `place` at `point` (screen
+  // coordinates) and runs the one chosen, on `box` if it is a list's menu.
+  void TrackCommandMenu(unsigned place, HWND box, POINT point);
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
   void ShowError(const std::wstring& text);
   // After a box or dialog of the window's has closed: the window active

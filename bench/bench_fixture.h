@@ -1,0 +1,97 @@
+// What the in-process benchmarks share: the data folder at the limits as an
+// Env, its files, a result list that only counts, the whole checks, and the
+// reading of the files alone. Each benchmark reports the fastest of its
+// repetitions as "_min".
+#ifndef VELKARO_BENCH_BENCH_FIXTURE_H_
+#define VELKARO_BENCH_BENCH_FIXTURE_H_
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_data.h"
+#include "checks/check_progress.h"
+#include "checks/check_tables.h"
+#include "checks/env.h"
+#include "checks/finding.h"
+#include "checks/line_reader.h"
+
+namespace velkaro::bench {
+
+// The fastest repetition: on a shared machine the others measure the
+// neighbours as much as the code.
+inline double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+inline constexpr int kRepetitions = 10;
+
+inline Env& DataEnv() {
+  static std::unique_ptr<Env> env = NewDiskEnv(LimitDataFolder());
+  return *env;
+}
+
+inline const char* const kItemFiles[] = {
+    "client\\armorgrp.txt", "client\\weapongrp.txt", "client\\etcitemgrp.txt",
+    "Script\\Itemdata.txt", "client\\Itemname-e.txt"};
+inline const char* const kNpcFiles[] = {"Script\\npcdata.txt", "client\\npcgrp.txt"};
+
+// A result list that keeps only the count, so the lists' own memory does not
+// blur the figures.
+class CountingList final : public ResultList {
+ public:
+  void append(const Finding& finding) override { Add(finding.text); }
+  void Add(std::string_view line) {
+    ++lines;
+    benchmark::DoNotOptimize(line.data());
+  }
+  long lines = 0;
+};
+
+// Findings a run, for the report: a check that silently found nothing
+// would look fast.
+inline void CountFindings(benchmark::State& state, const CountingList& a,
+                          const CountingList& b, const CountingList& c) {
+  state.counters["findings"] = static_cast<double>(a.lines + b.lines + c.lines) /
+                               static_cast<double>(state.iterations());
+}
+
+using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
+                       ResultList&, CheckProgress*);
+
+template <Check check>
+void WholeCheck(benchmark::State& state) {
+  CountingList a, b, c;
+  CheckTables tables;
+  for (auto _ : state) check(DataEnv(), tables, a, b, c, nullptr);
+  CountFindings(state, a, b, c);
+}
+
+// The files read and split into lines, and nothing more.
+template <size_t N>
+void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    std::string_view line;
+    for (const char* name : files) {
+      LineReader reader(DataEnv().OpenForRead(name));
+      while (reader.ReadLine(&line)) bytes += static_cast<int64_t>(line.size());
+      reader.Close();
+    }
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+}  // namespace velkaro::bench
+
+// A benchmark with the repetitions and statistics above, in milliseconds.
+#define VELKARO_BENCH(fn)                                   \
+  BENCHMARK(fn)                                             \
+      ->Repetitions(::velkaro::bench::kRepetitions)         \
+      ->ComputeStatistics("min", ::velkaro::bench::Fastest) \
+      ->Unit(benchmark::kMillisecond)
+
+#endif  // VELKARO_BENCH_BENCH_FIXTURE_H_
