@@ -55,9 +55,12 @@ velkaro_ensure_packages() {
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # Another install may hold the package lock (a second build on the same
+    # machine): wait for it rather than fail.
+    local wait=(-o DPkg::Lock::Timeout=600)
+    DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+    DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends $missing
   else
     echo "Missing packages. Install them with:" >&2
     echo "  sudo apt-get install $missing" >&2
