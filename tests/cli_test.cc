@@ -341,8 +341,13 @@ TEST(CliTest, BaselineShowsOnlyNewFindings) {
             "6\tSysname Mithmatch!!!npcdata.id= 1004, npcdata.sysname=ghost, "
             "client Sysname=\n");
   r = RunCheck("--baseline '" + base + "' all '" + dir.path() + "'");
-  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2),
-            "6 known findings left out; 1 in the baseline no longer occur\n");
+  const size_t last_paragraph = r.out.rfind("\n\n");
+  ASSERT_NE(last_paragraph, std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n", last_paragraph - 1) + 2),
+            "6 known findings left out; 1 in the baseline no longer occur\n"
+            "\n"
+            "Items: no findings; NPCs: 2 missing in client, 2 names differ; "
+            "6 known left out\n");
   r = RunCheck("--format json --baseline '" + base + "' npcs '" + dir.path() + "'");
   auto doc = nlohmann::json::parse(r.out);
   EXPECT_EQ(doc["baseline"]["left_out"], 2);
