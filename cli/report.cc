@@ -97,8 +97,10 @@ void WriteText(const Report& report, Output& out) {
     first = first && report.warnings.empty() && !report.lint;
   }
   PutBaselineLine(report, out, first);
-  // With no list and no warnings to show there is nothing to sum up.
+  // With no list and no warnings to show there is nothing to sum up; a lint
+  // without warnings has said so in its one line.
   if (report.lists.empty() && !report.shows_warnings()) return;
+  if (report.lint && report.warnings.empty() && report.failures.empty()) return;
   out.Put('\n');
   out.Put(SummaryLine(report));
   out.Put('\n');

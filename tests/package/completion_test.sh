@@ -41,7 +41,8 @@ expect velkaro-check --format t -- text tsv
 expect velkaro-check --format s -- sarif
 expect velkaro-check --format c -- codequality
 expect velkaro-check --format = -- text tsv json gnu sarif codequality junit
-expect velkaro-check --format = j -- json
+expect velkaro-check --format = j -- json junit
+expect velkaro-check --format = js -- json
 expect velkaro-check --format=g -- --format=gnu
 # Options.
 expect velkaro-check --f -- --format
