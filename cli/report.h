@@ -111,9 +111,10 @@ void WriteJunit(const Report& report, Output& out);
 std::string SarifRuleId(int list);
 
 inline constexpr std::array<OutputForm, 7> kOutputForms = {{
-    {"text", "for people: each line with its file and line", WriteText, false,
+    {"text", "for people: each line with its file and line, and a summary",
+     WriteText, false, false},
+    {"tsv", "list number (w for a warning), tab, line", WriteTsv, false,
      false},
-    {"tsv", "list number, tab, line", WriteTsv, false, false},
     {"json", "one report object", WriteJson, true, true},
     {"gnu", "PATH:LINE: TEXT, for editors", WriteGnu, false, false},
     {"sarif", "a SARIF 2.1.0 log, for code scanning", WriteSarif, true, true},

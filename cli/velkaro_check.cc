@@ -239,7 +239,8 @@ int Run(int argc, char** argv) {
       ->check(CLI::IsMember(form_names));
   app.add_flag("--raw", raw,
                "Write the lines as the bytes the check made (Windows-1251) "
-               "instead of UTF-8; json and sarif are always UTF-8");
+               "instead of UTF-8 (text, tsv, gnu; the others are always "
+               "UTF-8)");
   app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
   app.add_option("--max-records", max_records,
                  "Records each table holds (default 10000); a file with more "

@@ -319,7 +319,7 @@ TEST(TsvTest, TheFirstColumnTellsAWarningFromAListLine) {
   }
 }
 
-TEST(OutputTest, TheReportGoesToTheFileAndTheSummaryToTheTerminal) {
+TEST(OutputOptionTest, TheReportGoesToTheFileAndTheSummaryToTheTerminal) {
   TempFolder dir;
   const std::string file = dir.path() + "/report.sarif";
   ProgramResult r = Check({"--format", "sarif", "--output", file, "all", kSample});
@@ -347,7 +347,7 @@ TEST(OutputTest, TheReportGoesToTheFileAndTheSummaryToTheTerminal) {
 // A run that cannot write its whole report leaves the old file as it was,
 // and no half-written file beside it, and says why: a file-size limit stands
 // in for a full disk (with SIGXFSZ ignored, a write past it fails EFBIG).
-TEST(OutputTest, AReportThatDoesNotFitLeavesTheOldFile) {
+TEST(OutputOptionTest, AReportThatDoesNotFitLeavesTheOldFile) {
   TempFolder dir;
   const std::string file = dir.path() + "/known.json";
   dir.Write("known.json", "the old report\n");
@@ -378,7 +378,7 @@ TEST(OutputTest, AReportThatDoesNotFitLeavesTheOldFile) {
 }
 
 // A link keeps pointing where it did; a device is written, not replaced.
-TEST(OutputTest, ALinkStaysALinkAndADeviceIsWrittenStraight) {
+TEST(OutputOptionTest, ALinkStaysALinkAndADeviceIsWrittenStraight) {
   TempFolder dir;
   dir.Write("real.txt", "old\n");
   const auto link = testing::PathFromUtf8(dir.path() + "/link.txt");
@@ -396,7 +396,7 @@ TEST(OutputTest, ALinkStaysALinkAndADeviceIsWrittenStraight) {
 
 // Output that cannot be written is a failure with the system's words for
 // the cause, whatever was to be written and wherever it was to go.
-TEST(OutputTest, OutputThatCannotBeWrittenSaysWhy) {
+TEST(OutputOptionTest, OutputThatCannotBeWrittenSaysWhy) {
   struct Case {
     std::string args;      // after the program's name
     std::string redirect;  // of standard output
