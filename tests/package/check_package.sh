@@ -169,6 +169,9 @@ links=$(grep -o '\]([^)#]*' "$docs/README.md" | sed 's/^](//' | grep -v '^[a-z]*
 while read -r link; do
   [ -z "$link" ] || [ -f "$docs/$link" ] || fail "the installed README links $link, which is not installed"
 done <<<"$links"
+# It is read in about ten minutes.
+words=$(wc -w <"$docs/README.md")
+[ "$words" -le 3000 ] || fail "the README has $words words, more than 3000"
 
 # The installed completion completes --format.
 bash tests/package/completion_test.sh \
