@@ -4,8 +4,11 @@
 // them in the output form chosen (cli/report.h). Exit status: 0 when no list
 // has a line, 1 when some list has, 2 when a check stopped with an error or
 // the arguments are wrong. A failed check's error goes to standard error;
-// json and sarif hold it in the report too, the other forms print the lists
-// only when some check finished and `all` was asked for.
+// the forms that are documents (json, sarif, codequality, junit) hold it in
+// the report too, the others print the lists only when some check finished
+// and `all` was asked for. The report goes to standard output or, with
+// --output, to a file that only a whole report replaces; the summary line
+// ends the text form and goes to standard error beside gnu and a file.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
