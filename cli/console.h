@@ -48,8 +48,11 @@ bool ReadWholeFile(const std::string& path, std::string* bytes,
 enum class TextBytes { kUtf8, kCp1251 };
 
 // Writes `text` to `stream` (stdout or stderr) and flushes it; false when
-// that fails. `bytes` tells how a console is to read the text.
-bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes);
+// that fails, with the system's words for the cause in *why when `why` is
+// given ("No space left on device"). `bytes` tells how a console is to read
+// the text.
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes,
+               std::string* why = nullptr);
 
 }  // namespace velkaro
 

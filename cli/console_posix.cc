@@ -45,9 +45,18 @@ bool ReadWholeFile(const std::string& path, std::string* bytes,
   return !failed;
 }
 
-bool WriteText(std::FILE* stream, std::string_view text, TextBytes) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes,
+               std::string* why) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+      std::fflush(stream) == 0) {
+    return true;
+  }
+  if (why != nullptr) *why = errno != 0 ? std::strerror(errno) : "write failed";
+  // The stream keeps its error; clear it so that a later message (on the
+  // other stream, or after a pipe came back) is not refused for this one.
+  std::clearerr(stream);
+  return false;
 }
 
 }  // namespace velkaro

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "checks/cp1251.h"
+#include "checks/error_report.h"
 #include "checks/windows_text.h"
 #include "cli/console.h"
 
@@ -95,15 +96,29 @@ bool ReadWholeFile(const std::string& path, std::string* bytes,
   return !failed;
 }
 
-bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes) {
+bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes,
+               std::string* why) {
   if (HANDLE console = ConsoleOf(stream)) {
-    if (std::fflush(stream) != 0) return false;
-    return WriteConsoleText(console, bytes == TextBytes::kCp1251
-                                         ? Widen(Cp1251ToUtf8(text))
-                                         : Widen(text));
+    if (std::fflush(stream) == 0 &&
+        WriteConsoleText(console, bytes == TextBytes::kCp1251
+                                      ? Widen(Cp1251ToUtf8(text))
+                                      : Widen(text))) {
+      return true;
+    }
+    if (why != nullptr) {
+      *why = SystemErrorMessage(static_cast<int>(GetLastError()));
+      if (why->empty()) *why = "write failed";
+    }
+    return false;
   }
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+      std::fflush(stream) == 0) {
+    return true;
+  }
+  if (why != nullptr) *why = errno != 0 ? std::strerror(errno) : "write failed";
+  std::clearerr(stream);
+  return false;
 }
 
 }  // namespace velkaro

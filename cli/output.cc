@@ -10,6 +10,31 @@ constexpr size_t kBlock = 64 * 1024;
 
 }  // namespace
 
+size_t Utf8SequenceLength(std::string_view s) {
+  const unsigned char c = static_cast<unsigned char>(s[0]);
+  size_t n;
+  char32_t min;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  char32_t cp = c & (0x3F >> (n - 1));
+  for (size_t i = 1; i < n; ++i) {
+    const unsigned char d = static_cast<unsigned char>(s[i]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
 Output::Output(std::function<bool(std::string_view)> write)
     : write_(std::move(write)) {
   block_.reserve(kBlock);

@@ -48,6 +48,10 @@ constexpr bool IsShownEscaped(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
+// The length of the UTF-8 sequence at the start of `s` (not empty), 0 when
+// it is none: a stray or overlong byte, a surrogate, a cut sequence.
+size_t Utf8SequenceLength(std::string_view s);
+
 }  // namespace velkaro
 
 #endif  // VELKARO_CLI_OUTPUT_H_

@@ -2,6 +2,7 @@
 
 #include "checks/list_info.h"
 #include "cli/json_writer.h"
+#include "cli/summary.h"
 
 namespace velkaro {
 
@@ -96,6 +97,13 @@ void WriteText(const Report& report, Output& out) {
     first = first && report.warnings.empty() && !report.lint;
   }
   PutBaselineLine(report, out, first);
+  // With no list and no warnings to show there is nothing to sum up; a lint
+  // without warnings has said so in its one line.
+  if (report.lists.empty() && !report.shows_warnings()) return;
+  if (report.lint && report.warnings.empty() && report.failures.empty()) return;
+  out.Put('\n');
+  out.Put(SummaryLine(report));
+  out.Put('\n');
 }
 
 void WriteTsv(const Report& report, Output& out) {
@@ -109,6 +117,7 @@ void WriteTsv(const Report& report, Output& out) {
   }
   if (!report.shows_warnings()) return;
   for (const Warning& w : report.warnings) {
+    out.Put("w\t");
     out.Put(WarningKindName(w.kind));
     out.Put('\t');
     out.Put(w.file);

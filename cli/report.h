@@ -10,10 +10,14 @@
 //   json:  one object: the folder, the version, the errors, the lists by
 //          number, each finding with its record and that record's path;
 //   gnu:   "PATH:LINE: TEXT", the form editors jump to;
-//   sarif: a SARIF 2.1.0 log, for code-scanning services.
+//   sarif: a SARIF 2.1.0 log, for code-scanning services;
+//   codequality: a Code Quality report, for GitLab's merge requests;
+//   junit: JUnit XML, for the test views of CI services.
 // Warnings come after the lists, or alone for lint: in text grouped by file,
-// in gnu as "PATH:LINE: warning: TEXT", in tsv as "kind, file, line, text"
-// (tab-separated), in json as the key "warnings".
+// in gnu as "PATH:LINE: warning: TEXT", in tsv as "w, kind, file, line,
+// text" (tab-separated; the first column tells a warning from a list's
+// line), in json as the key "warnings". The text form ends with the run's
+// summary (cli/summary.h).
 // text and gnu show a control byte as \xNN unless raw; tsv keeps the bytes;
 // json and sarif are always UTF-8 and escape them as JSON does.
 #ifndef VELKARO_CLI_REPORT_H_
@@ -100,17 +104,23 @@ void WriteTsv(const Report& report, Output& out);
 void WriteJson(const Report& report, Output& out);
 void WriteGnu(const Report& report, Output& out);
 void WriteSarif(const Report& report, Output& out);
+void WriteCodeQuality(const Report& report, Output& out);
+void WriteJunit(const Report& report, Output& out);
 
 // The SARIF rule of a list: "list-1" to "list-6".
 std::string SarifRuleId(int list);
 
-inline constexpr std::array<OutputForm, 5> kOutputForms = {{
-    {"text", "for people: each line with its file and line", WriteText, false,
+inline constexpr std::array<OutputForm, 7> kOutputForms = {{
+    {"text", "for people: each line with its file and line, and a summary",
+     WriteText, false, false},
+    {"tsv", "list number (w for a warning), tab, line", WriteTsv, false,
      false},
-    {"tsv", "list number, tab, line", WriteTsv, false, false},
     {"json", "one report object", WriteJson, true, true},
     {"gnu", "PATH:LINE: TEXT, for editors", WriteGnu, false, false},
     {"sarif", "a SARIF 2.1.0 log, for code scanning", WriteSarif, true, true},
+    {"codequality", "a Code Quality report, for GitLab", WriteCodeQuality,
+     true, true},
+    {"junit", "JUnit XML, for CI test views", WriteJunit, true, true},
 }};
 
 // The form named `name`, or null.

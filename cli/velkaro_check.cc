@@ -4,8 +4,11 @@
 // them in the output form chosen (cli/report.h). Exit status: 0 when no list
 // has a line, 1 when some list has, 2 when a check stopped with an error or
 // the arguments are wrong. A failed check's error goes to standard error;
-// json and sarif hold it in the report too, the other forms print the lists
-// only when some check finished and `all` was asked for.
+// the forms that are documents (json, sarif, codequality, junit) hold it in
+// the report too, the others print the lists only when some check finished
+// and `all` was asked for. The report goes to standard output or, with
+// --output, to a file that only a whole report replaces; the summary line
+// ends the text form and goes to standard error beside gnu and a file.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -29,7 +32,9 @@
 #include "cli/baseline.h"
 #include "cli/console.h"
 #include "cli/finding_store.h"
+#include "cli/output_file.h"
 #include "cli/report.h"
+#include "cli/summary.h"
 
 namespace {
 
@@ -154,6 +159,47 @@ std::vector<CheckOutcome> RunChecks(const std::vector<const CheckToRun*>& checks
   return outcomes;
 }
 
+// Writes the report in `form` to standard output, or to the file
+// `output_path` when one is given (see cli/output_file.h); false with what
+// went wrong in *why: "cannot write the report: No space left on device".
+bool WriteReport(const velkaro::OutputForm& form, const Report& report,
+                 const std::string& output_path, std::string* why) {
+  std::string cause;
+  std::unique_ptr<velkaro::OutputFile> file;
+  if (!output_path.empty()) {
+    file = velkaro::OutputFile::Create(output_path, &cause);
+    if (file == nullptr) {
+      *why = "cannot write the report to " + output_path + ": " + cause;
+      return false;
+    }
+  }
+  const velkaro::TextBytes bytes =
+      report.raw ? velkaro::TextBytes::kCp1251 : velkaro::TextBytes::kUtf8;
+  velkaro::Output out([&](std::string_view piece) {
+    return file != nullptr ? file->Write(piece, &cause)
+                           : velkaro::WriteText(stdout, piece, bytes, &cause);
+  });
+  form.write(report, out);
+  if (!out.Finish() || (file != nullptr && !file->Commit(&cause))) {
+    *why = "cannot write the report" +
+           (file != nullptr ? " to " + output_path : std::string()) + ": " +
+           cause;
+    return false;
+  }
+  return true;
+}
+
+// The help or the version, which are output like a report: when they
+// cannot be written the caller must not take it for success.
+int WriteInformation(const std::string& text, const char* what) {
+  std::string cause;
+  if (velkaro::WriteText(stdout, text, velkaro::TextBytes::kUtf8, &cause)) {
+    return 0;
+  }
+  WriteError(std::string("cannot write the ") + what + ": " + cause);
+  return 2;
+}
+
 std::string FormatHelp() {
   std::string help = "Output form: ";
   for (size_t i = 0; i < velkaro::kOutputForms.size(); ++i) {
@@ -188,6 +234,7 @@ int Run(int argc, char** argv) {
   bool quiet = false;
   bool warnings = false;
   std::string baseline_file;
+  std::string output_path;
   std::string check;
   std::string folder = ".";
   int max_records = velkaro::kDefaultMaxRecords;
@@ -195,7 +242,8 @@ int Run(int argc, char** argv) {
       ->check(CLI::IsMember(form_names));
   app.add_flag("--raw", raw,
                "Write the lines as the bytes the check made (Windows-1251) "
-               "instead of UTF-8; json and sarif are always UTF-8");
+               "instead of UTF-8 (text, tsv, gnu; the others are always "
+               "UTF-8)");
   app.add_flag("-q,--quiet", quiet, "Print nothing; only the exit status tells");
   app.add_option("--max-records", max_records,
                  "Records each table holds (default 10000); a file with more "
@@ -209,6 +257,11 @@ int Run(int argc, char** argv) {
                  "report, holds (same list, same text); the exit status "
                  "counts what is left")
       ->option_text("FILE");
+  app.add_option("--output", output_path,
+                 "Write the report to FILE instead of standard output; FILE is "
+                 "replaced only by a whole report, and the summary goes to "
+                 "standard error")
+      ->option_text("FILE");
   app.add_option("CHECK", check,
                  "items (lists 1-3), npcs (lists 4-6), all, or lint (only the "
                  "warnings of all seven files)")
@@ -221,14 +274,9 @@ int Run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    // Help that cannot be written is a failure like any other output.
-    return velkaro::WriteText(stdout, app.help(), velkaro::TextBytes::kUtf8) ? 0
-                                                                            : 2;
+    return WriteInformation(app.help(), "help");
   } catch (const CLI::CallForVersion& e) {
-    return velkaro::WriteText(stdout, std::string(e.what()) + "\n",
-                              velkaro::TextBytes::kUtf8)
-               ? 0
-               : 2;
+    return WriteInformation(std::string(e.what()) + "\n", "version");
   } catch (const CLI::ParseError& e) {
     WriteError(std::string(e.what()) +
                "\nTry 'velkaro-check --help' for more information.");
@@ -305,17 +353,21 @@ int Run(int argc, char** argv) {
     }
     // A form that is a document always says what happened; the others show
     // lists only, so a single failed check leaves them nothing to print.
-    if (!quiet && (form.always_written || !failed || several)) {
-      const velkaro::TextBytes bytes =
-          report.raw ? velkaro::TextBytes::kCp1251 : velkaro::TextBytes::kUtf8;
-      velkaro::Output out([bytes](std::string_view piece) {
-        return velkaro::WriteText(stdout, piece, bytes);
-      });
-      form.write(report, out);
-      if (!out.Finish()) {
-        WriteError("cannot write the report");
+    // A report for a file is written also under -q, which silences the
+    // terminal only.
+    const bool to_file = !output_path.empty();
+    if ((!quiet || to_file) && (form.always_written || !failed || several)) {
+      std::string why;
+      if (!WriteReport(form, report, output_path, &why)) {
+        if (!quiet) WriteError(why);
         return 2;
       }
+    }
+    // The summary goes beside a report that is not for a person's eyes on
+    // the terminal: gnu's lines feed an editor, and a file is not seen.
+    if (!quiet && (to_file || form.write == velkaro::WriteGnu)) {
+      velkaro::WriteText(stderr, velkaro::SummaryLine(report) + "\n",
+                         velkaro::TextBytes::kUtf8);
     }
   } catch (const std::bad_alloc&) {
     if (!quiet) WriteError("not enough memory to write the report");

@@ -75,7 +75,7 @@ TEST_F(LintTest, GnuAndTsvLines) {
   ASSERT_EQ(gnu_lines.size(), expected().size());
   ASSERT_EQ(tsv_lines.size(), expected().size());
   const std::regex gnu_form("([^:]+):([0-9]+): warning: (.+)");
-  const std::regex tsv_form("([a-z-]+)\t([^\t]+)\t([0-9]+)\t(.+)");
+  const std::regex tsv_form("w\t([a-z-]+)\t([^\t]+)\t([0-9]+)\t(.+)");
   for (size_t i = 0; i < expected().size(); ++i) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(gnu_lines[i], m, gnu_form)) << gnu_lines[i];
@@ -143,6 +143,10 @@ TEST_F(LintTest, WarningsBesideTheListsAndExitStatus) {
     testing::ProgramResult warned =
         RunCli({"--format", form, "--warnings", "all", "."}, dir_.path());
     EXPECT_EQ(warned.status, plain.status) << form;
+    // The text's summary line stays last; the lists come before the warnings.
+    if (form == std::string("text")) {
+      plain.out.erase(plain.out.rfind("\n\n") + 1);
+    }
     EXPECT_EQ(warned.out.substr(0, plain.out.size()), plain.out) << form;
     EXPECT_GT(warned.out.size(), plain.out.size()) << form;
   }

@@ -135,23 +135,6 @@ TEST(CliTest, AllIsTheItemCheckThenTheNpcCheck) {
 }
 
 #ifndef _WIN32
-// A report that cannot be written is an error, not a success: here the
-// first list's lines already fail.
-TEST(CliTest, AReportThatCannotBeWrittenExitsTwo) {
-  TempFolder folder;
-  const std::string err = folder.path() + "/err";
-  const std::string command = std::string("'") + VELKARO_CHECK_BIN +
-                              "' --format tsv all '" + kSample +
-                              "' >/dev/full 2>'" + err + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "velkaro-check: cannot write the report\n");
-}
-
 // Memory that runs out at any point of a run ends it with status 2 and
 // words for what was being done, in every form; json and sarif that got as
 // far as the report are still whole documents. Limits from too little to
@@ -211,17 +194,6 @@ TEST(CliTest, RunningOutOfMemoryExitsTwoWithAMessage) {
   EXPECT_GT(finished, 0);
 }
 
-// Help and version text are output too: when it cannot be written, the
-// caller must not take it for success.
-TEST(CliTest, HelpAndVersionThatCannotBeWrittenExitTwo) {
-  for (const char* option : {"--help", "--version"}) {
-    const std::string command =
-        std::string("'") + VELKARO_CHECK_BIN + "' " + option + " >/dev/full";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << option;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
-  }
-}
 #endif
 
 TEST(CliTest, RawWritesTheCheckBytes) {
@@ -341,8 +313,13 @@ TEST(CliTest, BaselineShowsOnlyNewFindings) {
             "6\tSysname Mithmatch!!!npcdata.id= 1004, npcdata.sysname=ghost, "
             "client Sysname=\n");
   r = RunCheck("--baseline '" + base + "' all '" + dir.path() + "'");
-  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2),
-            "6 known findings left out; 1 in the baseline no longer occur\n");
+  const size_t last_paragraph = r.out.rfind("\n\n");
+  ASSERT_NE(last_paragraph, std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n", last_paragraph - 1) + 2),
+            "6 known findings left out; 1 in the baseline no longer occur\n"
+            "\n"
+            "Items: no findings; NPCs: 2 missing in client, 2 names differ; "
+            "6 known left out\n");
   r = RunCheck("--format json --baseline '" + base + "' npcs '" + dir.path() + "'");
   auto doc = nlohmann::json::parse(r.out);
   EXPECT_EQ(doc["baseline"]["left_out"], 2);

@@ -84,11 +84,16 @@ TEST_F(ReportTest, Text) {
             "client\\armorgrp.txt, line 2)\n"
             "    Sysname Mithmatch!!!itemdata.id= 9, itemdata.sysname=x, client "
             "Sysname=  (Script\\Itemdata.txt, line 6; no client record with this "
-            "id)\n");
+            "id)\n"
+            "\n"
+            "Items: 1 missing in client, 2 names differ\n");
   report_.baseline = BaselineSummary{"old.json", 12, 1};
   const std::string text = Write(WriteText);
-  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1),
-            "12 known findings left out; 1 in the baseline no longer occur\n");
+  EXPECT_TRUE(text.ends_with(
+            "\n\n12 known findings left out; 1 in the baseline no longer occur\n"
+            "\n"
+            "Items: 1 missing in client, 2 names differ; 12 known left out\n"))
+      << text;
 }
 
 TEST_F(ReportTest, TsvAndGnu) {
@@ -198,11 +203,13 @@ TEST_F(ReportTest, Warnings) {
             "    line 5: id \"012\" (odd-id)\n"
             "\n"
             "Warnings in Script\\Itemdata.txt: 1\n"
-            "    line 9: id 8 again (duplicate-id)\n");
+            "    line 9: id 8 again (duplicate-id)\n"
+            "\n"
+            "3 warnings\n");
   EXPECT_EQ(Write(WriteTsv),
-            "no-key\tclient\\Itemname-e.txt\t3\tno id= in this line\n"
-            "odd-id\tclient\\Itemname-e.txt\t5\tid \"012\"\n"
-            "duplicate-id\tScript\\Itemdata.txt\t9\tid 8 again\n");
+            "w\tno-key\tclient\\Itemname-e.txt\t3\tno id= in this line\n"
+            "w\todd-id\tclient\\Itemname-e.txt\t5\tid \"012\"\n"
+            "w\tduplicate-id\tScript\\Itemdata.txt\t9\tid 8 again\n");
   EXPECT_EQ(Write(WriteGnu),
             "d/client\\Itemname-e.txt:3: warning: no id= in this line\n"
             "d/client\\Itemname-e.txt:5: warning: id \"012\"\n"

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Tests the Debian package and the install rules without installing anything
-# on the machine:
-#  - builds the .deb with tools/package and unpacks it into a temporary root
-#    with dpkg-deb -x; checks its files and its dependencies;
+# Tests the Debian packages and the install rules without installing
+# anything on the machine:
+#  - builds velkaro-check_*.deb and velkaro_*.deb with tools/package and
+#    unpacks them into a temporary root with dpkg-deb -x; checks their files
+#    and dependencies: velkaro-check's name no Qt, velkaro's name Qt and
+#    velkaro-check of its own version;
+#  - installs velkaro-check with apt into a fresh Debian root made by
+#    mmdebstrap (where it is installed; VELKARO_TEST_CLEAN_ROOT=0 skips
+#    it), finds no Qt there, and runs it there on data/sample;
 #  - runs the unpacked velkaro-check on data/sample and compares its output
 #    and exit status with REFERENCE_BUILD/bin/velkaro-check's; starts the
 #    unpacked window;
 #  - opens both manual pages with man -l (text, no warnings), validates the
-#    desktop entry, completes --format with the unpacked bash completion, and
-#    runs lintian, which must report no error and no warning;
+#    desktop entry, completes --format with the unpacked bash completion,
+#    finds every page the installed README links, and runs lintian on each
+#    package, which must report no error and no warning;
 #  - builds without the window (and without tests and benchmarks) in
 #    build-package-cli/, which must need neither Qt, GoogleTest nor Google
 #    Benchmark, and checks what it installs and packages.
@@ -17,6 +23,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 reference="${1:-build}/bin/velkaro-check"
 [ -x "$reference" ] || { echo "check_package: $reference is missing" >&2; exit 2; }
+reference="$(cd "$(dirname "$reference")" && pwd)/velkaro-check"
 
 failures=0
 fail() {
@@ -27,32 +34,82 @@ fail() {
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-deb=$(tools/package | tail -n 1)
-echo "package: $deb"
+debs=$(tools/package)
+check_deb=$(sed -n 1p <<<"$debs")
+window_deb=$(sed -n 2p <<<"$debs")
+echo "packages: $check_deb $window_deb"
 root="$scratch/root"
-dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$check_deb" "$root"
+check_files=$(dpkg-deb -c "$check_deb")
+dpkg-deb -x "$window_deb" "$root"
+window_files=$(dpkg-deb -c "$window_deb")
 
-# Files that the package must hold.
-for file in \
-    usr/bin/velkaro usr/bin/velkaro-check \
-    usr/share/applications/velkaro.desktop \
-    usr/share/icons/hicolor/scalable/apps/velkaro.svg \
-    usr/share/icons/hicolor/32x32/apps/velkaro.png \
-    usr/share/man/man1/velkaro.1.gz usr/share/man/man1/velkaro-check.1.gz \
-    usr/share/bash-completion/completions/velkaro-check \
-    usr/share/doc/velkaro/README.md usr/share/doc/velkaro/LICENSE \
-    usr/share/doc/velkaro/copyright usr/share/doc/velkaro/changelog.gz; do
-  [ -f "$root/$file" ] || fail "the package lacks /$file"
-done
+# Files that each package must hold.
+holds() {  # holds LISTING FILE...: each FILE is in the package's LISTING
+  local listing=$1 file
+  shift
+  for file in "$@"; do
+    grep -q " \./$file\$" <<<"$listing" || fail "$(basename "$deb") lacks /$file"
+  done
+}
+deb=$check_deb holds "$check_files" \
+  usr/bin/velkaro-check usr/share/man/man1/velkaro-check.1.gz \
+  usr/share/bash-completion/completions/velkaro-check \
+  usr/share/doc/velkaro-check/README.md usr/share/doc/velkaro-check/LICENSE \
+  usr/share/doc/velkaro-check/copyright usr/share/doc/velkaro-check/changelog.gz
+deb=$window_deb holds "$window_files" \
+  usr/bin/velkaro usr/share/applications/velkaro.desktop \
+  usr/share/icons/hicolor/scalable/apps/velkaro.svg \
+  usr/share/icons/hicolor/32x32/apps/velkaro.png \
+  usr/share/man/man1/velkaro.1.gz \
+  usr/share/doc/velkaro/copyright usr/share/doc/velkaro/changelog.gz
+if grep -Eq 'usr/bin/velkaro$|applications|icons|velkaro\.1\.gz' <<<"$check_files"; then
+  fail "velkaro-check holds a part of the window"
+fi
 
-# Dependencies: the libraries the programs link, and Qt's display plugins,
-# which Qt loads at run time.
-depends=$(dpkg-deb -f "$deb" Depends)
+# Dependencies: the checker's name no Qt (it carries its C++ runtime); the
+# window's name the libraries it links, Qt's display plugins, which Qt loads
+# at run time, and the checker of the same version.
+version=$(dpkg-deb -f "$check_deb" Version)
+check_depends=$(dpkg-deb -f "$check_deb" Depends)
+if grep -Eiq 'qt|libx11|libgl|libxcb' <<<"$check_depends"; then
+  fail "velkaro-check depends on a window system: $check_depends"
+fi
+[[ ", $check_depends," == *", libc6 "* ]] || fail "velkaro-check's Depends lacks libc6: $check_depends"
+depends=$(dpkg-deb -f "$window_deb" Depends)
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-               qt6-qpa-plugins; do
+               qt6-qpa-plugins "velkaro-check (= $version)"; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
-    fail "Depends lacks $package: $depends"
+    fail "velkaro's Depends lacks $package: $depends"
 done
+
+# velkaro-check installed by apt into a fresh Debian root: it installs and
+# runs where no Qt is, and gives the build's output there.
+if [ "${VELKARO_TEST_CLEAN_ROOT:-1}" != 0 ] && command -v mmdebstrap >/dev/null &&
+   [ "$(id -u)" -eq 0 ]; then
+  clean="$scratch/clean-root"
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  # apt in the new root installs the package file and what it depends on.
+  if mmdebstrap --quiet --variant=apt \
+       --customize-hook="copy-in $check_deb /tmp" \
+       --customize-hook="chroot \"\$1\" apt-get install -y -q --no-install-recommends /tmp/$(basename "$check_deb")" \
+       "$suite" "$clean" >"$scratch/mmdebstrap.log" 2>&1; then
+    qt=$(chroot "$clean" dpkg-query -W -f='${Package}\n' 2>/dev/null | grep -i qt || true)
+    [ -z "$qt" ] || fail "installing velkaro-check brought Qt: $qt"
+    cp -r data/sample "$clean/sample"
+    want_status=0 got_status=0
+    want=$(cd data && "$reference" --format json --warnings all sample 2>&1) || want_status=$?
+    got=$(chroot "$clean" sh -c 'cd / && velkaro-check --format json --warnings all sample' 2>&1) ||
+      got_status=$?
+    [ "$want" == "$got" ] && [ "$want_status" == "$got_status" ] ||
+      fail "velkaro-check in a clean root: exit $got_status, want $want_status; $got"
+    echo "clean root: velkaro-check installed by apt without Qt and runs"
+  else
+    fail "mmdebstrap could not make a root with velkaro-check: $(tail -n 5 "$scratch/mmdebstrap.log")"
+  fi
+else
+  echo "clean root: skipped (needs mmdebstrap and root; VELKARO_TEST_CLEAN_ROOT=0 skips it)"
+fi
 
 # The unpacked velkaro-check gives what the built one gives: every check,
 # every form, raw bytes, an error.
@@ -66,7 +123,7 @@ compare() {  # compare ARGS...: same standard output and exit status
     fail "velkaro-check $*: exit $got_status, want $want_status"
 }
 for check in items npcs all; do
-  for format in text tsv json gnu; do
+  for format in text tsv json gnu codequality junit; do
     compare --format "$format" "$check" data/sample
   done
   compare --raw "$check" data/sample
@@ -76,7 +133,6 @@ compare all data/sample/no-such-folder
 status=0
 "$installed" all data/sample >/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "velkaro-check all data/sample: exit $status, want 1"
-version=$(dpkg-deb -f "$deb" Version)
 [[ $("$installed" --version) == *"$version"* ]] ||
   fail "velkaro-check --version does not say $version"
 
@@ -102,6 +158,20 @@ if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
   fail "desktop-file-validate: $out"
 fi
 grep -qx 'Exec=velkaro %f' "$desktop" || fail "velkaro.desktop does not run velkaro %f"
+# A checker must never become the program that opens folders.
+! grep -q '^MimeType=.*inode/directory' "$desktop" || fail "velkaro.desktop claims folders"
+
+# Every page and picture the installed README links by a relative path is
+# installed beside it.
+docs="$root/usr/share/doc/velkaro-check"
+links=$(grep -o '\]([^)#]*' "$docs/README.md" | sed 's/^](//' | grep -v '^[a-z]*:' || true)
+[ -n "$links" ] || fail "the README links nothing"
+while read -r link; do
+  [ -z "$link" ] || [ -f "$docs/$link" ] || fail "the installed README links $link, which is not installed"
+done <<<"$links"
+# It is read in about ten minutes.
+words=$(wc -w <"$docs/README.md")
+[ "$words" -le 3000 ] || fail "the README has $words words, more than 3000"
 
 # The installed completion completes --format.
 bash tests/package/completion_test.sh \
@@ -118,7 +188,8 @@ lintian_check() {  # lintian_check DEB: lists the tags; fails on E: or W:
     fail "lintian $(basename "$1"): exit $status, errors or warnings above"
   fi
 }
-lintian_check "$deb"
+lintian_check "$check_deb"
+lintian_check "$window_deb"
 
 # A build without the window, tests and benchmarks.
 cli=build-package-cli
@@ -145,6 +216,8 @@ for format in text json; do compare --format "$format" all data/sample; done
 rm -f "$cli"/*.deb
 (cd "$cli" && cpack -G DEB >/dev/null 2>&1)
 cli_deb=$(ls "$cli"/*.deb)
+[ "$(dpkg-deb -f "$cli_deb" Package)" == velkaro-check ] ||
+  fail "the CLI build packs $(basename "$cli_deb"), not velkaro-check"
 [[ $(dpkg-deb -f "$cli_deb" Depends) != *qt6* ]] ||
   fail "the CLI package depends on Qt: $(dpkg-deb -f "$cli_deb" Depends)"
 lintian_check "$cli_deb"

@@ -36,17 +36,20 @@ expect() {
 }
 
 # The values of --format, split as bash splits them and not.
-expect velkaro-check --format "" -- text tsv json gnu sarif
+expect velkaro-check --format "" -- text tsv json gnu sarif codequality junit
 expect velkaro-check --format t -- text tsv
 expect velkaro-check --format s -- sarif
-expect velkaro-check --format = -- text tsv json gnu sarif
-expect velkaro-check --format = j -- json
+expect velkaro-check --format c -- codequality
+expect velkaro-check --format = -- text tsv json gnu sarif codequality junit
+expect velkaro-check --format = j -- json junit
+expect velkaro-check --format = js -- json
 expect velkaro-check --format=g -- --format=gnu
 # Options.
 expect velkaro-check --f -- --format
 expect velkaro-check --r -- --raw
 expect velkaro-check --w -- --warnings
 expect velkaro-check --b -- --baseline
+expect velkaro-check --o -- --output
 expect velkaro-check -q -- -q
 expect velkaro-check --v -- --version
 # The check comes first, after any options and their values.
@@ -61,6 +64,9 @@ expect velkaro-check --format tsv npcs gamm -- gamma
 # A baseline is a file; its value is no check.
 expect velkaro-check --baseline games -- games.txt
 expect velkaro-check --baseline games.txt a -- all
+# So is the report's file.
+expect velkaro-check --output games -- games.txt
+expect velkaro-check --output = games.txt --format junit l -- lint
 # Nothing after the folder.
 expect velkaro-check items gamma "" --
 

@@ -10,6 +10,11 @@ VELKARO_BUILD_PACKAGES=(
   fonts-dejavu-core
 )
 
+# Packages that tests run as the readers of velkaro-check's reports and
+# hooks: Python's junitparser reads its JUnit XML, pre-commit (with git)
+# runs the hooks of .pre-commit-hooks.yaml.
+VELKARO_TEST_PACKAGES=(python3 python3-junitparser pre-commit git)
+
 # Packages for building the Debian package (tools/package): dpkg-shlibdeps
 # and dpkg-buildflags, and file, which CPack uses to find the programs.
 VELKARO_PACKAGE_BUILD_PACKAGES=(
@@ -18,9 +23,10 @@ VELKARO_PACKAGE_BUILD_PACKAGES=(
   dpkg-dev file
 )
 
-# Packages for testing the Debian package (tests/package/check_package.sh).
+# Packages for testing the Debian packages (tests/package/check_package.sh);
+# mmdebstrap makes the fresh Debian root that velkaro-check is installed in.
 VELKARO_PACKAGE_TEST_PACKAGES=(
-  lintian man-db desktop-file-utils bash
+  lintian man-db desktop-file-utils bash mmdebstrap
 )
 
 # Packages for the Windows programs: cross-building them and testing them

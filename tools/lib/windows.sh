@@ -69,7 +69,7 @@ velkaro_compare_windows_output() {
   # The last folder lacks Script: an error, on standard error.
   for folder in data/sample "$other_case" "$other_case/Client"; do
     for args in "--format tsv --raw all" "--format text all" "--format gnu --raw all" \
-      "--format json items"; do
+      "--format json items" "--format codequality --warnings all" "--format junit all"; do
       status_l=0 status_w=0
       # shellcheck disable=SC2086
       build/bin/velkaro-check $args "$folder" >"$linux" 2>"$linux_err" || status_l=$?

@@ -1,0 +1,120 @@
+// The codequality form: a Code Quality report as GitLab's merge requests
+// read it, a JSON array with one issue per finding, per warning (where they
+// are shown) and per check that stopped. Each issue has its description,
+// check_name, fingerprint, severity and location (path and first line).
+//
+// The fingerprint is what GitLab matches an issue by between two runs, so
+// it is taken from what makes the finding, never from its line: the check
+// name, the file as the check names it, the text, and how many issues
+// before it in the report had the same three, the same way a baseline
+// counts its findings. A record that moves keeps its fingerprint.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "checks/warnings.h"
+#include "cli/json_writer.h"
+#include "cli/report.h"
+
+namespace velkaro {
+
+namespace {
+
+// 128 bits of FNV-1a (two 64-bit hashes of different offset bases), as 32
+// hex digits: enough that issues of one report never share one.
+std::string Fingerprint(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  uint64_t a = 0xcbf29ce484222325ull, b = 0x6c62272e07bb0142ull;
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    a = (a ^ c) * 0x100000001b3ull;
+    b = (b ^ c) * 0x100000001b3ull;
+  }
+  std::string hex;
+  for (const uint64_t h : {a, b}) {
+    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(h >> shift) & 15];
+  }
+  return hex;
+}
+
+// A path as GitLab finds it in the repository: '/' between folders, no
+// leading "./".
+std::string RepositoryPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  while (out.size() > 2 && out[0] == '.' && out[1] == '/') out.erase(0, 2);
+  return out;
+}
+
+class IssueWriter {
+ public:
+  explicit IssueWriter(JsonWriter& json) : json_(json) {}
+
+  // `description` is Windows-1251 unless `utf8`.
+  void Put(std::string_view check_name, std::string_view severity,
+           std::string_view file, std::string_view description, bool utf8,
+           std::string_view path, int64_t line) {
+    std::string key;
+    key.append(check_name).append(1, '\0').append(file).append(1, '\0');
+    key.append(description);
+    const int64_t seen = seen_[key]++;
+    key.append(1, '\0').append(std::to_string(seen));
+
+    json_.BeginObject();
+    json_.Key("description");
+    utf8 ? json_.String(description) : json_.Cp1251String(description);
+    json_.Key("check_name");
+    json_.String(check_name);
+    json_.Key("fingerprint");
+    json_.String(Fingerprint(key));
+    json_.Key("severity");
+    json_.String(severity);
+    json_.Key("location");
+    json_.BeginObject();
+    json_.Key("path");
+    json_.String(RepositoryPath(path));
+    json_.Key("lines");
+    json_.BeginObject();
+    json_.Key("begin");
+    json_.Number(line > 0 ? line : 1);
+    json_.EndObject();
+    json_.EndObject();
+    json_.EndObject();
+  }
+
+ private:
+  JsonWriter& json_;
+  std::map<std::string, int64_t, std::less<>> seen_;
+};
+
+}  // namespace
+
+void WriteCodeQuality(const Report& report, Output& out) {
+  JsonWriter json(out);
+  IssueWriter issues(json);
+  json.BeginArray();
+  for (const CheckFailure& e : report.failures) {
+    issues.Put("check-error", "blocker", e.check, ErrorLine(e.description),
+               true, e.path.empty() ? report.folder : e.path, 1);
+  }
+  for (int number : report.lists) {
+    const std::string check_name = SarifRuleId(number);
+    for (const StoredFinding& f : report.list(number)) {
+      issues.Put(check_name, "major", f.file().name, f.text(), false,
+                 f.file().path, f.line());
+    }
+  }
+  if (report.shows_warnings()) {
+    for (const Warning& w : report.warnings) {
+      issues.Put(WarningKindName(w.kind), "minor", w.file, w.text, false,
+                 report.PathOf(w.file), w.line);
+    }
+  }
+  json.EndArray();
+  json.End();
+}
+
+}  // namespace velkaro

@@ -1,0 +1,272 @@
+// The junit form: JUnit XML, as the test views of Jenkins, Azure DevOps and
+// GitLab read it. A test suite per check that ran, with a test case per
+// list (named by its number and caption, so that a CI's history follows
+// each list from run to run); a list with findings fails with one failure
+// per finding, its message the line and its body the record's path and
+// line. A check that stopped marks each of its lists' cases with the error.
+// Where warnings are shown they are a suite of their own, a case per kind.
+//
+// The whole document is UTF-8. A byte that XML 1.0 cannot hold (a control
+// byte other than tab, LF and CR, or a stray byte of a path) is written as
+// \xNN or U+FFFD, so the document always parses.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "checks/cp1251.h"
+#include "checks/list_info.h"
+#include "checks/warnings.h"
+#include "cli/report.h"
+
+namespace velkaro {
+
+namespace {
+
+// UTF-8 text as XML character data or an attribute's value.
+void PutXml(Output& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    switch (c) {
+      case '&': out.Put("&amp;"); ++i; continue;
+      case '<': out.Put("&lt;"); ++i; continue;
+      case '>': out.Put("&gt;"); ++i; continue;
+      case '"': out.Put("&quot;"); ++i; continue;
+      default: break;
+    }
+    if (c < 0x20 && c != '\t') {
+      const char escaped[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+      out.Put(std::string_view(escaped, 4));
+      ++i;
+      continue;
+    }
+    const size_t n = Utf8SequenceLength(utf8.substr(i));
+    if (n == 0) {
+      out.Put("\xEF\xBF\xBD");  // U+FFFD
+      ++i;
+      continue;
+    }
+    // U+FFFE and U+FFFF are no XML characters either.
+    const std::string_view sequence = utf8.substr(i, n);
+    if (sequence == "\xEF\xBF\xBE" || sequence == "\xEF\xBF\xBF") {
+      out.Put("\xEF\xBF\xBD");
+    } else {
+      out.Put(sequence);
+    }
+    i += n;
+  }
+}
+
+void PutCp1251Xml(Output& out, std::string_view cp1251) {
+  PutXml(out, Cp1251ToUtf8(cp1251));
+}
+
+void PutAttribute(Output& out, std::string_view name, std::string_view utf8) {
+  out.Put(' ');
+  out.Put(name);
+  out.Put("=\"");
+  PutXml(out, utf8);
+  out.Put('"');
+}
+
+void PutCount(Output& out, std::string_view name, int64_t n) {
+  PutAttribute(out, name, std::to_string(n));
+}
+
+struct SuiteCounts {
+  int64_t tests = 0, failures = 0, errors = 0;
+};
+
+const CheckFailure* FailureOf(const Report& report, std::string_view check) {
+  for (const CheckFailure& f : report.failures) {
+    if (f.check == check) return &f;
+  }
+  return nullptr;
+}
+
+void BeginSuite(Output& out, std::string_view name, const SuiteCounts& counts) {
+  out.Put("  <testsuite");
+  PutAttribute(out, "name", name);
+  PutCount(out, "tests", counts.tests);
+  PutCount(out, "failures", counts.failures);
+  PutCount(out, "errors", counts.errors);
+  out.Put(">\n");
+}
+
+void BeginCase(Output& out, std::string_view suite, std::string_view name) {
+  out.Put("    <testcase");
+  PutAttribute(out, "classname", "velkaro-check." + std::string(suite));
+  PutAttribute(out, "name", name);
+}
+
+std::string CaseName(int list) {
+  return std::to_string(list) + ". " + std::string(ResultListOf(list).caption);
+}
+
+// A check's suite: its three lists, or its error in each of them.
+void PutCheckSuite(const Report& report, Output& out, std::string_view check,
+                   int first) {
+  const CheckFailure* failure = FailureOf(report, check);
+  SuiteCounts counts;
+  counts.tests = 3;
+  for (int n = first; n < first + 3; ++n) {
+    if (failure != nullptr) {
+      ++counts.errors;
+    } else if (!report.list(n).empty()) {
+      ++counts.failures;
+    }
+  }
+  BeginSuite(out, check, counts);
+  for (int n = first; n < first + 3; ++n) {
+    BeginCase(out, check, CaseName(n));
+    if (failure != nullptr) {
+      out.Put(">\n      <error");
+      PutAttribute(out, "message", ErrorLine(failure->description));
+      PutAttribute(out, "type", "check-error");
+      out.Put("/>\n    </testcase>\n");
+      continue;
+    }
+    const FindingVector& findings = report.list(n);
+    if (findings.empty()) {
+      out.Put("/>\n");
+      continue;
+    }
+    out.Put(">\n");
+    for (const StoredFinding& f : findings) {
+      out.Put("      <failure message=\"");
+      PutCp1251Xml(out, f.text());
+      out.Put("\"");
+      PutAttribute(out, "type", SarifRuleId(n));
+      out.Put('>');
+      PutXml(out, f.file().path);
+      out.Put(':');
+      out.PutNumber(f.line());
+      out.Put(": ");
+      PutCp1251Xml(out, f.text());
+      if (IsMismatchList(n)) {
+        out.Put("\nclient record: ");
+        if (f.client_file() != nullptr) {
+          PutXml(out, f.client_file()->path);
+          out.Put(':');
+          out.PutNumber(f.client_line());
+        } else {
+          out.Put("none with this id");
+        }
+      }
+      out.Put("</failure>\n");
+    }
+    out.Put("    </testcase>\n");
+  }
+  out.Put("  </testsuite>\n");
+}
+
+// The warnings' suite; for lint, a check whose files could not be read is
+// a case in error there too, as lint has no suites of the checks.
+void PutWarningsSuite(const Report& report, Output& out) {
+  SuiteCounts counts;
+  counts.tests = static_cast<int64_t>(kWarningKinds.size());
+  if (report.lint) {
+    counts.tests += static_cast<int64_t>(report.failures.size());
+    counts.errors += static_cast<int64_t>(report.failures.size());
+  }
+  for (WarningKind kind : kWarningKinds) {
+    for (const Warning& w : report.warnings) {
+      if (w.kind == kind) {
+        ++counts.failures;
+        break;
+      }
+    }
+  }
+  BeginSuite(out, "warnings", counts);
+  for (const CheckFailure& failure : report.failures) {
+    if (!report.lint) break;
+    BeginCase(out, "warnings", failure.check + " files");
+    out.Put(">\n      <error");
+    PutAttribute(out, "message", ErrorLine(failure.description));
+    PutAttribute(out, "type", "check-error");
+    out.Put("/>\n    </testcase>\n");
+  }
+  for (WarningKind kind : kWarningKinds) {
+    BeginCase(out, "warnings", WarningKindName(kind));
+    bool any = false;
+    for (const Warning& w : report.warnings) {
+      if (w.kind != kind) continue;
+      if (!any) out.Put(">\n");
+      any = true;
+      out.Put("      <failure message=\"");
+      PutCp1251Xml(out, w.text);
+      out.Put("\"");
+      PutAttribute(out, "type", WarningKindName(kind));
+      out.Put('>');
+      PutXml(out, report.PathOf(w.file));
+      out.Put(':');
+      out.PutNumber(w.line);
+      out.Put(": warning: ");
+      PutCp1251Xml(out, w.text);
+      out.Put("</failure>\n");
+    }
+    out.Put(any ? "    </testcase>\n" : "/>\n");
+  }
+  out.Put("  </testsuite>\n");
+}
+
+}  // namespace
+
+void WriteJunit(const Report& report, Output& out) {
+  struct CheckSuite {
+    std::string_view check;
+    int first_list;
+  };
+  static constexpr CheckSuite kChecks[] = {{"items", 1}, {"npcs", 4}};
+  std::vector<const CheckSuite*> suites;
+  SuiteCounts total;
+  if (!report.lint) {
+    for (const CheckSuite& c : kChecks) {
+      const bool ran =
+          FailureOf(report, c.check) != nullptr ||
+          std::find(report.lists.begin(), report.lists.end(), c.first_list) !=
+              report.lists.end();
+      if (!ran) continue;
+      suites.push_back(&c);
+      total.tests += 3;
+      for (int n = c.first_list; n < c.first_list + 3; ++n) {
+        if (FailureOf(report, c.check) != nullptr) {
+          ++total.errors;
+        } else if (!report.list(n).empty()) {
+          ++total.failures;
+        }
+      }
+    }
+  }
+  if (report.shows_warnings()) {
+    total.tests += static_cast<int64_t>(kWarningKinds.size());
+    if (report.lint) {
+      total.tests += static_cast<int64_t>(report.failures.size());
+      total.errors += static_cast<int64_t>(report.failures.size());
+    }
+    for (WarningKind kind : kWarningKinds) {
+      for (const Warning& w : report.warnings) {
+        if (w.kind == kind) {
+          ++total.failures;
+          break;
+        }
+      }
+    }
+  }
+  out.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites");
+  PutAttribute(out, "name", "velkaro-check");
+  PutCount(out, "tests", total.tests);
+  PutCount(out, "failures", total.failures);
+  PutCount(out, "errors", total.errors);
+  out.Put(">\n");
+  for (const CheckSuite* c : suites) {
+    PutCheckSuite(report, out, c->check, c->first_list);
+  }
+  if (report.shows_warnings()) PutWarningsSuite(report, out);
+  out.Put("</testsuites>\n");
+}
+
+}  // namespace velkaro
