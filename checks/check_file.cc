@@ -7,6 +7,7 @@
 #include <toml++/toml.h>
 
 #include "checks/cp1251.h"
+#include "checks/errors.h"
 #include "checks/findings.h"
 #include "checks/table_loader.h"
 
@@ -176,6 +177,29 @@ std::string_view CheckFile::Keep(std::string text) {
 std::span<const std::string_view> CheckFile::Keep(
     std::vector<std::string_view> files) {
   return file_lists_.emplace_back(std::move(files));
+}
+
+CheckFile CheckFile::Read(Env& env) {
+  std::string text;
+  try {
+    std::unique_ptr<SequentialFile> in = env.OpenForRead(kCheckFileName);
+    char buffer[16384];
+    for (size_t n; (n = in->Read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    in->Close();
+  } catch (const IoError& e) {
+    CheckFile file;
+    if (e.code() != 2) {  // a file that is not there holds no checks
+      file.errors_.push_back({env.DiskPath(kCheckFileName), 0,
+                              "cannot be read: " + IoErrorText(e.code())});
+    }
+    return file;
+  } catch (const CheckError& e) {
+    CheckFile file;
+    file.errors_.push_back({env.DiskPath(kCheckFileName), 0,
+                            std::string("cannot be read: ") + e.what()});
+    return file;
+  }
+  return Parse(text, env.DiskPath(kCheckFileName), env);
 }
 
 CheckFile CheckFile::Parse(std::string_view toml_text,

@@ -78,6 +78,10 @@ class CheckFile {
   static CheckFile Parse(std::string_view toml, const std::string& file_name,
                          Env& env);
 
+  // Reads kCheckFileName of the data folder of `env`: no checks when it is
+  // not there, an error without a line when it cannot be read.
+  static CheckFile Read(Env& env);
+
   // Empty when the file has an error.
   const std::vector<CheckDescription>& checks() const { return checks_; }
   const std::vector<CheckFileError>& errors() const { return errors_; }

@@ -17,6 +17,7 @@
 #include "checks/finding.h"
 #include "checks/line_reader.h"
 #include "checks/record_tables.h"
+#include "checks/warnings.h"
 
 namespace velkaro {
 
@@ -56,11 +57,14 @@ struct FurtherCheckTables {
 };
 
 // Runs `check` into the three lists, numbering its findings from
-// `first_list`.
+// `first_list`. With `warnings`, the warnings of its files are appended
+// there from the same read (those LintCheckFiles gives, when the check
+// ends without an error).
 void RunDescribedCheck(const CheckDescription& check, int first_list, Env& env,
                        const CheckTableSet& tables, ReadBuffer& buffer,
                        ResultList& first, ResultList& second,
-                       ResultList& third, CheckProgress* progress = nullptr);
+                       ResultList& third, CheckProgress* progress = nullptr,
+                       std::vector<Warning>* warnings = nullptr);
 
 }  // namespace velkaro
 

@@ -5,6 +5,7 @@
 
 #include "checks/errors.h"
 #include "checks/text_encoding.h"
+#include "checks/warnings.h"
 
 namespace velkaro {
 
@@ -42,7 +43,7 @@ DataFile::DataFile(Env& env, std::string file_name, ProgressMeter& meter,
              name, &buffer) {}
 
 void ReadRecords(DataFile& file, RecordTable& table, const RecordRules& rules,
-                 std::string_view table_files) {
+                 std::string_view table_files, CheckLinter* lint) {
   bool full = false;
   try {
     table.BeginFile(file.name);
@@ -50,6 +51,7 @@ void ReadRecords(DataFile& file, RecordTable& table, const RecordRules& rules,
     int64_t line_number = 0;
     while (!full && file.reader.ReadLine(&line)) {
       ++line_number;
+      if (lint != nullptr) lint->Line(line, line_number);
       if (!rules.MakesRecord(line)) continue;
       id = ApplyFieldRule(rules.id, line);
       sysname = ApplyFieldRule(rules.name, line);

@@ -23,6 +23,8 @@
 
 namespace velkaro {
 
+class CheckLinter;
+
 // How to check a folder with more records than the tables hold.
 inline constexpr char kMaxRecordsHint[] =
     "A larger --max-records lets the tables hold more";
@@ -61,9 +63,10 @@ struct DataFile {
 // Reads `file` to its end, writing each record that `rules` take out of
 // its lines to the next slot of `table`. `table_files` names the files that
 // fill the table, for the error when it overflows; by default the file
-// alone.
+// alone. Each line read is handed to `lint` too, when given (see
+// CheckLinter, checks/warnings.h), which has been told of the file.
 void ReadRecords(DataFile& file, RecordTable& table, const RecordRules& rules,
-                 std::string_view table_files = {});
+                 std::string_view table_files = {}, CheckLinter* lint = nullptr);
 
 // Which of a check's three tables a file fills.
 enum class CheckTable { kClientNames, kScript, kClientIds };

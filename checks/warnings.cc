@@ -450,18 +450,62 @@ void Linter::IdWarnings() {
   }
 }
 
+// The rule of `file` of `check`, read by `rules`.
+FileRule RuleOf(const CheckDescription& check, std::string_view file,
+                const RecordRules& rules) {
+  FileRule found{file, rules, kEachChecked};
+  ForEachFileRule(check, [&](const FileRule& r) {
+    if (r.file != file) return;
+    found.file = r.file;  // the description's, which outlives the read
+    found.duplicate_effect = r.duplicate_effect;
+  });
+  return found;
+}
+
+}  // namespace
+
+class CheckLinter::Impl {
+ public:
+  Impl(const CheckDescription& check, std::vector<Warning>& out)
+      : check_(check), linter_(out) {}
+  void BeginFile(std::string_view file, const RecordRules& rules, bool first) {
+    if (first) linter_.BeginTable();
+    rule_ = RuleOf(check_, file, rules);
+    linter_.BeginFile(rule_);
+  }
+  void Line(std::string_view line, int64_t number) { linter_.Line(line, number); }
+
+ private:
+  const CheckDescription& check_;
+  Linter linter_;
+  FileRule rule_;  // of the file being read; the linter keeps a pointer to it
+};
+
+CheckLinter::CheckLinter(const CheckDescription& check, std::vector<Warning>& out)
+    : impl_(std::make_unique<Impl>(check, out)) {}
+CheckLinter::~CheckLinter() = default;
+
+void CheckLinter::BeginFile(std::string_view file, const RecordRules& rules,
+                            bool first) {
+  impl_->BeginFile(file, rules, first);
+}
+
+void CheckLinter::Line(std::string_view line, int64_t number) {
+  impl_->Line(line, number);
+}
+
+namespace {
+
 // Lints each file that ReadCheckFiles hands it, table by table.
 class LintReader final : public CheckFileReader {
  public:
-  LintReader(const CheckDescription& check, Linter& linter)
-      : check_(check), linter_(linter) {}
+  LintReader(const CheckDescription& check, std::vector<Warning>& out)
+      : linter_(check, out) {}
 
   void Read(DataFile& file, CheckTable, const RecordRules& rules, bool first,
             std::string_view) override {
     try {
-      if (first) linter_.BeginTable();
-      const FileRule rule = RuleOf(file.name, rules);
-      linter_.BeginFile(rule);
+      linter_.BeginFile(file.name, rules, first);
       std::string_view line;
       int64_t number = 0;
       while (file.reader.ReadLine(&line)) linter_.Line(line, ++number);
@@ -471,18 +515,7 @@ class LintReader final : public CheckFileReader {
   }
 
  private:
-  FileRule RuleOf(std::string_view file, const RecordRules& rules) const {
-    FileRule found{file, rules, kEachChecked};
-    ForEachFileRule(check_, [&](const FileRule& r) {
-      if (r.file != file) return;
-      found.file = r.file;  // the description's, which outlives the read
-      found.duplicate_effect = r.duplicate_effect;
-    });
-    return found;
-  }
-
-  const CheckDescription& check_;
-  Linter& linter_;
+  CheckLinter linter_;
 };
 
 // What the built-in checks' rules have in common, for the summaries.
@@ -532,10 +565,9 @@ std::string Joined(const std::vector<std::string_view>& words,
 
 std::vector<Warning> LintFiles(Env& env, const CheckDescription& check) {
   std::vector<Warning> out;
-  Linter linter(out);
   ProgressMeter meter(nullptr);
   ReadBuffer buffer;  // the files are read one after the other
-  LintReader reader(check, linter);
+  LintReader reader(check, out);
   ReadCheckFiles(env, check, meter, buffer, reader);
   return out;
 }

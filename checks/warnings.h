@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,28 @@ struct Warning {
 std::vector<Warning> LintCheckFiles(Env& env, const CheckDescription& check);
 std::vector<Warning> LintItemFiles(Env& env);
 std::vector<Warning> LintNpcFiles(Env& env);
+
+// The warnings of a check's files made as the files are read, a line at a
+// time, for a reader that reads them anyway (the loader of
+// checks/check_run.h): the same warnings, in the same order, as
+// LintCheckFiles gives, from one read of each file.
+class CheckLinter {
+ public:
+  CheckLinter(const CheckDescription& check, std::vector<Warning>& out);
+  ~CheckLinter();
+  CheckLinter(const CheckLinter&) = delete;
+  CheckLinter& operator=(const CheckLinter&) = delete;
+
+  // The next file of the check, read by `rules`; `first` when it is the
+  // first file of its table. `file` must outlive its lines.
+  void BeginFile(std::string_view file, const RecordRules& rules, bool first);
+  // Line `number` (from 1) of the current file.
+  void Line(std::string_view line, int64_t number);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The warnings of one line of `file` (named as the checks name it) as if it
 // were the file's first line, all but duplicate-id, which needs the table.

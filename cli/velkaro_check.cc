@@ -93,14 +93,15 @@ CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
   const int a = check.first_list;
   CheckOutcome outcome;
   try {
-    // The warnings first: their read of a file is done before the check's
-    // tables fill, so the two never hold a long line at once.
-    if (warnings) outcome.warnings = velkaro::LintCheckFiles(env, *check.check);
-    if (lists) {
+    if (!lists) {
+      outcome.warnings = velkaro::LintCheckFiles(env, *check.check);
+    } else {
+      // The warnings, when asked for, from the check's own read.
       velkaro::FurtherCheckTables tables(max_records);
       velkaro::RunDescribedCheck(*check.check, a, env, tables.For(*check.check),
                                  tables.read_buffer, store.list(a),
-                                 store.list(a + 1), store.list(a + 2));
+                                 store.list(a + 1), store.list(a + 2), nullptr,
+                                 warnings ? &outcome.warnings : nullptr);
       for (int n = a; n < a + 3; ++n) outcome.lists.push_back(n);
     }
   } catch (const std::exception& e) {
@@ -296,30 +297,25 @@ int Run(int argc, char** argv) {
   // with status 2 once the built-in checks have run and printed.
   velkaro::CheckFile further;
   bool check_file_failed = false;
-  {
-    std::string file = checks_file;
-    if (file.empty()) {
-      const std::string beside = folder + "/" + velkaro::kCheckFileName;
-      if (velkaro::Exists(beside)) file = beside;
-    }
-    if (!file.empty()) {
-      std::string bytes, why;
-      try {
-        if (!velkaro::ReadWholeFile(file, &bytes, &why)) {
-          if (!quiet) WriteError(file + ": cannot be read: " + why);
-          check_file_failed = true;
-        } else {
-          further = velkaro::CheckFile::Parse(bytes, file, *env);
-          for (const velkaro::CheckFileError& e : further.errors()) {
-            if (!quiet) WriteError(e.Text());
-            check_file_failed = true;
-          }
-        }
-      } catch (const std::bad_alloc&) {
-        if (!quiet) WriteError("not enough memory to read " + file);
+  if (checks_file.empty()) {
+    further = velkaro::CheckFile::Read(*env);
+  } else {
+    std::string bytes, why;
+    try {
+      if (!velkaro::ReadWholeFile(checks_file, &bytes, &why)) {
+        if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
         check_file_failed = true;
+      } else {
+        further = velkaro::CheckFile::Parse(bytes, checks_file, *env);
       }
+    } catch (const std::bad_alloc&) {
+      if (!quiet) WriteError("not enough memory to read " + checks_file);
+      check_file_failed = true;
     }
+  }
+  for (const velkaro::CheckFileError& e : further.errors()) {
+    if (!quiet) WriteError(e.Text());
+    check_file_failed = true;
   }
   std::vector<CheckToRun> in_use;
   int first_list = 1;

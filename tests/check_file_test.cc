@@ -16,6 +16,7 @@
 #include "checks/warnings.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/warnings_folder.h"
 
 namespace velkaro {
 namespace {
@@ -285,6 +286,36 @@ TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
     const std::string from = "\"client/skillname-e.txt\"";
     toml.replace(toml.find(from), from.size(), "\"again/skillname-e.txt\"");
     EXPECT_TRUE(Parse(toml, *env).errors().empty());
+  }
+}
+
+// The warnings that a check makes from its own read of the files are those
+// of a lint of them, text for text, and the lists stay the same.
+TEST(CheckFileTest, OneReadGivesTheRecordsAndTheWarnings) {
+  TempFolder dir;
+  testing::WriteEveryWarningFolder(dir);
+  auto env = NewDiskEnv(dir.path());
+  for (const CheckDescription* check : kBuiltInChecks) {
+    SCOPED_TRACE(check->name);
+    FurtherCheckTables alone, with_warnings;
+    LineList a, b, c, a2, b2, c2;
+    std::vector<Warning> warnings;
+    RunDescribedCheck(*check, 1, *env, alone.For(*check), alone.read_buffer, a, b, c);
+    RunDescribedCheck(*check, 1, *env, with_warnings.For(*check),
+                      with_warnings.read_buffer, a2, b2, c2, nullptr, &warnings);
+    EXPECT_EQ(a.lines, a2.lines);
+    EXPECT_EQ(b.lines, b2.lines);
+    EXPECT_EQ(c.lines, c2.lines);
+    const std::vector<Warning> linted = LintCheckFiles(*env, *check);
+    ASSERT_EQ(warnings.size(), linted.size());
+    ASSERT_FALSE(linted.empty());
+    for (size_t i = 0; i < linted.size(); ++i) {
+      EXPECT_EQ(warnings[i].kind, linted[i].kind) << i;
+      EXPECT_EQ(warnings[i].file, linted[i].file) << i;
+      EXPECT_EQ(warnings[i].line, linted[i].line) << i;
+      EXPECT_EQ(warnings[i].id, linted[i].id) << i;
+      EXPECT_EQ(warnings[i].text, linted[i].text) << i;
+    }
   }
 }
 
