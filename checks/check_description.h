@@ -16,8 +16,10 @@
 //   third:  script records whose name differs from the client's (the last
 //           client name record with the id).
 // A list's line is its text with "{id}", "{name}" (the script's) and
-// "{client_name}" filled in. Texts and file names are Windows-1251 bytes;
-// a file name is a path relative to the data folder, "\" between its parts.
+// "{client_name}" filled in. Texts are Windows-1251 bytes. A file name is a
+// path relative to the data folder, "\" between its parts, as the Env takes
+// it (ASCII in the built-in checks, UTF-8 from a velkaro.toml), and so are
+// the button caption and the summary.
 //
 // Descriptions are views: the built-in rows are constants, a file's rows
 // view the strings of the CheckFile that read them.
