@@ -29,18 +29,19 @@ struct CheckTableSet {
   RecordTable& client_names;
 };
 
-// The tables of a further check, and the buffer it reads into, with memory
-// of their own; like CheckTables, neither moved nor copied.
-struct FurtherCheckTables {
-  explicit FurtherCheckTables(int max_records = kDefaultMaxRecords,
+// The tables of one check of any description, and the buffer it reads
+// into, with memory of their own; like CheckTables, neither moved nor
+// copied.
+struct OneCheckTables {
+  explicit OneCheckTables(int max_records = kDefaultMaxRecords,
                               std::pmr::memory_resource* blocks = nullptr)
       : memory(blocks),
         script(max_records, &memory),
         client_ids(max_records, &memory),
         client_names(max_records, &memory),
         read_buffer(&memory) {}
-  FurtherCheckTables(const FurtherCheckTables&) = delete;
-  FurtherCheckTables& operator=(const FurtherCheckTables&) = delete;
+  OneCheckTables(const OneCheckTables&) = delete;
+  OneCheckTables& operator=(const OneCheckTables&) = delete;
 
   // The set for `check`: one client table when its names come from its id
   // files.

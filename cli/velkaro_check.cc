@@ -97,7 +97,7 @@ CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
       outcome.warnings = velkaro::LintCheckFiles(env, *check.check);
     } else {
       // The warnings, when asked for, from the check's own read.
-      velkaro::FurtherCheckTables tables(max_records);
+      velkaro::OneCheckTables tables(max_records);
       velkaro::RunDescribedCheck(*check.check, a, env, tables.For(*check.check),
                                  tables.read_buffer, store.list(a),
                                  store.list(a + 1), store.list(a + 2), nullptr,

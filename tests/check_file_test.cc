@@ -93,7 +93,7 @@ TEST(CheckFileTest, AFurtherCheckRunsAsTheBuiltInOnesDo) {
   CheckFile file = Parse(toml, *env);
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
-  FurtherCheckTables tables;
+  OneCheckTables tables;
   LineList a, b, c;
   RunDescribedCheck(d, FirstListOfFurtherCheck(0), *env, tables.For(d),
                     tables.read_buffer, a, b, c);
@@ -101,7 +101,7 @@ TEST(CheckFileTest, AFurtherCheckRunsAsTheBuiltInOnesDo) {
   EXPECT_EQ(b.lines, (std::vector<std::string>{"no 9 in script"}));
   EXPECT_EQ(c.lines, (std::vector<std::string>{"2: bash / bash2", "3: dash / "}));
 
-  FurtherCheckTables small(2);
+  OneCheckTables small(2);
   LineList unused;
   try {
     RunDescribedCheck(d, 7, *env, small.For(d), small.read_buffer, unused,
@@ -145,7 +145,7 @@ name = "key quest_name= without ends"
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
   EXPECT_TRUE(d.names_from_id_files());
-  FurtherCheckTables tables;
+  OneCheckTables tables;
   LineList a, b, c;
   RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
   EXPECT_EQ(a.lines, (std::vector<std::string>{
@@ -297,7 +297,7 @@ TEST(CheckFileTest, OneReadGivesTheRecordsAndTheWarnings) {
   auto env = NewDiskEnv(dir.path());
   for (const CheckDescription* check : kBuiltInChecks) {
     SCOPED_TRACE(check->name);
-    FurtherCheckTables alone, with_warnings;
+    OneCheckTables alone, with_warnings;
     LineList a, b, c, a2, b2, c2;
     std::vector<Warning> warnings;
     RunDescribedCheck(*check, 1, *env, alone.For(*check), alone.read_buffer, a, b, c);
