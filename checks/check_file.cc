@@ -142,6 +142,38 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// `text` with its first mention of the file `from` (in any ASCII letter
+// case, as the captions write names) made `to`.
+std::string WithFile(std::string_view text, std::string_view from,
+                     std::string_view to) {
+  const std::string lower_text = Lower(text);
+  const size_t at = lower_text.find(Lower(from));
+  std::string out(text);
+  if (at != std::string::npos) out.replace(at, from.size(), to);
+  return out;
+}
+
+// `text` with every `from` made `to`.
+std::string WithWord(std::string_view text, std::string_view from,
+                     std::string_view to) {
+  std::string out;
+  size_t start = 0;
+  for (size_t at; (at = text.find(from, start)) != std::string_view::npos;
+       start = at + from.size()) {
+    out.append(text.substr(start, at - start));
+    out.append(to);
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+// "skilldata" for "Script\skilldata.txt": the table a mismatch line names.
+std::string TableNameOf(std::string_view file) {
+  std::string_view base = file.substr(file.rfind('\\') + 1);
+  base = base.substr(0, base.rfind('.'));
+  return Lower(base);
+}
+
 }  // namespace
 
 std::string CheckFileError::Text() const {
@@ -421,16 +453,23 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
         shown(d.client_ids.files.empty() ? std::string_view() : d.client_ids.files[0]);
     const std::string_view first_client_utf8 =
         d.client_ids.files.empty() ? std::string_view() : d.client_ids.files[0];
-    std::string table = script.substr(script.rfind('\\') + 1);
-    table = Lower(table.substr(0, table.rfind('.')));
-    std::array<std::string, 3> captions = {"Missing IDs in \\" + first_client,
-                                           "Missing IDs in \\" + script,
-                                           "Sysname mismatches"};
+    // Defaults: the NPC check's texts, which name one client file, with
+    // this check's files, word and script table in place of its own.
+    const CheckDescription& pattern = kNpcCheck;
+    const std::string_view pattern_script = pattern.script_file;
+    const std::string_view pattern_client = pattern.client_ids.files[0];
+    const std::string table = TableNameOf(script);
+    auto after_word = [](std::string_view line) {
+      return line.substr(std::min(line.find(" id= "), line.size()));
+    };
+    std::array<std::string, 3> captions = {
+        WithFile(pattern.lists[0].caption, pattern_client, first_client),
+        WithFile(pattern.lists[1].caption, pattern_script, script),
+        std::string(pattern.lists[2].caption)};
     std::array<std::string, 3> lines = {
-        word + " id= {id}" + std::string(kMissingIn) + first_client,
-        word + " id= {id}" + std::string(kMissingIn) + script,
-        "Sysname Mithmatch!!!" + table + ".id= {id}, " + table +
-            ".sysname={name}, client Sysname={client_name}"};
+        word + WithFile(after_word(pattern.lists[0].line), pattern_client, first_client),
+        word + WithFile(after_word(pattern.lists[1].line), pattern_script, script),
+        WithWord(pattern.lists[2].line, TableNameOf(pattern_script), table)};
     if (const toml::table* lists = table_of("lists", false)) {
       known_keys(*lists, {"captions", "lines"}, " in [check.lists]");
       for (auto [key, into] : {std::pair{"captions", &captions}, std::pair{"lines", &lines}}) {
@@ -464,16 +503,18 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
       d.lists[i].caption = file.Keep(captions[i]);
       d.lists[i].line = file.Keep(lines[i]);
     }
-    d.button = file.Keep("Compare id from \\" + std::string(d.script_file) +
-                         " to \\" + std::string(first_client_utf8));
+    d.button = file.Keep(WithFile(WithFile(pattern.button, pattern_script, d.script_file),
+                                  pattern_client, first_client_utf8));
     std::vector<std::string_view> client_files(d.client_ids.files.begin(),
                                                d.client_ids.files.end());
     if (!d.names_from_id_files()) {
       client_files.insert(client_files.end(), d.client_names.files.begin(),
                           d.client_names.files.end());
     }
-    d.summary = file.Keep("ids and names of " + std::string(d.script_file) + " with " +
-                          JoinFileNames(client_files));
+    const std::string_view summary = pattern.summary.substr(
+        std::min(pattern.summary.find("ids and names"), pattern.summary.size()));
+    d.summary = file.Keep(WithFile(WithFile(summary, pattern_script, d.script_file),
+                                   pattern_client, JoinFileNames(client_files)));
     described.push_back(d);
   }
   if (file.errors_.empty()) file.checks_ = std::move(described);

@@ -65,6 +65,13 @@ TEST(CheckFileTest, AGoodFileGivesItsChecksWithDefaultTexts) {
             "Sysname Mithmatch!!!skilldata.id= {id}, skilldata.sysname={name}, "
             "client Sysname={client_name}");
   EXPECT_EQ(d.lists[0].caption, "Missing IDs in \\client\\skillname-e.txt");
+  EXPECT_EQ(d.lists[1].caption, "Missing IDs in \\Script\\skilldata.txt");
+  EXPECT_EQ(d.lists[2].caption, "Sysname mismatches");
+  EXPECT_EQ(d.button,
+            "Compare id from \\Script\\skilldata.txt to \\client\\skillname-e.txt");
+  EXPECT_EQ(d.summary,
+            "ids and names of Script\\skilldata.txt with client\\skillname-e.txt, "
+            "client\\skillgrp.txt and client\\skillgrp2.txt");
   EXPECT_EQ(file.Find("skills"), &d);
   EXPECT_EQ(file.Find("items"), nullptr);
 }
