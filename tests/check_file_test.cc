@@ -199,6 +199,8 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
       {"name npcs", "name = \"skills\"", "name = \"npcs\"", 2, "is taken"},
       {"name with a space", "name = \"skills\"", "name = \"my skills\"", 2,
        "not a plain word"},
+      {"a brace in the word", "name = \"skills\"", "name = \"skills\"\nword = \"{id}\"", 3,
+       "the word may not hold a brace"},
       {"no name", "name = \"skills\"\n", "", 1, "[[check]] has no name"},
       {"unknown line field", "name = \"key skill_name= without ends\"\n",
        "name = \"key skill_name= without ends\"\n[check.lists]\nlines = [\"{id}\", "
@@ -227,6 +229,18 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
     EXPECT_EQ(file.errors()[0].line, c.line) << file.errors()[0].Text();
     EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
         << file.errors()[0].cause;
+  }
+
+  // Texts that the TOML library itself once met with an assertion or with
+  // undefined behaviour (a table header "[&", characters such as U+0224 or
+  // U+00E9 where whitespace may stand) are errors like any other.
+  for (const char* text : {"[[check]]\n[&heck.script]\n", "\xC8\xA4",
+                           "[[check]]\nname = \"a\"\xC3\xA9\n"}) {
+    SCOPED_TRACE(text);
+    CheckFile file = Parse(text, *env);
+    EXPECT_TRUE(file.checks().empty());
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_GT(file.errors()[0].line, 0);
   }
 
   // Two checks with one name: the second is the error.
@@ -268,6 +282,7 @@ TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
       {"client//x.txt", "an empty part", false},
       {"./client/x.txt", "\".\" in a file name", false},
       {"", "an empty file name", false},
+      {"client/{id}.txt", "a brace in a file name", false},
       {"client/out/secret.txt", "a link in the path leads out", true},
       {"client/secret.txt", "a link in the path leads out", true},
       {"client/out/not-there/x.txt", "a link in the path leads out", true},
