@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "checks/check_description.h"
 #include "checks/check_progress.h"
 #include "checks/check_tables.h"
 #include "checks/env.h"
@@ -34,10 +36,14 @@ inline Env& DataEnv() {
   return *env;
 }
 
-inline const char* const kItemFiles[] = {
-    "client\\armorgrp.txt", "client\\weapongrp.txt", "client\\etcitemgrp.txt",
-    "Script\\Itemdata.txt", "client\\Itemname-e.txt"};
-inline const char* const kNpcFiles[] = {"Script\\npcdata.txt", "client\\npcgrp.txt"};
+// The files of each built-in check, as its description names them.
+inline std::vector<std::string> FilesOf(const CheckDescription& check) {
+  std::vector<std::string> files;
+  ForEachFileOf(check, [&](std::string_view f) { files.emplace_back(f); });
+  return files;
+}
+inline const std::vector<std::string> kItemFiles = FilesOf(kItemCheck);
+inline const std::vector<std::string> kNpcFiles = FilesOf(kNpcCheck);
 
 // A result list that keeps only the count, so the lists' own memory does not
 // blur the figures.
@@ -71,12 +77,11 @@ void WholeCheck(benchmark::State& state) {
 }
 
 // The files read and split into lines, and nothing more.
-template <size_t N>
-void ReadAndSplit(benchmark::State& state, const char* const (&files)[N]) {
+inline void ReadAndSplit(benchmark::State& state, const std::vector<std::string>& files) {
   int64_t bytes = 0;
   for (auto _ : state) {
     std::string_view line;
-    for (const char* name : files) {
+    for (const std::string& name : files) {
       LineReader reader(DataEnv().OpenForRead(name));
       while (reader.ReadLine(&line)) bytes += static_cast<int64_t>(line.size());
       reader.Close();

@@ -35,11 +35,11 @@ struct CheckTables {
 
   Arena memory;  // first: made before the tables and gone after them
 
-  RecordTable itemdata;  // Script\Itemdata.txt: id, sysname
-  RecordTable itemname;  // client\Itemname-e.txt: id
-  RecordTable itemgrp;   // client\armorgrp.txt, weapongrp, etcitemgrp
-  RecordTable npcdata;   // Script\npcdata.txt
-  RecordTable npcgrp;    // client\npcgrp.txt
+  RecordTable itemdata;  // the item check's script records: id, sysname
+  RecordTable itemname;  // its client ids
+  RecordTable itemgrp;   // its client names, from three files
+  RecordTable npcdata;   // the NPC check's script records
+  RecordTable npcgrp;    // its client ids and names
   ReadBuffer read_buffer;  // for one check at a time
 };
 

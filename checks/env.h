@@ -71,6 +71,14 @@ class Env {
     return std::nullopt;
   }
 
+  // Whether the path of `name`, its links followed, leads out of the data
+  // folder; of a name that is not there, the part that is. False where this
+  // Env cannot tell. Never throws.
+  virtual bool LeadsOutOfFolder(const std::string& name) {
+    (void)name;
+    return false;
+  }
+
   // Data files relative to the current directory.
   static Env* Default();
 };

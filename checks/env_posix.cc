@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -245,6 +246,29 @@ class DiskEnv final : public Env {
       path = std::move(next);
       start = sep + 1;
     }
+  }
+
+  bool LeadsOutOfFolder(const std::string& name) override {
+    auto real = [](const std::string& path) -> std::optional<std::string> {
+      char* resolved = ::realpath(path.c_str(), nullptr);
+      if (resolved == nullptr) return std::nullopt;
+      std::string result(resolved);
+      std::free(resolved);
+      return result;
+    };
+    const std::optional<std::string> root = real(root_);
+    if (!root) return false;
+    // The deepest part of the path that is there, each part in the letter
+    // case it has on disk.
+    std::string path = DiskPath(name);
+    std::optional<std::string> found;
+    while (!(found = real(path))) {
+      const size_t slash = path.rfind('/');
+      if (slash == std::string::npos || slash == 0) return false;
+      path.resize(slash);
+    }
+    if (*root == "/") return false;
+    return !(*found == *root || found->rfind(*root + "/", 0) == 0);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,39 @@ class DiskEnv final : public Env {
     return std::make_unique<WindowsFile>(
         handle, name,
         uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow);
+  }
+
+  bool LeadsOutOfFolder(const std::string& name) override {
+    // The final path of a file or folder, its links and junctions followed.
+    auto final_path = [](const std::string& utf8) -> std::optional<std::wstring> {
+      std::wstring wide;
+      int code = 0;
+      if (!Utf8ToWide(utf8, &wide, &code)) return std::nullopt;
+      HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                             nullptr);
+      if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+      wchar_t buffer[4096];
+      const DWORD n = GetFinalPathNameByHandleW(h, buffer, 4096, FILE_NAME_NORMALIZED);
+      CloseHandle(h);
+      if (n == 0 || n >= 4096) return std::nullopt;
+      std::wstring path(buffer, n);
+      for (wchar_t& c : path) c = c == L'/' ? L'\\' : static_cast<wchar_t>(towlower(c));
+      return path;
+    };
+    const std::optional<std::wstring> root = final_path(root_);
+    if (!root) return false;
+    std::string path = prefix_ + name;
+    std::optional<std::wstring> found;
+    while (!(found = final_path(path))) {
+      const size_t sep = path.find_last_of("\\/");
+      if (sep == std::string::npos || sep < root_.size()) return false;
+      path.resize(sep);
+    }
+    std::wstring inside = *root;
+    if (inside.back() != L'\\') inside += L'\\';
+    return !(*found == *root || found->rfind(inside, 0) == 0);
   }
 
   // Written as on other systems, the parts joined with '/', so the output

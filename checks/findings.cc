@@ -1,56 +1,98 @@
 #include "checks/findings.h"
 
-#include <string_view>
+#include <array>
+#include <utility>
 
 namespace velkaro {
 
+namespace {
+
+constexpr std::array<std::pair<std::string_view, LineTemplate::Field>, 3>
+    kFields = {{{"{id}", LineTemplate::Field::kId},
+                {"{name}", LineTemplate::Field::kName},
+                {"{client_name}", LineTemplate::Field::kClientName}}};
+
+}  // namespace
+
+LineTemplate::LineTemplate(std::string_view text) {
+  size_t from = 0;
+  for (size_t at = text.find('{'); at != std::string_view::npos;
+       at = text.find('{', at + 1)) {
+    for (const auto& [mark, field] : kFields) {
+      if (text.substr(at, mark.size()) == mark) {
+        pieces_.push_back({text.substr(from, at - from), true, field});
+        from = at + mark.size();
+        at = from - 1;
+        break;
+      }
+    }
+  }
+  pieces_.push_back({text.substr(from), false, Field::kId});
+}
+
+std::string_view LineTemplate::UnknownField(std::string_view text) {
+  for (size_t at = text.find('{'); at != std::string_view::npos;
+       at = text.find('{', at + 1)) {
+    const size_t end = text.find('}', at);
+    if (end == std::string_view::npos) return {};
+    const std::string_view mark = text.substr(at, end - at + 1);
+    bool known = false;
+    for (const auto& field : kFields) known = known || field.first == mark;
+    if (!known) return mark;
+  }
+  return {};
+}
+
+void LineTemplate::Fill(std::string& out, std::string_view id,
+                        std::string_view name,
+                        std::string_view client_name) const {
+  out.clear();
+  for (const Piece& p : pieces_) {
+    out += p.text;
+    if (!p.has_field) continue;
+    out += p.field == Field::kId     ? id
+           : p.field == Field::kName ? name
+                                     : client_name;
+  }
+}
+
 void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
-                    const RecordTable& client_names, const FindingTexts& texts,
+                    const RecordTable& client_names,
+                    const CheckDescription& check, int first_list,
                     ResultList& missing_in_client,
                     ResultList& missing_in_script, ResultList& mismatches) {
-  const std::string client_suffix = kMissingIn + texts.client_file;
-  const std::string script_suffix = kMissingIn + texts.script_file;
-  // "Mithmatch" is how the lines have always been spelt; kept for the
-  // scripts that look for it.
-  const std::string mismatch_prefix =
-      "Sysname Mithmatch!!!" + texts.script_table + ".id= ";
-  const std::string mismatch_middle = ", " + texts.script_table + ".sysname=";
+  const LineTemplate missing_client_line(check.lists[0].line);
+  const LineTemplate missing_script_line(check.lists[1].line);
+  const LineTemplate mismatch_line(check.lists[2].line);
 
   Finding f;
   // The ids of `from` that `other` lacks, each with its record in `from`.
   auto report_missing = [&](const RecordTable& from, const RecordTable& other,
-                            int list, const std::string& suffix,
+                            int list, const LineTemplate& line,
                             ResultList& out) {
     f.list = list;
     for (int n = 1; n <= from.size(); ++n) {
-      const std::string_view id = from.slot(n).id;
-      if (!other.HasId(id)) {
-        f.text = texts.id_prefix;
-        f.text += id;
-        f.text += suffix;
-        f.id = id;
+      const unirec r = from.slot(n);
+      if (!other.HasId(r.id)) {
+        line.Fill(f.text, r.id, r.sysname, {});
+        f.id = r.id;
         f.source = from.Source(n);
         out.append(f);
       }
     }
   };
-  report_missing(script, client_ids, texts.first_list, client_suffix,
+  report_missing(script, client_ids, first_list, missing_client_line,
                  missing_in_client);
-  report_missing(client_ids, script, texts.first_list + 1, script_suffix,
+  report_missing(client_ids, script, first_list + 1, missing_script_line,
                  missing_in_script);
 
-  f.list = texts.first_list + 2;
+  f.list = first_list + 2;
   for (int n = 1; n <= script.size(); ++n) {
     const unirec r = script.slot(n);
     const int client_slot = client_names.LookupSlot(r.id);
     const std::string_view client = client_names.slot(client_slot).sysname;
     if (r.sysname != client) {
-      f.text = mismatch_prefix;
-      f.text += r.id;
-      f.text += mismatch_middle;
-      f.text += r.sysname;
-      f.text += ", client Sysname=";
-      f.text += client;
+      mismatch_line.Fill(f.text, r.id, r.sysname, client);
       f.id = r.id;
       f.source = script.Source(n);
       f.sysname = r.sysname;

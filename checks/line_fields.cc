@@ -61,6 +61,19 @@ std::string_view ThirdField(std::string_view line) {
   return Sub(line, t2 + 1, t3 - t2 - 1);
 }
 
+std::string_view NthField(std::string_view line, int n) {
+  if (n < 1) return {};
+  Position before = 0;  // the (n-1)th tab; 0 for the line's start
+  Position after = Find(kTab, line);
+  for (int k = 1; k < n; ++k) {
+    if (after == 0) return {};
+    before = after;
+    after = FindFrom(kTab, line, before + 1);
+  }
+  if (after == 0) return {};
+  return Sub(line, before + 1, after - before - 1);
+}
+
 std::string_view BracketName(std::string_view line) {
   Position a = Find("[", line);
   if (a == 0) return {};

@@ -33,6 +33,10 @@ std::string_view ExtractKeyValue(std::string_view line, std::string_view key);
 // The text between the second and the third tab; empty with fewer than three.
 std::string_view ThirdField(std::string_view line);
 
+// The text between the (n-1)th and the nth tab (n >= 1), found as
+// ThirdField finds its tabs, so that NthField(line, 3) is ThirdField(line).
+std::string_view NthField(std::string_view line, int n);
+
 // The text between the first "[" and the first "]"; empty when there is no
 // "[", no "]", or the first "]" comes before the first "[".
 std::string_view BracketName(std::string_view line);

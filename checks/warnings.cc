@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "checks/check_description.h"
 #include "checks/errors.h"
 #include "checks/line_fields.h"
 #include "checks/table_loader.h"
@@ -19,10 +20,7 @@ namespace {
 // How one file's lines make records, as the check that reads it takes them.
 struct FileRule {
   std::string_view file;
-  std::string_view id_key;    // empty: the id is the third field
-  std::string_view name_key;  // empty: no name, or the name is in brackets
-  bool bracket_name;          // the name is the first [...] of the line
-  bool item_begin_only;       // only lines that begin with item_begin
+  RecordRules rules;
   // What a second record with the same id means for the findings.
   std::string_view duplicate_effect;
 };
@@ -33,24 +31,33 @@ constexpr std::string_view kEachChecked =
 constexpr std::string_view kAddsNothing =
     "the id is known already, so this line adds nothing";
 
-constexpr FileRule kArmor{"client\\armorgrp.txt", "object_id=", "object_name=",
-                          false, false, kNamesFromLast};
-constexpr FileRule kWeapon{"client\\weapongrp.txt", "object_id=",
-                           "object_name=", false, false, kNamesFromLast};
-constexpr FileRule kEtcItem{"client\\etcitemgrp.txt", "object_id=",
-                            "object_name=", false, false, kNamesFromLast};
-constexpr FileRule kItemData{"Script\\Itemdata.txt", {}, {}, true, true,
-                             kEachChecked};
-constexpr FileRule kItemName{"client\\Itemname-e.txt", "id=", {}, false, false,
-                             kAddsNothing};
-constexpr FileRule kNpcData{"Script\\npcdata.txt", {}, {}, true, false,
-                            kEachChecked};
-constexpr FileRule kNpcGrp{"client\\npcgrp.txt", "npc_id=", "npc_name=", false,
-                           false, kNamesFromLast};
+// The rule of each file of `check`, in the order the check reads them.
+template <typename Visit>
+void ForEachFileRule(const CheckDescription& check, Visit visit) {
+  const bool one_table = check.names_from_id_files();
+  if (!one_table) {
+    for (std::string_view f : check.client_names.files) {
+      visit(FileRule{f, check.client_names.rules, kNamesFromLast});
+    }
+  }
+  visit(FileRule{check.script_file, check.script, kEachChecked});
+  for (std::string_view f : check.client_ids.files) {
+    visit(one_table ? FileRule{f, check.client_names.rules, kNamesFromLast}
+                    : FileRule{f, check.client_ids.rules, kAddsNothing});
+  }
+}
 
-constexpr const FileRule* kRules[] = {&kArmor,    &kWeapon,   &kEtcItem,
-                                      &kItemData, &kItemName, &kNpcData,
-                                      &kNpcGrp};
+// "third" for 3: the words the texts use for a field's place.
+std::string Ordinal(int n) {
+  static constexpr std::string_view kWords[] = {
+      "first", "second", "third",  "fourth", "fifth",
+      "sixth", "seventh", "eighth", "ninth",  "tenth"};
+  if (n >= 1 && n <= 10) return std::string(kWords[n - 1]);
+  const int last = n % 10;
+  const bool teen = n % 100 >= 11 && n % 100 <= 13;
+  return std::to_string(n) +
+         (teen ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th");
+}
 
 constexpr size_t kShownBytes = 48;
 
@@ -135,7 +142,7 @@ class FirstRecords {
       }
       const Record& r = records_[slot - 1];
       if (IdOf(r) == id) {
-        return {static_cast<size_t>(r.file_and_line & 3), r.file_and_line >> 2};
+        return {static_cast<size_t>(r.file_and_line & 0xFF), r.file_and_line >> 8};
       }
     }
   }
@@ -151,7 +158,7 @@ class FirstRecords {
   struct Record {
     uint32_t offset;  // of the id in bytes_
     uint32_t size;
-    int64_t file_and_line;  // line << 2 | file: a table has up to 3 files
+    int64_t file_and_line;  // line << 8 | file: a table has up to 256 files
   };
 
   static size_t Hash(std::string_view id) {
@@ -169,7 +176,7 @@ class FirstRecords {
     if (records_.capacity() == 0) records_.reserve(kExpectedRecords);
     records_.push_back({static_cast<uint32_t>(bytes_.size()),
                         static_cast<uint32_t>(id.size()),
-                        line << 2 | static_cast<int64_t>(file)});
+                        line << 8 | static_cast<int64_t>(file)});
     bytes_ += id;
   }
 
@@ -202,8 +209,8 @@ class Linter {
     first_.Clear();
     files_.clear();
   }
-  // The next file of the table; up to four (FirstRecords keeps the index
-  // of a record's file in two bits).
+  // The next file of the table; up to kMaxFilesOfTable (FirstRecords
+  // keeps the index of a record's file in eight bits).
   void BeginFile(const FileRule& rule) {
     files_.push_back(rule.file);
     rule_ = &rule;
@@ -218,11 +225,12 @@ class Linter {
     return out_.back().text;
   }
 
-  // Reads the value of `key` as ExtractKeyValue does and warns where that
-  // is not what was meant. Returns the value.
-  std::string_view KeyValue(std::string_view key, bool is_name);
-  std::string_view ThirdFieldId();
-  void BracketName();
+  // Reads the value as `rule` does and warns where that is not what was
+  // meant. Returns the value.
+  std::string_view Value(const FieldRule& rule, bool is_name);
+  std::string_view KeyValue(std::string_view key, bool is_name, bool strip);
+  std::string_view FieldValue(int n, bool is_name);
+  std::string_view BracketValue(bool is_name);
   void IdWarnings();
 
   std::vector<Warning>& out_;
@@ -244,27 +252,34 @@ bool IsBlank(std::string_view line) {
 
 void Linter::Line(std::string_view line, int64_t number) {
   if (IsBlank(line)) return;
-  const FileRule& rule = *rule_;
-  if (rule.item_begin_only && Sub(line, 1, 10) != "item_begin") return;
+  const RecordRules& rules = rule_->rules;
+  if (!rules.MakesRecord(line)) return;
   line_ = line;
   number_ = number;
   id_ = {};
   // The id's own warnings are made while it is read, before it is known,
   // so they get it after.
   const size_t first = out_.size();
-  const std::string_view id =
-      rule.id_key.empty() ? ThirdFieldId() : KeyValue(rule.id_key, false);
+  const std::string_view id = Value(rules.id, false);
   for (size_t i = first; i < out_.size(); ++i) out_[i].id = id;
   id_ = id;
   IdWarnings();
-  if (rule.bracket_name) {
-    BracketName();
-  } else if (!rule.name_key.empty()) {
-    KeyValue(rule.name_key, true);
-  }
+  Value(rules.name, true);
 }
 
-std::string_view Linter::KeyValue(std::string_view key, bool is_name) {
+std::string_view Linter::Value(const FieldRule& rule, bool is_name) {
+  switch (rule.kind) {
+    case FieldKind::kNone: return {};
+    case FieldKind::kKeyValue: return KeyValue(rule.key, is_name, false);
+    case FieldKind::kKeyValueInner: return KeyValue(rule.key, is_name, true);
+    case FieldKind::kField: return FieldValue(rule.field, is_name);
+    case FieldKind::kBracketName: return BracketValue(is_name);
+  }
+  return {};
+}
+
+std::string_view Linter::KeyValue(std::string_view key, bool is_name,
+                                  bool strip) {
   const std::string_view what = is_name ? "name" : "id";
   const Position p = Find(key, line_);
   if (p == 0) {
@@ -296,7 +311,7 @@ std::string_view Linter::KeyValue(std::string_view key, bool is_name) {
     text += ": the ";
     text += what;
     text += " read is ";
-    AppendRead(text, is_name ? StripEnds(value) : value, is_name);
+    AppendRead(text, strip ? StripEnds(value) : value, is_name);
   }
   if (tab == 0) {
     std::string& text = Add(WarningKind::kValueAtLineEnd);
@@ -310,8 +325,8 @@ std::string_view Linter::KeyValue(std::string_view key, bool is_name) {
     text += " has no value: its ";
     text += what;
     text += " is empty";
-  } else if (is_name && !(value.size() >= 2 && value.front() == '[' &&
-                          value.back() == ']')) {
+  } else if (strip && !(value.size() >= 2 && value.front() == '[' &&
+                         value.back() == ']')) {
     std::string& text = Add(WarningKind::kNameNotBracketed);
     std::string shown(key);
     shown += value;
@@ -319,51 +334,71 @@ std::string_view Linter::KeyValue(std::string_view key, bool is_name) {
     text += " is not in brackets: the name read is ";
     AppendRead(text, StripEnds(value), true);
   }
-  return value;
+  return strip ? StripEnds(value) : value;
 }
 
-std::string_view Linter::ThirdFieldId() {
-  // The three tabs, found as ThirdField finds them.
+std::string_view Linter::FieldValue(int n, bool is_name) {
+  // The tabs before and after the field, found as the field rule finds them.
   const char* const begin = line_.data();
   const char* const end = begin + line_.size();
-  const char* tabs[3];
+  const char* before = begin - 1;  // the (n-1)th tab, or just before the line
+  const char* after = nullptr;
   int found = 0;
-  for (const char* from = begin; found < 3; ++found) {
+  for (const char* from = begin; found < n; ++found) {
     const void* t = std::memchr(from, '\t', static_cast<size_t>(end - from));
     if (t == nullptr) break;
-    tabs[found] = static_cast<const char*>(t);
-    from = tabs[found] + 1;
+    if (found + 1 < n) before = static_cast<const char*>(t);
+    after = static_cast<const char*>(t);
+    from = after + 1;
   }
-  if (found == 3 && tabs[2] > tabs[1] + 1) {
-    return std::string_view(tabs[1] + 1, static_cast<size_t>(tabs[2] - tabs[1] - 1));
+  if (found == n && after > before + 1) {
+    return std::string_view(before + 1, static_cast<size_t>(after - before - 1));
   }
   std::string& text = Add(WarningKind::kFewFields);
-  if (found == 3) {
-    text += "nothing between the second and the third tab";
+  if (found == n) {
+    text += n == 1 ? std::string("nothing before the first tab")
+                   : "nothing between the " + Ordinal(n - 1) + " and the " +
+                         Ordinal(n) + " tab";
   } else if (found == 0) {
     text += "no tab in this line";
   } else {
-    text += found == 1 ? "1 tab in this line" : "2 tabs in this line";
+    text += std::to_string(found);
+    text += found == 1 ? " tab in this line" : " tabs in this line";
   }
-  text += ": the id, the third field, is empty";
+  text += ": the ";
+  text += is_name ? "name" : "id";
+  text += ", the " + Ordinal(n) + " field, is empty";
   return {};
 }
 
-void Linter::BracketName() {
+std::string_view Linter::BracketValue(bool is_name) {
+  const std::string_view what = is_name ? "name" : "id";
   const Position a = Find("[", line_);
   const Position b = Find("]", line_);
-  if (a != 0 && b > a) return;  // the name is what the brackets hold
+  const std::string_view value = velkaro::BracketName(line_);
+  if (a != 0 && b > a) return value;  // the value is what the brackets hold
   std::string& text = Add(WarningKind::kNoBrackets);
   if (a == 0 && b == 0) {
-    text += "no [name] in this line: its name is empty";
+    text += "no [";
+    text += what;
+    text += "] in this line: its ";
+    text += what;
+    text += " is empty";
   } else if (b == 0) {
-    text += "a [ but no ] in this line: its name is empty";
+    text += "a [ but no ] in this line: its ";
+    text += what;
+    text += " is empty";
   } else if (a == 0) {
-    text += "a ] but no [ in this line: the name read is ";
-    AppendRead(text, Sub(line_, 1, b - 1), true);
+    text += "a ] but no [ in this line: the ";
+    text += what;
+    text += " read is ";
+    AppendRead(text, Sub(line_, 1, b - 1), is_name);
   } else {
-    text += "the first ] comes before the first [: its name is empty";
+    text += "the first ] comes before the first [: its ";
+    text += what;
+    text += " is empty";
   }
+  return value;
 }
 
 void Linter::IdWarnings() {
@@ -415,15 +450,126 @@ void Linter::IdWarnings() {
   }
 }
 
-void LintFile(DataFile& file, const FileRule& rule, Linter& linter) {
-  try {
-    linter.BeginFile(rule);
-    std::string_view line;
-    int64_t number = 0;
-    while (file.reader.ReadLine(&line)) linter.Line(line, ++number);
-  } catch (const std::bad_alloc&) {
-    throw IoError(8, file.name);  // ERROR_NOT_ENOUGH_MEMORY, as the checks
+// The rule of `file` of `check`, read by `rules`.
+FileRule RuleOf(const CheckDescription& check, std::string_view file,
+                const RecordRules& rules) {
+  FileRule found{file, rules, kEachChecked};
+  ForEachFileRule(check, [&](const FileRule& r) {
+    if (r.file != file) return;
+    found.file = r.file;  // the description's, which outlives the read
+    found.duplicate_effect = r.duplicate_effect;
+  });
+  return found;
+}
+
+}  // namespace
+
+class CheckLinter::Impl {
+ public:
+  Impl(const CheckDescription& check, std::vector<Warning>& out)
+      : check_(check), linter_(out) {}
+  void BeginFile(std::string_view file, const RecordRules& rules, bool first) {
+    if (first) linter_.BeginTable();
+    rule_ = RuleOf(check_, file, rules);
+    linter_.BeginFile(rule_);
   }
+  void Line(std::string_view line, int64_t number) { linter_.Line(line, number); }
+
+ private:
+  const CheckDescription& check_;
+  Linter linter_;
+  FileRule rule_;  // of the file being read; the linter keeps a pointer to it
+};
+
+CheckLinter::CheckLinter(const CheckDescription& check, std::vector<Warning>& out)
+    : impl_(std::make_unique<Impl>(check, out)) {}
+CheckLinter::~CheckLinter() = default;
+
+void CheckLinter::BeginFile(std::string_view file, const RecordRules& rules,
+                            bool first) {
+  impl_->BeginFile(file, rules, first);
+}
+
+void CheckLinter::Line(std::string_view line, int64_t number) {
+  impl_->Line(line, number);
+}
+
+namespace {
+
+// Lints each file that ReadCheckFiles hands it, table by table.
+class LintReader final : public CheckFileReader {
+ public:
+  LintReader(const CheckDescription& check, std::vector<Warning>& out)
+      : linter_(check, out) {}
+
+  void Read(DataFile& file, CheckTable, const RecordRules& rules, bool first,
+            std::string_view) override {
+    try {
+      linter_.BeginFile(file.name, rules, first);
+      std::string_view line;
+      int64_t number = 0;
+      while (file.reader.ReadLine(&line)) linter_.Line(line, ++number);
+    } catch (const std::bad_alloc&) {
+      throw IoError(8, file.name);  // ERROR_NOT_ENOUGH_MEMORY, as the checks
+    }
+  }
+
+ private:
+  CheckLinter linter_;
+};
+
+// What the built-in checks' rules have in common, for the summaries.
+struct BuiltInRules {
+  std::vector<std::string_view> keys;        // in reading order, once each
+  std::vector<std::string_view> inner_keys;  // names in [ and ]
+  std::vector<std::string_view> field_files;
+  std::vector<std::string_view> bracket_files;
+  int field = 0;  // the field number the field rules read; -1: several
+};
+
+BuiltInRules GatherBuiltInRules() {
+  BuiltInRules r;
+  auto add = [](std::vector<std::string_view>& to, std::string_view v) {
+    if (std::find(to.begin(), to.end(), v) == to.end()) to.push_back(v);
+  };
+  for (const CheckDescription* check : kBuiltInChecks) {
+    ForEachFileRule(*check, [&](const FileRule& file) {
+      for (const FieldRule* rule : {&file.rules.id, &file.rules.name}) {
+        switch (rule->kind) {
+          case FieldKind::kKeyValueInner:
+            add(r.inner_keys, rule->key);
+            [[fallthrough]];
+          case FieldKind::kKeyValue: add(r.keys, rule->key); break;
+          case FieldKind::kField:
+            add(r.field_files, file.file);
+            r.field = r.field == 0 || r.field == rule->field ? rule->field : -1;
+            break;
+          case FieldKind::kBracketName: add(r.bracket_files, file.file); break;
+          case FieldKind::kNone: break;
+        }
+      }
+    });
+  }
+  return r;
+}
+
+std::string Joined(const std::vector<std::string_view>& words,
+                   std::string_view last) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? last : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+std::vector<Warning> LintFiles(Env& env, const CheckDescription& check) {
+  std::vector<Warning> out;
+  ProgressMeter meter(nullptr);
+  ReadBuffer buffer;  // the files are read one after the other
+  LintReader reader(check, out);
+  ReadCheckFiles(env, check, meter, buffer, reader);
+  return out;
 }
 
 }  // namespace
@@ -443,90 +589,92 @@ std::string_view WarningKindName(WarningKind kind) {
   return "unknown";
 }
 
-std::string_view WarningKindSummary(WarningKind kind) {
+std::string WarningKindSummary(WarningKind kind) {
+  const BuiltInRules rules = GatherBuiltInRules();
   switch (kind) {
     case WarningKind::kNoKey:
-      return "A record line lacks the key (object_id=, object_name=, id=, "
-             "npc_id=, npc_name=) that its id or name is read from, so that "
-             "id or name is empty.";
+      return "A record line lacks the key (" + Joined(rules.keys, ", ") +
+             ") that its id or name is read from, so that id or name is "
+             "empty.";
     case WarningKind::kValueAtLineEnd:
       return "No tab follows the key's value: a value is read up to the next "
              "tab, so it is empty.";
     case WarningKind::kEmptyValue:
       return "A tab follows the key at once, so its value is empty.";
-    case WarningKind::kKeyInsideKey:
-      return "The key was found inside a longer key (id= in object_id=), "
-             "whose value was taken.";
+    case WarningKind::kKeyInsideKey: {
+      std::string example;
+      for (std::string_view inner : rules.keys) {
+        for (std::string_view outer : rules.keys) {
+          if (example.empty() && outer != inner &&
+              outer.find(inner) != std::string_view::npos) {
+            example = " (" + std::string(inner) + " in " + std::string(outer) + ")";
+          }
+        }
+      }
+      return "The key was found inside a longer key" + example +
+             ", whose value was taken.";
+    }
     case WarningKind::kFewFields:
-      return "A line of Script\\Itemdata.txt or Script\\npcdata.txt has no "
-             "third tab-separated field, so its id is empty.";
+      return "A line of " + Joined(rules.field_files, " or ") + " has " +
+             (rules.field > 0 ? "no " + Ordinal(rules.field) +
+                                    " tab-separated field"
+                              : std::string("too few tab-separated fields")) +
+             ", so its id is empty.";
     case WarningKind::kNoBrackets:
-      return "A line of Script\\Itemdata.txt or Script\\npcdata.txt has no [ "
-             "followed later by ], so its name is empty or not the one meant.";
+      return "A line of " + Joined(rules.bracket_files, " or ") +
+             " has no [ followed later by ], so its name is empty or not the "
+             "one meant.";
     case WarningKind::kNameNotBracketed:
-      return "An object_name= or npc_name= value is not in [ and ], so "
-             "dropping its first and last byte cut real letters.";
+      return "An " + Joined(rules.inner_keys, " or ") +
+             " value is not in [ and ], so dropping its first and last byte "
+             "cut real letters.";
     case WarningKind::kOddId:
       return "An id is not a plain decimal number (a space, a letter, a "
              "leading zero), so it matches only an id written the same way.";
-    case WarningKind::kDuplicateId:
-      return "An id that an earlier record of the same table gave already "
-             "(the three group files are one table).";
+    case WarningKind::kDuplicateId: {
+      // The files that share a table, as the item check's group files do.
+      size_t shared = 0;
+      for (const CheckDescription* check : kBuiltInChecks) {
+        shared = std::max({shared, check->client_ids.files.size(),
+                           check->client_names.files.size()});
+      }
+      static constexpr std::string_view kCounts[] = {"two", "three", "four"};
+      return std::string(
+                 "An id that an earlier record of the same table gave "
+                 "already") +
+             (shared >= 2 && shared <= 4
+                  ? " (the " + std::string(kCounts[shared - 2]) +
+                        " group files are one table)."
+                  : ".");
+    }
   }
   return {};
 }
 
 std::vector<Warning> LintItemFiles(Env& env) {
-  std::vector<Warning> out;
-  Linter linter(out);
-  ProgressMeter meter(nullptr);
-  ReadBuffer buffer;  // the files are read one after the other
-  DataFile armor(env, std::string(kArmor.file), meter, buffer);
-  DataFile weapon(env, std::string(kWeapon.file), meter, buffer);
-  DataFile etc(env, std::string(kEtcItem.file), meter, buffer);
-  DataFile script(env, std::string(kItemData.file), meter, buffer);
-  DataFile names(env, std::string(kItemName.file), meter, buffer);
-  linter.BeginTable();  // the three group files are one table
-  LintFile(armor, kArmor, linter);
-  LintFile(weapon, kWeapon, linter);
-  LintFile(etc, kEtcItem, linter);
-  armor.reader.Close();
-  weapon.reader.Close();
-  etc.reader.Close();
-  linter.BeginTable();
-  LintFile(script, kItemData, linter);
-  linter.BeginTable();
-  LintFile(names, kItemName, linter);
-  script.reader.Close();
-  names.reader.Close();
-  return out;
+  return LintFiles(env, kItemCheck);
 }
 
 std::vector<Warning> LintNpcFiles(Env& env) {
-  std::vector<Warning> out;
-  Linter linter(out);
-  ProgressMeter meter(nullptr);
-  ReadBuffer buffer;
-  DataFile script(env, std::string(kNpcData.file), meter, buffer);
-  DataFile client(env, std::string(kNpcGrp.file), meter, buffer);
-  linter.BeginTable();
-  LintFile(script, kNpcData, linter);
-  linter.BeginTable();
-  LintFile(client, kNpcGrp, linter);
-  script.reader.Close();
-  client.reader.Close();
-  return out;
+  return LintFiles(env, kNpcCheck);
+}
+
+std::vector<Warning> LintCheckFiles(Env& env, const CheckDescription& check) {
+  return LintFiles(env, check);
 }
 
 std::vector<Warning> LintLine(std::string_view file, std::string_view line) {
-  for (const FileRule* rule : kRules) {
-    if (rule->file == file) {
-      std::vector<Warning> out;
+  for (const CheckDescription* check : kBuiltInChecks) {
+    std::vector<Warning> out;
+    bool found = false;
+    ForEachFileRule(*check, [&](const FileRule& rule) {
+      if (found || rule.file != file) return;
+      found = true;
       Linter linter(out);
-      linter.BeginFile(*rule);
+      linter.BeginFile(rule);
       linter.Line(line, 1);
-      return out;
-    }
+    });
+    if (found) return out;
   }
   throw std::invalid_argument("not a data file: " + std::string(file));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "checks/check_file.h"
 #include "checks/cp1251.h"
 
 namespace velkaro {
@@ -27,26 +28,38 @@ Baseline Baseline::Parse(std::string_view text) {
     throw not_a_report("no \"version\" and \"errors\"");
   }
   Baseline baseline;
-  for (int list = 1; list <= 6; ++list) {
-    const std::string key = std::to_string(list);
-    if (!doc.contains(key)) continue;
-    const nlohmann::json& findings = doc[key];
+  // The built-in lists by number, a further check's as "name.place".
+  auto is_list_key = [](const std::string& key) {
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') return true;
+    const size_t dot = key.rfind('.');
+    return dot != std::string::npos && dot > 0 && dot + 2 == key.size() &&
+           key[dot + 1] >= '1' && key[dot + 1] <= '3' &&
+           IsFreeCheckName(std::string_view(key).substr(0, dot));
+  };
+  for (const auto& [key, findings] : doc.items()) {
+    if (!is_list_key(key)) continue;
     if (!findings.is_array()) throw not_a_report("list " + key + " is not an array");
     for (const nlohmann::json& f : findings) {
       if (!f.is_object() || !f.contains("text") || !f["text"].is_string()) {
         throw not_a_report("a finding of list " + key + " has no \"text\"");
       }
-      ++baseline.texts_[static_cast<size_t>(list - 1)][f["text"].get<std::string>()];
+      ++baseline.texts_[key][f["text"].get<std::string>()];
     }
   }
   return baseline;
 }
 
 BaselineSummary Baseline::Apply(const std::vector<int>& lists,
-                                FindingStore& store) const {
+                                FindingStore& store,
+                                const std::vector<ListLabel>& further) const {
   BaselineSummary summary;
+  Report labels;
+  labels.further_lists = further;
   for (int list : lists) {
-    auto left = texts_[static_cast<size_t>(list - 1)];  // counts still to match
+    const auto of_list = texts_.find(labels.ListKey(list));
+    // The counts still to match.
+    std::map<std::string, int64_t, std::less<>> left;
+    if (of_list != texts_.end()) left = of_list->second;
     FindingVector& findings = store.findings(list);
     auto known = [&](const StoredFinding& f) {
       auto at = left.find(Cp1251ToUtf8(f.text()));

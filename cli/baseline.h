@@ -37,11 +37,16 @@ class Baseline {
   // checks that ran); says how many it took and how many of those lists'
   // baseline findings no longer occur. Lists that did not run are not
   // judged.
-  BaselineSummary Apply(const std::vector<int>& lists, FindingStore& store) const;
+  // `further` names the lists after the sixth, as Report::further_lists.
+  BaselineSummary Apply(const std::vector<int>& lists, FindingStore& store,
+                        const std::vector<ListLabel>& further = {}) const;
 
  private:
-  // Per list, each text (UTF-8) with how often the baseline holds it.
-  std::array<std::map<std::string, int64_t, std::less<>>, 6> texts_;
+  // Per list ("3", "skills.1"), each text (UTF-8) with how often the
+  // baseline holds it.
+  std::map<std::string, std::map<std::string, int64_t, std::less<>>,
+           std::less<>>
+      texts_;
 };
 
 }  // namespace velkaro

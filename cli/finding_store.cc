@@ -2,11 +2,13 @@
 
 namespace velkaro {
 
-FindingStore::FindingStore()
-    : lists_{FindingVector(&memory_), FindingVector(&memory_),
-             FindingVector(&memory_), FindingVector(&memory_),
-             FindingVector(&memory_), FindingVector(&memory_)},
-      sinks_{{{this, 1}, {this, 2}, {this, 3}, {this, 4}, {this, 5}, {this, 6}}} {}
+FindingStore::FindingStore(int lists) {
+  lists_.reserve(static_cast<size_t>(lists));
+  for (int n = 1; n <= lists; ++n) {
+    lists_.emplace_back(&memory_);
+    sinks_.emplace_back(this, n);
+  }
+}
 
 const SourceFile& FindingStore::File(std::string_view name) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -14,7 +16,7 @@ const SourceFile& FindingStore::File(std::string_view name) {
 }
 
 const SourceFile& FindingStore::Keep(std::string_view name) {
-  // A run reads seven files: a look along them is all it takes.
+  // A run reads a few files: a look along them is all it takes.
   for (const SourceFile& f : files_) {
     if (f.name == name) return f;
   }

@@ -70,11 +70,13 @@ using FindingVector = std::pmr::vector<StoredFinding>;
 
 class FindingStore {
  public:
-  FindingStore();
+  // Lists 1 to `lists`: the built-in checks' six, and three for each
+  // further check.
+  explicit FindingStore(int lists = 6);
   FindingStore(const FindingStore&) = delete;
   FindingStore& operator=(const FindingStore&) = delete;
 
-  // What a check appends list `number` (1 to 6) to.
+  // What a check appends list `number` (1 to lists) to.
   ResultList& list(int number) { return sinks_[Index(number)]; }
 
   const FindingVector& findings(int number) const {
@@ -116,8 +118,8 @@ class FindingStore {
   std::mutex mutex_;  // for the appends of two checks at once
 
   Arena memory_;  // first: made before the lists and gone after them
-  std::array<FindingVector, 6> lists_;
-  std::array<Sink, 6> sinks_;
+  std::vector<FindingVector> lists_;  // sized once, so appends need no lock on it
+  std::deque<Sink> sinks_;
   std::deque<SourceFile> files_;  // stays where it is as it grows
 };
 

@@ -68,6 +68,40 @@ void PutBaselineLine(const Report& report, Output& out, bool first) {
 
 }  // namespace
 
+std::vector<ListLabel> LabelsOf(const CheckDescription& check) {
+  std::vector<ListLabel> labels;
+  for (int place = 1; place <= 3; ++place) {
+    labels.push_back({std::string(check.name) + "." + std::to_string(place),
+                      std::string(check.name), place,
+                      std::string(check.lists[static_cast<size_t>(place - 1)].caption)});
+  }
+  return labels;
+}
+
+const ListLabel* Report::FurtherList(int number) const {
+  const size_t i = static_cast<size_t>(number - static_cast<int>(kResultLists.size()) - 1);
+  return number > static_cast<int>(kResultLists.size()) && i < further_lists.size()
+             ? &further_lists[i]
+             : nullptr;
+}
+
+std::string Report::ListKey(int number) const {
+  const ListLabel* label = FurtherList(number);
+  return label != nullptr ? label->key : std::to_string(number);
+}
+
+std::string_view Report::ListCaption(int number) const {
+  const ListLabel* label = FurtherList(number);
+  return label != nullptr ? std::string_view(label->caption)
+                          : ResultListOf(number).caption;
+}
+
+std::string Report::ListRuleName(int number) const {
+  const ListLabel* label = FurtherList(number);
+  if (label != nullptr) return label->check + "-list-" + std::to_string(label->place);
+  return std::string(ResultListOf(number).check) + "-list-" + std::to_string(number);
+}
+
 std::string ErrorText(const ErrorDescription& d) {
   return d.missing.empty() ? d.text : d.text + " " + d.missing;
 }
@@ -78,9 +112,9 @@ void WriteText(const Report& report, Output& out) {
     const auto& findings = report.list(number);
     if (!first) out.Put('\n');
     first = false;
-    out.PutNumber(number);
+    out.Put(report.ListKey(number));
     out.Put(". ");
-    out.Put(ResultListOf(number).caption);
+    out.PutShown(report.ListCaption(number), report.raw, !report.raw);
     out.Put(": ");
     out.PutNumber(static_cast<int64_t>(findings.size()));
     out.Put(findings.size() == 1 ? " line\n" : " lines\n");
@@ -109,7 +143,7 @@ void WriteText(const Report& report, Output& out) {
 void WriteTsv(const Report& report, Output& out) {
   for (int number : report.lists) {
     for (const StoredFinding& f : report.list(number)) {
-      out.PutNumber(number);
+      out.Put(report.ListKey(number));
       out.Put('\t');
       out.PutShown(f.text(), report.raw, false);
       out.Put('\n');
@@ -131,12 +165,18 @@ void WriteTsv(const Report& report, Output& out) {
 
 void WriteGnu(const Report& report, Output& out) {
   for (int number : report.lists) {
+    const ListLabel* further = report.FurtherList(number);
     for (const StoredFinding& f : report.list(number)) {
       out.PutEscaped(f.file().path);
       out.Put(':');
       out.PutNumber(f.line());
       out.Put(": ");
       out.PutShown(f.text(), report.raw, !report.raw);
+      if (further != nullptr) {
+        out.Put(" [");
+        out.Put(further->key);
+        out.Put(']');
+      }
       out.Put('\n');
     }
   }
@@ -176,7 +216,7 @@ void WriteJson(const Report& report, Output& out) {
   }
   json.EndArray();
   for (int number : report.lists) {
-    json.Key(std::to_string(number));
+    json.Key(report.ListKey(number));
     json.BeginArray();
     for (const StoredFinding& f : report.list(number)) {
       json.BeginObject();

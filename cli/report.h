@@ -18,6 +18,11 @@
 // text" (tab-separated; the first column tells a warning from a list's
 // line), in json as the key "warnings". The text form ends with the run's
 // summary (cli/summary.h).
+// A further check's lists (those of a data folder's velkaro.toml) are named
+// by the check and their place, "skills.1" to "skills.3", where the built-in
+// lists have their numbers 1 to 6: in text before the caption, in tsv as
+// the first column, in json as the key, in sarif as the rule ("list-skills.1"),
+// and in gnu after the line, in brackets.
 // text and gnu show a control byte as \xNN unless raw; tsv keeps the bytes;
 // json and sarif are always UTF-8 and escape them as JSON does.
 #ifndef VELKARO_CLI_REPORT_H_
@@ -30,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/check_description.h"
 #include "checks/error_report.h"
 #include "checks/warnings.h"
 #include "cli/finding_store.h"
@@ -52,6 +58,17 @@ struct BaselineSummary {
   int64_t gone = 0;      // findings of the baseline that this run lacks
 };
 
+// A further check's list, as the reports name it.
+struct ListLabel {
+  std::string key;      // "skills.1"
+  std::string check;    // "skills"
+  int place = 1;        // 1 to 3 among the check's lists
+  std::string caption;  // Windows-1251
+};
+
+// The labels of the three lists of a further check.
+std::vector<ListLabel> LabelsOf(const CheckDescription& check);
+
 struct Report {
   std::string folder;   // as given
   std::string version;  // the program's
@@ -66,6 +83,17 @@ struct Report {
   std::vector<CheckFailure> failures;
   std::optional<BaselineSummary> baseline;
   bool raw = false;  // text, tsv, gnu: the lines' own bytes
+  // The further checks' lists, numbered on from 7 in this order: every
+  // list of the checks in use, whether run or not.
+  std::vector<ListLabel> further_lists;
+
+  // "3" for a built-in list, "skills.1" for a further check's.
+  std::string ListKey(int number) const;
+  // The list's caption (Windows-1251).
+  std::string_view ListCaption(int number) const;
+  // "items-list-3", "skills-list-1": a name for a list's SARIF rule.
+  std::string ListRuleName(int number) const;
+  const ListLabel* FurtherList(int number) const;
 
   const FindingVector& list(int number) const {
     return findings->findings(number);
@@ -109,6 +137,8 @@ void WriteJunit(const Report& report, Output& out);
 
 // The SARIF rule of a list: "list-1" to "list-6".
 std::string SarifRuleId(int list);
+// Of any list of the report: "list-skills.1" for a further check's.
+std::string SarifRuleId(const Report& report, int list);
 
 inline constexpr std::array<OutputForm, 7> kOutputForms = {{
     {"text", "for people: each line with its file and line, and a summary",

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "checks/cp1251.h"
 #include "checks/list_info.h"
 #include "checks/warnings.h"
 #include "cli/json_writer.h"
@@ -97,6 +98,10 @@ void PutMessage(JsonWriter& json, std::string_view cp1251) {
 
 std::string SarifRuleId(int list) { return "list-" + std::to_string(list); }
 
+std::string SarifRuleId(const Report& report, int list) {
+  return "list-" + report.ListKey(list);
+}
+
 void WriteSarif(const Report& report, Output& out) {
   JsonWriter json(out);
   json.BeginObject();
@@ -120,12 +125,12 @@ void WriteSarif(const Report& report, Output& out) {
   json.BeginArray();
   // The lists' rules first, by number, then the warnings' by kind: a
   // result's ruleIndex follows from that order.
-  const int list_rules = report.lint ? 0 : static_cast<int>(kResultLists.size());
-  for (int i = 0; i < list_rules; ++i) {
-    const ResultListInfo& info = kResultLists[static_cast<size_t>(i)];
-    PutRule(json, SarifRuleId(info.number),
-            std::string(info.check) + "-list-" + std::to_string(info.number),
-            info.caption, "error");
+  const int list_rules =
+      report.lint ? 0
+                  : static_cast<int>(kResultLists.size() + report.further_lists.size());
+  for (int number = 1; number <= list_rules; ++number) {
+    PutRule(json, SarifRuleId(report, number), report.ListRuleName(number),
+            Cp1251ToUtf8(report.ListCaption(number)), "error");
   }
   if (report.shows_warnings()) {
     for (WarningKind kind : kWarningKinds) {
@@ -180,7 +185,7 @@ void WriteSarif(const Report& report, Output& out) {
     for (const StoredFinding& f : report.list(number)) {
       json.BeginObject();
       json.Key("ruleId");
-      json.String(SarifRuleId(number));
+      json.String(SarifRuleId(report, number));
       json.Key("ruleIndex");
       json.Number(number - 1);
       json.Key("level");

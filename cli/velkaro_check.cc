@@ -11,6 +11,7 @@
 // ends the text form and goes to standard error beside gnu and a file.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -22,12 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "checks/check_tables.h"
+#include "checks/check_description.h"
+#include "checks/check_file.h"
+#include "checks/check_run.h"
 #include "checks/env.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
+#include "checks/table_loader.h"
 #include "checks/warnings.h"
 #include "cli/baseline.h"
 #include "cli/console.h"
@@ -55,24 +57,23 @@ void WriteCheckError(const velkaro::ErrorDescription& error) {
   WriteError(text);
 }
 
+// A check of the run: a built-in one or one of the data folder's.
 struct CheckToRun {
-  const char* name;  // "items" or "npcs"
-  const char* words;  // for a message: "the item check"
+  const velkaro::CheckDescription* check;
   int first_list;
-  std::vector<velkaro::Warning> (*lint)(velkaro::Env&);
 };
 
 velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
                                 const std::exception& e) {
   velkaro::CheckFailure failure;
-  failure.check = check.name;
+  failure.check = check.check->name;
   if (const auto* io = dynamic_cast<const velkaro::IoError*>(&e)) {
     failure.code = io->code();
   }
   failure.description = velkaro::DescribeCheckError(env, e);
   if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
     failure.description.text =
-        std::string("Not enough memory for ") + check.words + ".";
+        "Not enough memory for " + std::string(check.check->title) + ".";
   }
   if (!failure.description.file.empty()) {
     failure.path = env.DiskPath(failure.description.file);
@@ -97,18 +98,15 @@ CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
   const int a = check.first_list;
   CheckOutcome outcome;
   try {
-    // The warnings first: their read of a file is done before the check's
-    // tables fill, so the two never hold a long line at once.
-    if (warnings) outcome.warnings = check.lint(env);
-    if (lists) {
-      velkaro::CheckTables tables(max_records);
-      if (a == 1) {
-        velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
-                              store.list(3));
-      } else {
-        velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
-                             store.list(6));
-      }
+    if (!lists) {
+      outcome.warnings = velkaro::LintCheckFiles(env, *check.check);
+    } else {
+      // The warnings, when asked for, from the check's own read.
+      velkaro::OneCheckTables tables(max_records);
+      velkaro::RunDescribedCheck(*check.check, a, env, tables.For(*check.check),
+                                 tables.read_buffer, store.list(a),
+                                 store.list(a + 1), store.list(a + 2), nullptr,
+                                 warnings ? &outcome.warnings : nullptr);
       for (int n = a; n < a + 3; ++n) outcome.lists.push_back(n);
     }
   } catch (const std::exception& e) {
@@ -119,11 +117,12 @@ CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
   return outcome;
 }
 
-// Runs the checks, the second (if any) beside the first on a thread of its
-// own: they read different files into tables of their own and share only
-// the store, so on a machine with two processors `all` takes about as long
-// as its longer check. Where no thread can be had they run in turn.
-std::vector<CheckOutcome> RunChecks(const std::vector<const CheckToRun*>& checks,
+// Runs the checks: the first on this thread, the others in turn on a thread
+// of their own beside it. They read their own files into tables of their
+// own and share only the store, so on a machine with two processors `all`
+// takes about as long as its longer part. Where no thread can be had they
+// all run in turn.
+std::vector<CheckOutcome> RunChecks(const std::vector<CheckToRun>& checks,
                                     bool lists, bool warnings,
                                     const std::string& folder, velkaro::Env& env,
                                     int max_records, velkaro::FindingStore& store) {
@@ -131,18 +130,21 @@ std::vector<CheckOutcome> RunChecks(const std::vector<const CheckToRun*>& checks
   std::vector<std::exception_ptr> thrown(checks.size());
   auto run = [&](size_t i, velkaro::Env& env_of_run) {
     try {
-      outcomes[i] = RunCheck(*checks[i], lists, warnings, env_of_run,
+      outcomes[i] = RunCheck(checks[i], lists, warnings, env_of_run,
                              max_records, store);
     } catch (...) {
       thrown[i] = std::current_exception();
     }
   };
+  auto run_rest = [&](velkaro::Env& env_of_run) {
+    for (size_t i = 1; i < checks.size(); ++i) run(i, env_of_run);
+  };
   std::unique_ptr<velkaro::Env> beside_env;
   std::thread beside;
-  if (checks.size() == 2) {
+  if (checks.size() >= 2) {
     try {
       beside_env = velkaro::NewDiskEnv(folder);
-      beside = std::thread(run, 1, std::ref(*beside_env));
+      beside = std::thread(run_rest, std::ref(*beside_env));
     } catch (const std::exception&) {
       // No thread, or no memory for one: the checks run in turn.
     }
@@ -150,8 +152,8 @@ std::vector<CheckOutcome> RunChecks(const std::vector<const CheckToRun*>& checks
   if (!checks.empty()) run(0, env);
   if (beside.joinable()) {
     beside.join();
-  } else if (checks.size() == 2) {
-    run(1, env);
+  } else {
+    run_rest(env);
   }
   for (const std::exception_ptr& e : thrown) {
     if (e) std::rethrow_exception(e);
@@ -198,6 +200,27 @@ int WriteInformation(const std::string& text, const char* what) {
   }
   WriteError(std::string("cannot write the ") + what + ": " + cause);
   return 2;
+}
+
+// The checks in use, one a line: the name, its lists and its files.
+std::string CheckListing(const std::vector<CheckToRun>& checks,
+                         const Report& report) {
+  std::string text;
+  for (const CheckToRun& c : checks) {
+    text += std::string(c.check->name) + " (" + std::string(c.check->title) +
+            "), lists ";
+    for (int n = c.first_list; n < c.first_list + 3; ++n) {
+      text += report.ListKey(n) + (n + 1 < c.first_list + 3 ? ", " : ": ");
+    }
+    bool first = true;
+    velkaro::ForEachFileOf(*c.check, [&](std::string_view file) {
+      text += first ? "" : ", ";
+      text += file;  // further checks' names are UTF-8, the built-ins' ASCII
+      first = false;
+    });
+    text += "\n";
+  }
+  return text;
 }
 
 std::string FormatHelp() {
@@ -262,11 +285,18 @@ int Run(int argc, char** argv) {
                  "replaced only by a whole report, and the summary goes to "
                  "standard error")
       ->option_text("FILE");
+  std::string checks_file;
+  app.add_option("--checks", checks_file,
+                 "Take the further checks from FILE instead of the data "
+                 "folder's velkaro.toml; the files they name are still "
+                 "inside FOLDER")
+      ->option_text("FILE");
   app.add_option("CHECK", check,
-                 "items (lists 1-3), npcs (lists 4-6), all, or lint (only the "
-                 "warnings of all seven files)")
-      ->required()
-      ->check(CLI::IsMember({"items", "npcs", "all", "lint"}));
+                 "items (lists 1-3), npcs (lists 4-6), the name of a further "
+                 "check of velkaro.toml, all (the built-in checks, then the "
+                 "further ones), lint (only the warnings of every check's "
+                 "files), or checks (list the checks and their files)")
+      ->required();
   app.add_option("FOLDER", folder,
                  "Folder holding Script and client (default: current folder)");
   app.set_version_flag("--version", std::string("velkaro-check ") +
@@ -310,7 +340,55 @@ int Run(int argc, char** argv) {
 
   const velkaro::OutputForm& form = *velkaro::FindOutputForm(format);
   auto env = velkaro::NewDiskEnv(folder);
-  velkaro::FindingStore store;
+
+  // The further checks. A file with an error gives none, and the run ends
+  // with status 2 once the built-in checks have run and printed.
+  velkaro::CheckFile further;
+  bool check_file_failed = false;
+  if (checks_file.empty()) {
+    further = velkaro::CheckFile::Read(*env);
+  } else {
+    std::string bytes, why;
+    try {
+      if (!velkaro::ReadWholeFile(checks_file, &bytes, &why)) {
+        if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
+        check_file_failed = true;
+      } else {
+        further = velkaro::CheckFile::Parse(bytes, checks_file, *env);
+      }
+    } catch (const std::bad_alloc&) {
+      if (!quiet) WriteError("not enough memory to read " + checks_file);
+      check_file_failed = true;
+    }
+  }
+  for (const velkaro::CheckFileError& e : further.errors()) {
+    if (!quiet) WriteError(e.Text());
+    check_file_failed = true;
+  }
+  std::vector<CheckToRun> in_use;
+  int first_list = 1;
+  for (const velkaro::CheckDescription* c : velkaro::kBuiltInChecks) {
+    in_use.push_back({c, first_list});
+    first_list += 3;
+  }
+  for (const velkaro::CheckDescription& c : further.checks()) {
+    in_use.push_back({&c, first_list});
+    first_list += 3;
+  }
+  const bool known = check == "all" || check == "lint" || check == "checks" ||
+                     std::any_of(in_use.begin(), in_use.end(),
+                                 [&](const CheckToRun& c) { return c.check->name == check; });
+  if (!known) {
+    if (!quiet) {
+      WriteError("CHECK: " + check + " is not a check (items, npcs, all, lint, "
+                 "checks" + (further.checks().empty() ? std::string() :
+                 " or a check of the further checks' file") +
+                 ")\nTry 'velkaro-check --help' for more information.");
+    }
+    return 2;
+  }
+
+  velkaro::FindingStore store(first_list - 1);
   Report report;
   report.folder = folder;
   report.version = VELKARO_VERSION;
@@ -318,13 +396,21 @@ int Run(int argc, char** argv) {
   report.raw = raw && !form.utf8_always;
   report.lint = check == "lint";
   report.with_warnings = warnings && !report.lint;
-  static constexpr CheckToRun kItems = {"items", "the item check", 1,
-                                        velkaro::LintItemFiles};
-  static constexpr CheckToRun kNpcs = {"npcs", "the NPC check", 4,
-                                       velkaro::LintNpcFiles};
-  std::vector<const CheckToRun*> checks;
-  for (const CheckToRun* c : {&kItems, &kNpcs}) {
-    if (check == c->name || check == "all" || check == "lint") checks.push_back(c);
+  for (const velkaro::CheckDescription& c : further.checks()) {
+    for (velkaro::ListLabel& label : velkaro::LabelsOf(c)) {
+      report.further_lists.push_back(std::move(label));
+    }
+  }
+  if (check == "checks") {
+    if (quiet) return check_file_failed ? 2 : 0;
+    if (WriteInformation(CheckListing(in_use, report), "list of checks") != 0) {
+      return 2;
+    }
+    return check_file_failed ? 2 : 0;
+  }
+  std::vector<CheckToRun> checks;
+  for (const CheckToRun& c : in_use) {
+    if (check == c.check->name || check == "all" || check == "lint") checks.push_back(c);
   }
   for (CheckOutcome& outcome :
        RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
@@ -339,9 +425,20 @@ int Run(int argc, char** argv) {
       if (!quiet) WriteCheckError(report.failures.back().description);
     }
   }
-  const bool failed = !report.failures.empty();
+  // A check that stopped leaves a single-check run nothing to print; an
+  // error of the further checks' file does not stop the built-in checks.
+  const bool check_failed = !report.failures.empty();
+  const bool failed = check_failed || check_file_failed;
+  // json and sarif hold the file's errors beside the checks' own.
+  for (const velkaro::CheckFileError& e : further.errors()) {
+    velkaro::CheckFailure failure;
+    failure.check = velkaro::kCheckFileName;
+    failure.path = e.file;
+    failure.description.text = e.Text();
+    report.failures.push_back(std::move(failure));
+  }
   if (baseline) {
-    report.baseline = baseline->Apply(report.lists, store);
+    report.baseline = baseline->Apply(report.lists, store, report.further_lists);
     report.baseline->file = baseline_file;
   }
   const bool several = check == "all" || check == "lint";
@@ -356,7 +453,7 @@ int Run(int argc, char** argv) {
     // A report for a file is written also under -q, which silences the
     // terminal only.
     const bool to_file = !output_path.empty();
-    if ((!quiet || to_file) && (form.always_written || !failed || several)) {
+    if ((!quiet || to_file) && (form.always_written || !check_failed || several)) {
       std::string why;
       if (!WriteReport(form, report, output_path, &why)) {
         if (!quiet) WriteError(why);

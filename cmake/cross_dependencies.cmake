@@ -1,6 +1,6 @@
 # The libraries of a cross build (Windows programs built on Linux).
 #
-# CLI11 and nlohmann-json are headers only, so the build machine's Debian
+# CLI11, nlohmann-json and toml++ (used as headers only) are headers, so the build machine's Debian
 # copies serve the target as well. Only their own folders are put on the
 # include path (through links in the build folder), never the build machine's
 # whole include folder, whose C library headers would hide the target's.
@@ -23,6 +23,7 @@ endfunction()
 
 velkaro_host_headers(CLI11::CLI11 CLI/CLI.hpp)
 velkaro_host_headers(nlohmann_json::nlohmann_json nlohmann/json.hpp)
+velkaro_host_headers(tomlplusplus::header toml++/toml.h)
 
 set(VELKARO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
     "GoogleTest's sources (Debian's libgtest-dev)")

@@ -57,12 +57,10 @@ std::string WarningListLine(const Warning& warning) {
 }
 
 std::string ButtonToolTip(CheckKind check, std::string_view folder) {
+  const CheckDescription& description =
+      check == CheckKind::kItems ? kItemCheck : kNpcCheck;
   const std::string what =
-      check == CheckKind::kItems
-          ? "Compares the item ids and names of Script\\Itemdata.txt with "
-            "client\\Itemname-e.txt and the item group files in "
-          : "Compares the NPC ids and names of Script\\npcdata.txt with "
-            "client\\npcgrp.txt in ";
+      "Compares the " + std::string(description.summary) + " in ";
   return what + std::string(folder);
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/check_description.h"
 #include "checks/check_progress.h"
 #include "checks/check_tables.h"
 #include "checks/env.h"
@@ -147,12 +148,9 @@ inline constexpr int kWatchSettleMilliseconds = 400;
 // A check that has run this long shows its progress and can be cancelled.
 inline constexpr int kProgressDelayMilliseconds = 500;
 
-// The seven data files, as the checks name them: the ones a watch looks at.
-inline constexpr std::array<std::string_view, 7> kDataFiles = {
-    "Script\\Itemdata.txt",   "client\\Itemname-e.txt",
-    "client\\armorgrp.txt",   "client\\weapongrp.txt",
-    "client\\etcitemgrp.txt", "Script\\npcdata.txt",
-    "client\\npcgrp.txt"};
+// The built-in checks' data files, as the checks name them: the ones a
+// watch looks at.
+inline constexpr auto kDataFiles = BuiltInFiles();
 
 // ---- Status ------------------------------------------------------------
 

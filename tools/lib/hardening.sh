@@ -12,7 +12,8 @@ VELKARO_SANITIZERS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-
 # Light optimisation and line tables only: quicker to build than -O2 -g, and
 # reports still name files and lines. Assertions stay on.
 VELKARO_SANITIZER_OPT="-O1 -g1"
-VELKARO_FUZZERS=(line_reader_fuzzer line_fields_fuzzer text_file_fuzzer warnings_fuzzer)
+VELKARO_FUZZERS=(line_reader_fuzzer line_fields_fuzzer text_file_fuzzer warnings_fuzzer
+                 check_file_fuzzer)
 
 # Sanitizer reports end the program with a failure; leaks count as errors.
 velkaro_sanitizer_env() {

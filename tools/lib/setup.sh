@@ -6,7 +6,7 @@ VELKARO_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libtomlplusplus-dev
   fonts-dejavu-core
 )
 
@@ -19,7 +19,7 @@ VELKARO_TEST_PACKAGES=(python3 python3-junitparser pre-commit git)
 # and dpkg-buildflags, and file, which CPack uses to find the programs.
 VELKARO_PACKAGE_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libcli11-dev nlohmann-json3-dev
+  qt6-base-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev
   dpkg-dev file
 )
 

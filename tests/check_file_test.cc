@@ -1,0 +1,345 @@
+// Further checks from a velkaro.toml: a good file gives checks that run as
+// the built-in ones do; every kind of bad file is one clear error with its
+// line and gives no check; no file named may lie outside the data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "checks/check_file.h"
+#include "checks/check_run.h"
+#include "checks/cp1251.h"
+#include "checks/errors.h"
+#include "checks/table_loader.h"
+#include "checks/warnings.h"
+#include "tests/testing/finding_lists.h"
+#include "tests/testing/fixture.h"
+#include "tests/testing/warnings_folder.h"
+
+namespace velkaro {
+namespace {
+
+using testing::Cp1251;
+using testing::TempFolder;
+
+constexpr char kSkills[] = R"([[check]]
+name = "skills"
+[check.script]
+file = "Script/skilldata.txt"
+lines = "skill_begin"
+id = "field 3"
+name = "brackets"
+[check.client_ids]
+files = ["client/skillname-e.txt"]
+id = "key skill_id="
+[check.client_names]
+files = ["client/skillgrp.txt", "client\\skillgrp2.txt"]
+id = "key skill_id="
+name = "key skill_name= without ends"
+)";
+
+CheckFile Parse(const std::string& toml, Env& env) {
+  return CheckFile::Parse(toml, "velkaro.toml", env);
+}
+
+TEST(CheckFileTest, AGoodFileGivesItsChecksWithDefaultTexts) {
+  TempFolder dir;
+  auto env = NewDiskEnv(dir.path());
+  CheckFile file = Parse(kSkills, *env);
+  ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+  ASSERT_EQ(file.checks().size(), 1u);
+  const CheckDescription& d = file.checks()[0];
+  EXPECT_EQ(d.name, "skills");
+  EXPECT_EQ(d.title, "the skills check");
+  EXPECT_EQ(d.script_file, "Script\\skilldata.txt");
+  EXPECT_EQ(d.client_names.files.size(), 2u);
+  EXPECT_EQ(d.client_names.files[1], "client\\skillgrp2.txt");
+  EXPECT_FALSE(d.names_from_id_files());
+  EXPECT_EQ(d.lists[0].line,
+            Cp1251("Skills id= {id} отсутсвует в client\\skillname-e.txt"));
+  EXPECT_EQ(d.lists[1].line,
+            Cp1251("Skills id= {id} отсутсвует в Script\\skilldata.txt"));
+  EXPECT_EQ(d.lists[2].line,
+            "Sysname Mithmatch!!!skilldata.id= {id}, skilldata.sysname={name}, "
+            "client Sysname={client_name}");
+  EXPECT_EQ(d.lists[0].caption, "Missing IDs in \\client\\skillname-e.txt");
+  EXPECT_EQ(d.lists[1].caption, "Missing IDs in \\Script\\skilldata.txt");
+  EXPECT_EQ(d.lists[2].caption, "Sysname mismatches");
+  EXPECT_EQ(d.button,
+            "Compare id from \\Script\\skilldata.txt to \\client\\skillname-e.txt");
+  EXPECT_EQ(d.summary,
+            "ids and names of Script\\skilldata.txt with client\\skillname-e.txt, "
+            "client\\skillgrp.txt and client\\skillgrp2.txt");
+  EXPECT_EQ(file.Find("skills"), &d);
+  EXPECT_EQ(file.Find("items"), nullptr);
+}
+
+// The further check runs by the same loader as the built-in ones: records
+// only from its marked lines, names from the last client record, the
+// client files of one table running on, the overflow naming them together,
+// and its own texts filled in.
+TEST(CheckFileTest, AFurtherCheckRunsAsTheBuiltInOnesDo) {
+  TempFolder dir;
+  dir.Write("Script/skilldata.txt",
+            "// skills\r\n"
+            "skill_begin\ta\t1\t[strike]\r\n"
+            "skill_begin\ta\t2\t[bash]\r\n"
+            "skill_begin\ta\t3\t[dash]\r\n");
+  dir.Write("client/skillname-e.txt", "x\tskill_id=1\t\r\nx\tskill_id=2\t\r\nx\tskill_id=9\t\r\n");
+  dir.Write("client/skillgrp.txt", "x\tskill_id=1\tskill_name=[strike]\t\r\n"
+                                   "x\tskill_id=2\tskill_name=[bash]\t\r\n");
+  dir.Write("client/skillgrp2.txt", "x\tskill_id=2\tskill_name=[bash2]\t\r\n");
+  auto env = NewDiskEnv(dir.path());
+  const std::string toml = std::string(kSkills) +
+                           "[check.lists]\n"
+                           "lines = [\"no {id} in client\", \"no {id} in script\", "
+                           "\"{id}: {name} / {client_name}\"]\n"
+                           "captions = [\"a\", \"b\", \"c\"]\n";
+  CheckFile file = Parse(toml, *env);
+  ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+  const CheckDescription& d = file.checks()[0];
+  OneCheckTables tables;
+  LineList a, b, c;
+  RunDescribedCheck(d, FirstListOfFurtherCheck(0), *env, tables.For(d),
+                    tables.read_buffer, a, b, c);
+  EXPECT_EQ(a.lines, (std::vector<std::string>{"no 3 in client"}));
+  EXPECT_EQ(b.lines, (std::vector<std::string>{"no 9 in script"}));
+  EXPECT_EQ(c.lines, (std::vector<std::string>{"2: bash / bash2", "3: dash / "}));
+
+  OneCheckTables small(2);
+  LineList unused;
+  try {
+    RunDescribedCheck(d, 7, *env, small.For(d), small.read_buffer, unused,
+                      unused, unused);
+    ADD_FAILURE() << "three client name records fit two slots";
+  } catch (const CheckError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "More than 2 records in client\\skillgrp.txt and "
+              "client\\skillgrp2.txt. " + std::string(kMaxRecordsHint));
+  }
+
+  const std::vector<Warning> warnings = LintCheckFiles(*env, d);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].kind, WarningKind::kDuplicateId);
+  EXPECT_EQ(warnings[0].file, "client\\skillgrp2.txt");
+  EXPECT_EQ(warnings[0].text,
+            "id 2 again (first at client\\skillgrp.txt, line 2): names are "
+            "taken from the last one");
+}
+
+// Without client_names, the client id files give the names by their own
+// name rule; "field N" reads the Nth field.
+TEST(CheckFileTest, NamesFromTheIdFilesAndAnyField) {
+  TempFolder dir;
+  dir.Write("Script/quests.txt", "q\t5\tstart\r\nq\t6\tend\r\n");
+  dir.Write("client/quests.txt", "quest_id=5\tquest_name=[start]\t\r\n");
+  auto env = NewDiskEnv(dir.path());
+  CheckFile file = Parse(R"([[check]]
+name = "quests"
+word = "Quest"
+[check.script]
+file = "Script/quests.txt"
+id = "field 2"
+name = "field 3"
+[check.client_ids]
+files = "client/quests.txt"
+id = "key quest_id="
+name = "key quest_name= without ends"
+)",
+                         *env);
+  ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+  const CheckDescription& d = file.checks()[0];
+  EXPECT_TRUE(d.names_from_id_files());
+  OneCheckTables tables;
+  LineList a, b, c;
+  RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
+  EXPECT_EQ(a.lines, (std::vector<std::string>{
+                         Cp1251("Quest id= 6 отсутсвует в client\\quests.txt")}));
+  EXPECT_TRUE(b.lines.empty());
+  EXPECT_EQ(c.lines.size(), 1u);  // 6: "end" against no client record
+}
+
+TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
+  // The good file, each case changing one line of it (or adding lines).
+  struct Case {
+    const char* what;
+    std::string from, to;  // `from` replaced by `to` in kSkills
+    int64_t line;
+    const char* cause;     // a piece of the error's cause
+  } cases[] = {
+      {"not TOML", "[check.script]", "[check.script", 3, "table header"},
+      {"unknown key", "lines =", "linez =", 5, "unknown key \"linez\""},
+      {"unknown key at the top", "[[check]]", "colour = 1\n[[check]]", 1,
+       "unknown key \"colour\""},
+      {"unknown rule", "field 3", "third field", 6, "unknown rule \"third field\""},
+      {"field not a number", "field 3", "field three", 6, "not a number"},
+      {"field 0", "field 3", "field 0", 6, "not a number from 1 to 1000"},
+      {"key with a space", "key skill_id=\"\n[check.client_names]",
+       "key skill id=\"\n[check.client_names]", 10, "holds a space or tab"},
+      {"rule not a string", "name = \"brackets\"", "name = 3", 7, "must be a string"},
+      {"no script part",
+       "[check.script]\nfile = \"Script/skilldata.txt\"\nlines = "
+       "\"skill_begin\"\nid = \"field 3\"\nname = \"brackets\"\n",
+       "", 1, "no [check.script]"},
+      {"no script file", "file = \"Script/skilldata.txt\"\n", "", 3,
+       "script has no file"},
+      {"no id rule", "id = \"field 3\"\n", "", 3, "script has no id"},
+      {"no client files", "files = [\"client/skillname-e.txt\"]\n", "", 8,
+       "client_ids has no files"},
+      {"no client names at all",
+       "[check.client_names]\nfiles = [\"client/skillgrp.txt\", "
+       "\"client\\\\skillgrp2.txt\"]\nid = \"key skill_id=\"\nname = \"key "
+       "skill_name= without ends\"\n",
+       "", 1, "no [check.client_names], and client_ids has no name rule"},
+      {"name items", "name = \"skills\"", "name = \"items\"", 2, "\"items\" is taken"},
+      {"name all", "name = \"skills\"", "name = \"ALL\"", 2, "\"ALL\" is taken"},
+      {"name lint", "name = \"skills\"", "name = \"lint\"", 2, "is taken"},
+      {"name npcs", "name = \"skills\"", "name = \"npcs\"", 2, "is taken"},
+      {"name with a space", "name = \"skills\"", "name = \"my skills\"", 2,
+       "not a plain word"},
+      {"a brace in the word", "name = \"skills\"", "name = \"skills\"\nword = \"{id}\"", 3,
+       "the word may not hold a brace"},
+      {"no name", "name = \"skills\"\n", "", 1, "[[check]] has no name"},
+      {"unknown line field", "name = \"key skill_name= without ends\"\n",
+       "name = \"key skill_name= without ends\"\n[check.lists]\nlines = [\"{id}\", "
+       "\"{id}\", \"{sysname}\"]\n",
+       16, "unknown field {sysname}"},
+      {"two captions", "name = \"key skill_name= without ends\"\n",
+       "name = \"key skill_name= without ends\"\n[check.lists]\ncaptions = "
+       "[\"a\", \"b\"]\n",
+       16, "a list of three strings"},
+      {"text not in Windows-1251", "name = \"skills\"",
+       "name = \"skills\"\ntitle = \"\xE2\x82\xAC\xE4\xB8\xAD\"", 3,
+       "cannot be written in Windows-1251"},
+  };
+  TempFolder dir;
+  auto env = NewDiskEnv(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string toml = kSkills;
+    const size_t at = toml.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    toml.replace(at, c.from.size(), c.to);
+    CheckFile file = Parse(toml, *env);
+    EXPECT_TRUE(file.checks().empty());
+    ASSERT_EQ(file.errors().size(), 1u) << file.errors()[1].Text();
+    EXPECT_EQ(file.errors()[0].file, "velkaro.toml");
+    EXPECT_EQ(file.errors()[0].line, c.line) << file.errors()[0].Text();
+    EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
+        << file.errors()[0].cause;
+  }
+
+  // Texts that the TOML library itself once met with an assertion or with
+  // undefined behaviour (a table header "[&", characters such as U+0224 or
+  // U+00E9 where whitespace may stand) are errors like any other.
+  for (const char* text : {"[[check]]\n[&heck.script]\n", "\xC8\xA4",
+                           "[[check]]\nname = \"a\"\xC3\xA9\n"}) {
+    SCOPED_TRACE(text);
+    CheckFile file = Parse(text, *env);
+    EXPECT_TRUE(file.checks().empty());
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_GT(file.errors()[0].line, 0);
+  }
+
+  // Two checks with one name: the second is the error.
+  CheckFile twice = Parse(std::string(kSkills) + kSkills, *env);
+  EXPECT_TRUE(twice.checks().empty());
+  ASSERT_EQ(twice.errors().size(), 1u);
+  EXPECT_EQ(twice.errors()[0].line, 16);
+  EXPECT_EQ(twice.errors()[0].Text(),
+            "velkaro.toml:16: two checks are named \"skills\"");
+}
+
+TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
+  TempFolder outside, dir;
+  outside.Write("secret.txt", "skill_id=1\t\n");
+  dir.Write("client/skillname-e.txt", "");
+  namespace fs = std::filesystem;
+  bool links = true;
+  try {
+    fs::create_directory_symlink(outside.path(), fs::path(dir.path()) / "client" / "out");
+    fs::create_symlink(fs::path(outside.path()) / "secret.txt",
+                       fs::path(dir.path()) / "client" / "secret.txt");
+  } catch (const fs::filesystem_error&) {
+    links = false;  // Windows without the right to make links
+  }
+  auto env = NewDiskEnv(dir.path());
+  struct Case {
+    const char* path;
+    const char* cause;
+    bool needs_links;
+  } cases[] = {
+      {"../secret.txt", "\"..\" leads out of the data folder", false},
+      {"client/../../secret.txt", "\"..\" leads out", false},
+      {"client\\\\..\\\\..\\\\secret.txt", "\"..\" leads out", false},
+      {"/etc/passwd", "an absolute path", false},
+      {"\\\\\\\\server\\\\share\\\\x.txt", "an absolute path", false},
+      {"C:/x.txt", "a drive", false},
+      {"C:x.txt", "a drive", false},
+      {"client/x.txt:stream", "a drive or stream", false},
+      {"client//x.txt", "an empty part", false},
+      {"./client/x.txt", "\".\" in a file name", false},
+      {"", "an empty file name", false},
+      {"client/{id}.txt", "a brace in a file name", false},
+      {"client/out/secret.txt", "a link in the path leads out", true},
+      {"client/secret.txt", "a link in the path leads out", true},
+      {"client/out/not-there/x.txt", "a link in the path leads out", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.needs_links && !links) continue;
+    std::string toml = kSkills;
+    const std::string from = "\"client/skillname-e.txt\"";
+    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
+    CheckFile file = Parse(toml, *env);
+    EXPECT_TRUE(file.checks().empty());
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_EQ(file.errors()[0].line, 9);
+    EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
+        << file.errors()[0].cause;
+  }
+  // A link that stays inside the folder is no error.
+  if (links) {
+    fs::create_directory_symlink(fs::path(dir.path()) / "client",
+                                 fs::path(dir.path()) / "again");
+    std::string toml = kSkills;
+    const std::string from = "\"client/skillname-e.txt\"";
+    toml.replace(toml.find(from), from.size(), "\"again/skillname-e.txt\"");
+    EXPECT_TRUE(Parse(toml, *env).errors().empty());
+  }
+}
+
+// The warnings that a check makes from its own read of the files are those
+// of a lint of them, text for text, and the lists stay the same.
+TEST(CheckFileTest, OneReadGivesTheRecordsAndTheWarnings) {
+  TempFolder dir;
+  testing::WriteEveryWarningFolder(dir);
+  auto env = NewDiskEnv(dir.path());
+  for (const CheckDescription* check : kBuiltInChecks) {
+    SCOPED_TRACE(check->name);
+    OneCheckTables alone, with_warnings;
+    LineList a, b, c, a2, b2, c2;
+    std::vector<Warning> warnings;
+    RunDescribedCheck(*check, 1, *env, alone.For(*check), alone.read_buffer, a, b, c);
+    RunDescribedCheck(*check, 1, *env, with_warnings.For(*check),
+                      with_warnings.read_buffer, a2, b2, c2, nullptr, &warnings);
+    EXPECT_EQ(a.lines, a2.lines);
+    EXPECT_EQ(b.lines, b2.lines);
+    EXPECT_EQ(c.lines, c2.lines);
+    const std::vector<Warning> linted = LintCheckFiles(*env, *check);
+    ASSERT_EQ(warnings.size(), linted.size());
+    ASSERT_FALSE(linted.empty());
+    for (size_t i = 0; i < linted.size(); ++i) {
+      EXPECT_EQ(warnings[i].kind, linted[i].kind) << i;
+      EXPECT_EQ(warnings[i].file, linted[i].file) << i;
+      EXPECT_EQ(warnings[i].line, linted[i].line) << i;
+      EXPECT_EQ(warnings[i].id, linted[i].id) << i;
+      EXPECT_EQ(warnings[i].text, linted[i].text) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velkaro
