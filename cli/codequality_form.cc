@@ -101,7 +101,7 @@ void WriteCodeQuality(const Report& report, Output& out) {
                true, e.path.empty() ? report.folder : e.path, 1);
   }
   for (int number : report.lists) {
-    const std::string check_name = SarifRuleId(number);
+    const std::string check_name = SarifRuleId(report, number);
     for (const StoredFinding& f : report.list(number)) {
       issues.Put(check_name, "major", f.file().name, f.text(), false,
                  f.file().path, f.line());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_file.h"
 #include "checks/cp1251.h"
 #include "checks/list_info.h"
 #include "checks/warnings.h"
@@ -102,8 +103,8 @@ void BeginCase(Output& out, std::string_view suite, std::string_view name) {
   PutAttribute(out, "name", name);
 }
 
-std::string CaseName(int list) {
-  return std::to_string(list) + ". " + std::string(ResultListOf(list).caption);
+std::string CaseName(const Report& report, int list) {
+  return report.ListKey(list) + ". " + Cp1251ToUtf8(report.ListCaption(list));
 }
 
 // A check's suite: its three lists, or its error in each of them.
@@ -121,7 +122,7 @@ void PutCheckSuite(const Report& report, Output& out, std::string_view check,
   }
   BeginSuite(out, check, counts);
   for (int n = first; n < first + 3; ++n) {
-    BeginCase(out, check, CaseName(n));
+    BeginCase(out, check, CaseName(report, n));
     if (failure != nullptr) {
       out.Put(">\n      <error");
       PutAttribute(out, "message", ErrorLine(failure->description));
@@ -139,7 +140,7 @@ void PutCheckSuite(const Report& report, Output& out, std::string_view check,
       out.Put("      <failure message=\"");
       PutCp1251Xml(out, f.text());
       out.Put("\"");
-      PutAttribute(out, "type", SarifRuleId(n));
+      PutAttribute(out, "type", SarifRuleId(report, n));
       out.Put('>');
       PutXml(out, f.file().path);
       out.Put(':');
@@ -220,11 +221,23 @@ void WriteJunit(const Report& report, Output& out) {
     std::string_view check;
     int first_list;
   };
-  static constexpr CheckSuite kChecks[] = {{"items", 1}, {"npcs", 4}};
+  // The built-in checks, then the further ones, each by its first list.
+  std::vector<CheckSuite> checks;
+  int first_list = 1;
+  for (const CheckDescription* c : kBuiltInChecks) {
+    checks.push_back({c->name, first_list});
+    first_list += 3;
+  }
+  for (size_t i = 0; i < report.further_lists.size(); ++i) {
+    const ListLabel& label = report.further_lists[i];
+    if (label.place == 1) {
+      checks.push_back({label.check, kFirstFurtherList + static_cast<int>(i)});
+    }
+  }
   std::vector<const CheckSuite*> suites;
   SuiteCounts total;
   if (!report.lint) {
-    for (const CheckSuite& c : kChecks) {
+    for (const CheckSuite& c : checks) {
       const bool ran =
           FailureOf(report, c.check) != nullptr ||
           std::find(report.lists.begin(), report.lists.end(), c.first_list) !=

@@ -1,5 +1,7 @@
 #include "cli/summary.h"
 
+#include "checks/check_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -38,24 +40,29 @@ std::string CheckFindings(const Report& report, int first) {
 
 std::string SummaryLine(const Report& report) {
   struct CheckPart {
-    std::string_view check;  // as CheckFailure names it
-    std::string_view words;
+    std::string check;  // as CheckFailure names it
+    std::string words;
     int first_list;
   };
-  static constexpr CheckPart kChecks[] = {{"items", "Items", 1},
-                                          {"npcs", "NPCs", 4}};
+  // The built-in checks by their plural, a further check by its name.
+  std::vector<CheckPart> checks = {{"items", "Items", 1}, {"npcs", "NPCs", 4}};
+  for (size_t i = 0; i < report.further_lists.size(); ++i) {
+    const ListLabel& label = report.further_lists[i];
+    if (label.place != 1) continue;
+    checks.push_back({label.check, label.check,
+                      kFirstFurtherList + static_cast<int>(i)});
+  }
   std::vector<std::string> parts;
-  for (const CheckPart& c : kChecks) {
+  for (const CheckPart& c : checks) {
     const bool failed =
         std::any_of(report.failures.begin(), report.failures.end(),
                     [&](const CheckFailure& f) { return f.check == c.check; });
     const bool listed = std::find(report.lists.begin(), report.lists.end(),
                                   c.first_list) != report.lists.end();
     if (failed) {
-      parts.push_back(std::string(c.words) + ": stopped by an error");
+      parts.push_back(c.words + ": stopped by an error");
     } else if (listed) {
-      parts.push_back(std::string(c.words) + ": " +
-                      CheckFindings(report, c.first_list));
+      parts.push_back(c.words + ": " + CheckFindings(report, c.first_list));
     }
   }
   if (report.shows_warnings()) {

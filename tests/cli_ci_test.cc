@@ -187,13 +187,17 @@ TEST(JunitTest, ASuitePerCheckACasePerListAFailurePerFinding) {
   ProgramResult r = Check({"--format", "junit", "all", kSample});
   EXPECT_EQ(r.status, 1);
   const auto doc = ParseJunit(r.out);
-  ASSERT_EQ(doc["suites"].size(), 2u) << doc;
+  // The two built-in checks, then the sample's further check, which agrees.
+  ASSERT_EQ(doc["suites"].size(), 3u) << doc;
+  EXPECT_EQ(doc["suites"][2]["name"], "skills");
+  EXPECT_EQ(doc["suites"][2]["failures"], 0);
   ProgramResult tsv = Check({"--format", "tsv", "all", kSample});
   std::map<std::string, int> per_list;  // "1." -> findings
   std::istringstream lines(tsv.out);
   for (std::string l; std::getline(lines, l);) ++per_list[l.substr(0, l.find('\t')) + "."];
   int list = 0;
-  for (const auto& suite : doc["suites"]) {
+  for (size_t s = 0; s < 2; ++s) {
+    const auto& suite = doc["suites"][s];
     EXPECT_EQ(suite["name"], list < 3 ? "items" : "npcs");
     EXPECT_EQ(suite["tests"], 3);
     EXPECT_EQ(suite["errors"], 0);
@@ -214,8 +218,8 @@ TEST(JunitTest, ASuitePerCheckACasePerListAFailurePerFinding) {
       }
     }
   }
-  EXPECT_EQ(doc["failures"], 6);  // every list of the sample has a line
-  EXPECT_EQ(doc["tests"], 6);
+  EXPECT_EQ(doc["failures"], 6);  // every built-in list of the sample has a line
+  EXPECT_EQ(doc["tests"], 9);
 }
 
 TEST(JunitTest, WarningsAreASuiteOfTheirOwnAndErrorsAreErrors) {
@@ -268,7 +272,8 @@ TEST(JunitTest, MarkupAndControlBytesInDataStayReadable) {
 TEST(SummaryTest, OneLineAtTheEndOfTextAndOnStandardErrorForGnu) {
   const std::string sample_summary =
       "Items: 1 missing in client, 1 missing in script, 3 names differ; "
-      "NPCs: 1 missing in client, 1 missing in script, 2 names differ";
+      "NPCs: 1 missing in client, 1 missing in script, 2 names differ; "
+      "skills: no findings";
   ProgramResult text = Check({"all", kSample});
   EXPECT_TRUE(text.out.ends_with("\n\n" + sample_summary + "\n")) << text.out;
   EXPECT_EQ(text.err, "");

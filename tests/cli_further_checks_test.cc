@@ -90,7 +90,9 @@ TEST_F(FurtherChecksTest, EveryFormShowsTheFurtherListsApart) {
             "client\\skillgrp.txt, line 2)\n"
             "    Sysname Mithmatch!!!skilldata.id= 3, skilldata.sysname=dash, "
             "client Sysname=  (Script\\skilldata.txt, line 4; no client record "
-            "with this id)\n");
+            "with this id)\n"
+            "\n"
+            "skills: 1 missing in client, 1 missing in script, 2 names differ\n");
 
   const Result tsv = RunCli({"--format", "tsv", "skills", "."}, dir_.path());
   EXPECT_EQ(tsv.out,
@@ -112,6 +114,23 @@ TEST_F(FurtherChecksTest, EveryFormShowsTheFurtherListsApart) {
   EXPECT_EQ(doc["skills.3"][0]["client_file"], "client\\skillgrp.txt");
   EXPECT_EQ(doc["skills.3"][1]["client_file"], nullptr);
   EXPECT_FALSE(doc.contains("1"));
+
+  // The CI forms name the further lists as the sarif rules do, and junit
+  // gives the check a suite of its own with its lists as cases.
+  const Result quality =
+      RunCli({"--format", "codequality", "skills", "."}, dir_.path());
+  const Json issues = Json::parse(quality.out);
+  ASSERT_EQ(issues.size(), 4u) << quality.out;
+  EXPECT_EQ(issues[0]["check_name"], "list-skills.1");
+  EXPECT_EQ(issues[3]["check_name"], "list-skills.3");
+  const Result junit = RunCli({"--format", "junit", "skills", "."}, dir_.path());
+  EXPECT_NE(junit.out.find("<testsuite name=\"skills\" tests=\"3\" "
+                           "failures=\"3\" errors=\"0\">"),
+            std::string::npos)
+      << junit.out;
+  EXPECT_NE(junit.out.find("name=\"skills.3. Sysname mismatches\""),
+            std::string::npos);
+  EXPECT_NE(junit.out.find("type=\"list-skills.2\""), std::string::npos);
 
   // all: the built-in lists as they are without the file, then these.
   const Result all = RunCli({"--format", "tsv", "all", "."}, dir_.path());
