@@ -29,6 +29,7 @@
 #include "cli/baseline.h"
 #include "cli/console.h"
 #include "cli/finding_store.h"
+#include "cli/record_count.h"
 #include "cli/report.h"
 
 namespace {
@@ -200,7 +201,15 @@ int Run(int argc, char** argv) {
   app.add_option("--max-records", max_records,
                  "Records each table holds (default 10000); a file with more "
                  "stops the check")
-      ->check(CLI::Range(1, 1 << 30));
+      ->transform(CLI::Validator(
+          [](std::string& text) {
+            std::string why;
+            const auto n = velkaro::ParseRecordCount(text, &why);
+            if (n) text = std::to_string(*n);
+            return n ? std::string() : why;
+          },
+          "N"))
+      ->option_text("N");
   app.add_flag("--warnings", warnings,
                "After the lists, the warnings of the files the checks read: "
                "records read in a way that was probably not meant");

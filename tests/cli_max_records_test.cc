@@ -69,8 +69,34 @@ TEST(CliMaxRecordsTest, MoreSlotsCheckAFolderThatTheDefaultRefuses) {
   }
 }
 
+// The number is read in decimal whatever its leading zeros, as the window
+// reads it: with nine records, "010" holds them all (read in octal it would
+// be 8 and refuse them) and "09" fills the table exactly.
+TEST(CliMaxRecordsTest, ANumberWithLeadingZerosIsDecimal) {
+  TempFolder dir;
+  std::string script, client;
+  for (int i = 1; i <= 9; ++i) {
+    const std::string id = std::to_string(100 + i);
+    script += "npc_begin\tw\t" + id + "\t[n" + id + "]\tnpc_end\n";
+    client += "a\tnpc_id=" + id + "\tnpc_name=[n" + id + "]\t\n";
+  }
+  dir.Write("Script/npcdata.txt", script);
+  dir.Write("client/npcgrp.txt", client);
+  for (const char* n : {"010", "09", "0000000000000000000009"}) {
+    testing::ProgramResult r =
+        RunCheck({"--max-records", n, "--format", "tsv", "npcs", dir.path()});
+    EXPECT_EQ(r.status, 0) << n << ": " << r.err;
+    EXPECT_EQ(r.out, "") << n;
+  }
+  testing::ProgramResult r =
+      RunCheck({"--max-records", "08", "--format", "tsv", "npcs", dir.path()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.find("velkaro-check: More than 8 records"), 0u) << r.err;
+}
+
 TEST(CliMaxRecordsTest, ANumberOfSlotsIsAPositiveNumber) {
-  for (const char* n : {"0", "-5", "ten", ""}) {
+  for (const char* n : {"0", "-5", "ten", "", "0x10", "-1", "+5", "1e3", " 5",
+                        "5 ", "1073741825", "99999999999999999999999"}) {
     testing::ProgramResult r = RunCheck({"--max-records", n, "npcs", "."});
     EXPECT_EQ(r.status, 2) << n;
     EXPECT_EQ(r.out, "") << n;
