@@ -48,6 +48,10 @@ constexpr bool IsShownEscaped(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
+// `bytes` with each byte that IsShownEscaped as \xNN, for a line of
+// standard error.
+std::string EscapeControls(std::string_view bytes);
+
 }  // namespace velkaro
 
 #endif  // VELKARO_CLI_OUTPUT_H_

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "cli/baseline.h"
 #include "cli/console.h"
 #include "cli/finding_store.h"
+#include "cli/output.h"
 #include "cli/record_count.h"
 #include "cli/report.h"
 
@@ -36,19 +39,31 @@ namespace {
 
 using velkaro::Report;
 
-void WriteError(const std::string& message) {
-  std::string text = "velkaro-check: " + message + "\n";
+// Error lines go to standard error, which is a terminal more often than
+// the report is: a control byte in a folder's or a file's name is shown as
+// \xNN there too, so that no name can recolour the terminal, set its title
+// or forge a line. `lines` are joined by line ends; each is escaped alone.
+void WriteError(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += "velkaro-check: ";
+    text += velkaro::EscapeControls(line);
+    text += '\n';
+  }
   velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
 }
+
+void WriteError(std::string_view line) { WriteError({line}); }
 
 // The error line, and on Windows the system's words for its code below it:
 // "velkaro-check: Windows says: The system cannot find the path specified."
 void WriteCheckError(const velkaro::ErrorDescription& error) {
-  std::string text = velkaro::ErrorLine(error);
-  if (!error.system_message.empty()) {
-    text += "\nvelkaro-check: Windows says: " + error.system_message;
+  const std::string line = velkaro::ErrorLine(error);
+  if (error.system_message.empty()) {
+    WriteError(line);
+  } else {
+    WriteError({line, "Windows says: " + error.system_message});
   }
-  WriteError(text);
 }
 
 struct CheckToRun {
@@ -239,8 +254,9 @@ int Run(int argc, char** argv) {
                ? 0
                : 2;
   } catch (const CLI::ParseError& e) {
-    WriteError(std::string(e.what()) +
-               "\nTry 'velkaro-check --help' for more information.");
+    std::string usage = "velkaro-check: " + velkaro::EscapeControls(e.what());
+    usage += "\nTry 'velkaro-check --help' for more information.\n";
+    velkaro::WriteText(stderr, usage, velkaro::TextBytes::kUtf8);
     return 2;
   }
   if (!velkaro::IsFolder(folder)) {

@@ -406,6 +406,36 @@ TEST(CliTest, ControlBytesAreShownEscaped) {
   }
 }
 
+#ifndef _WIN32
+// Error lines are as escaped as the report: a folder's or a baseline's name
+// with an escape sequence (here one that sets the terminal's title, and one
+// that clears the screen) reaches standard error as \xNN, in every error.
+TEST(CliTest, ErrorLinesShowControlBytesEscaped) {
+  TempFolder dir;
+  const std::string title = "\x1b]0;owned\x07";
+  const std::string shown_title = "\\x1B]0;owned\\x07";
+  dir.MakeFolder("half" + title + "/Script");
+  struct Case {
+    std::string args, shown;
+  } cases[] = {
+      {"all '" + dir.path() + "/gone" + title + "'", "gone" + shown_title + ": no such folder"},
+      {"all '" + dir.path() + "/half" + title + "'",
+       "There is no folder client in " + dir.path() + "/half" + shown_title + "."},
+      {"--baseline 'known" + title + "' all '" + dir.path() + "'",
+       "known" + shown_title + ": cannot be read: "},
+      {"--format 'x" + title + "\n' all", "x" + shown_title + "\\x0A not in"},
+      {"--max-records '1\x1b[2J' all", "1\\x1B[2J is not a number"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunCheck(c.args);
+    EXPECT_EQ(r.status, 2) << c.shown;
+    EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("velkaro-check: ", 0), 0u) << r.err;
+  }
+}
+#endif
+
 TEST(CliTest, TextShowsCaptionsAndCounts) {
   Result r = RunCheck("all '" + kSample + "'");
   EXPECT_EQ(r.status, 1);
