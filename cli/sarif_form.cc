@@ -248,6 +248,10 @@ void WriteSarif(const Report& report, Output& out) {
       PutLocation(json, report.PathOf(w.file), w.line);
       json.EndObject();
       json.EndArray();
+      if (report.baseline) {
+        json.Key("baselineState");
+        json.String("new");
+      }
       json.EndObject();
     }
   }

@@ -170,6 +170,42 @@ std::vector<CheckOutcome> RunChecks(const std::vector<const CheckToRun*>& checks
   return outcomes;
 }
 
+// The baseline in the file `path`; nothing, with what went wrong in *why,
+// when it cannot be read or is no report. Never throws.
+std::optional<velkaro::Baseline> ReadBaseline(const std::string& path,
+                                              std::string* why) {
+  try {
+    std::unique_ptr<velkaro::InputFile> file = velkaro::OpenInputFile(path, why);
+    if (file == nullptr) {
+      *why = "cannot be read: " + *why;
+      return std::nullopt;
+    }
+    return velkaro::Baseline::Read([&](char* buf, size_t n) {
+      size_t got = 0;
+      std::string error;
+      if (!file->Read(buf, n, &got, &error)) {
+        throw velkaro::BaselineError("cannot be read: " + error);
+      }
+      return got;
+    });
+  } catch (const velkaro::BaselineError& e) {
+    *why = e.what();
+  } catch (const std::bad_alloc&) {
+    *why = "not enough memory to read it";
+  }
+  return std::nullopt;
+}
+
+// The files whose warnings a check reads.
+std::vector<std::string_view> FilesOf(const CheckToRun& check) {
+  if (check.first_list == 1) {
+    return {"client\\armorgrp.txt", "client\\weapongrp.txt",
+            "client\\etcitemgrp.txt", "Script\\Itemdata.txt",
+            "client\\Itemname-e.txt"};
+  }
+  return {"Script\\npcdata.txt", "client\\npcgrp.txt"};
+}
+
 std::string FormatHelp() {
   std::string help = "Output form: ";
   for (size_t i = 0; i < velkaro::kOutputForms.size(); ++i) {
@@ -269,18 +305,10 @@ int Run(int argc, char** argv) {
 
   std::optional<velkaro::Baseline> baseline;
   if (!baseline_file.empty()) {
-    std::string bytes, why;
-    try {
-      if (!velkaro::ReadWholeFile(baseline_file, &bytes, &why)) {
-        if (!quiet) WriteError(baseline_file + ": cannot be read: " + why);
-        return 2;
-      }
-      baseline = velkaro::Baseline::Parse(bytes);
-    } catch (const velkaro::BaselineError& e) {
-      if (!quiet) WriteError(baseline_file + ": " + e.what());
-      return 2;
-    } catch (const std::bad_alloc&) {
-      if (!quiet) WriteError("not enough memory to read the baseline " + baseline_file);
+    std::string why;
+    baseline = ReadBaseline(baseline_file, &why);
+    if (!baseline) {
+      if (!quiet) WriteError(baseline_file + ": " + why);
       return 2;
     }
   }
@@ -303,9 +331,15 @@ int Run(int argc, char** argv) {
   for (const CheckToRun* c : {&kItems, &kNpcs}) {
     if (check == c->name || check == "all" || check == "lint") checks.push_back(c);
   }
-  for (CheckOutcome& outcome :
-       RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
-                 max_records, store)) {
+  std::vector<std::string_view> files_linted;  // whose warnings were read
+  std::vector<CheckOutcome> outcomes =
+      RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
+                max_records, store);
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    CheckOutcome& outcome = outcomes[i];
+    if (!outcome.failure && report.shows_warnings()) {
+      for (std::string_view file : FilesOf(*checks[i])) files_linted.push_back(file);
+    }
     report.lists.insert(report.lists.end(), outcome.lists.begin(),
                         outcome.lists.end());
     report.warnings.insert(report.warnings.end(),
@@ -320,6 +354,10 @@ int Run(int argc, char** argv) {
   if (baseline) {
     report.baseline = baseline->Apply(report.lists, store);
     report.baseline->file = baseline_file;
+    if (report.shows_warnings()) {
+      report.baseline->warnings_judged = true;
+      baseline->ApplyToWarnings(report.warnings, files_linted, &*report.baseline);
+    }
   }
   const bool several = check == "all" || check == "lint";
 
