@@ -25,6 +25,7 @@
 #include "checks/env.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
+#include "checks/file_settle.h"
 #include "checks/item_check.h"
 #include "checks/npc_check.h"
 #include "checks/warnings.h"
@@ -107,24 +108,34 @@ CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
                       velkaro::FindingStore& store) {
   const int a = check.first_list;
   CheckOutcome outcome;
+  auto discard = [&] {
+    for (int n = a; n < a + 3; ++n) store.Drop(n);
+    outcome.warnings.clear();
+  };
   try {
-    // The warnings first: their read of a file is done before the check's
-    // tables fill, so the two never hold a long line at once.
-    if (warnings) outcome.warnings = check.lint(env);
-    if (lists) {
-      velkaro::CheckTables tables(max_records);
-      if (a == 1) {
-        velkaro::RunItemCheck(env, tables, store.list(1), store.list(2),
-                              store.list(3));
-      } else {
-        velkaro::RunNpcCheck(env, tables, store.list(4), store.list(5),
-                             store.list(6));
+    // A file still being written is read once it is left alone, and the
+    // reads start over when a file changed under them (file_settle.h).
+    velkaro::SettlingEnv files(env);
+    velkaro::ReadSettled(files, [&] {
+      // The warnings first: their read of a file is done before the check's
+      // tables fill, so the two never hold a long line at once.
+      if (warnings) outcome.warnings = check.lint(files);
+      if (lists) {
+        velkaro::CheckTables tables(max_records);
+        if (a == 1) {
+          velkaro::RunItemCheck(files, tables, store.list(1), store.list(2),
+                                store.list(3));
+        } else {
+          velkaro::RunNpcCheck(files, tables, store.list(4), store.list(5),
+                               store.list(6));
+        }
       }
+    }, discard);
+    if (lists) {
       for (int n = a; n < a + 3; ++n) outcome.lists.push_back(n);
     }
   } catch (const std::exception& e) {
-    for (int n = a; n < a + 3; ++n) store.Drop(n);
-    outcome.warnings.clear();
+    discard();
     outcome.failure = FailureOf(check, env, e);
   }
   return outcome;
