@@ -1,8 +1,30 @@
 #include "checks/findings.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace velkaro {
+
+namespace {
+
+// A text this long is handed over to be kept, not copied: its memory goes
+// with it. Shorter ones are copied, so that `f` keeps its string's room for
+// the next finding.
+constexpr size_t kHandOverAbove = 64 * 1024;
+
+constexpr std::string_view kClientSysname = ", client Sysname=";
+
+void Hand(Finding& f, ResultList& out) {
+  if (f.text.size() > kHandOverAbove) {
+    out.take(std::move(f));
+    f.text = std::string();  // valid, whatever the list left of it
+  } else {
+    out.append(f);
+  }
+}
+
+}  // namespace
 
 void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
                     const RecordTable& client_names, const FindingTexts& texts,
@@ -25,12 +47,13 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
     for (int n = 1; n <= from.size(); ++n) {
       const std::string_view id = from.slot(n).id;
       if (!other.HasId(id)) {
+        f.text.reserve(texts.id_prefix.size() + id.size() + suffix.size());
         f.text = texts.id_prefix;
         f.text += id;
         f.text += suffix;
         f.id = id;
         f.source = from.Source(n);
-        out.append(f);
+        Hand(f, out);
       }
     }
   };
@@ -45,18 +68,22 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
     const int client_slot = client_names.LookupSlot(r.id);
     const std::string_view client = client_names.slot(client_slot).sysname;
     if (r.sysname != client) {
+      // Room for the whole line first: a long name would otherwise be
+      // copied once more as the line grows past it.
+      f.text.reserve(mismatch_prefix.size() + r.id.size() + mismatch_middle.size() +
+                     r.sysname.size() + kClientSysname.size() + client.size());
       f.text = mismatch_prefix;
       f.text += r.id;
       f.text += mismatch_middle;
       f.text += r.sysname;
-      f.text += ", client Sysname=";
+      f.text += kClientSysname;
       f.text += client;
       f.id = r.id;
       f.source = script.Source(n);
       f.sysname = r.sysname;
       f.client_sysname = client;
       f.client = client_slot > 0 ? client_names.Source(client_slot) : RecordSource{};
-      mismatches.append(f);
+      Hand(f, mismatches);
     }
   }
 }
