@@ -1,6 +1,7 @@
 #include "checks/record_tables.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -39,6 +40,8 @@ void RecordTable::Clear() {
   bytes_.clear();
   slots_.clear();
   runs_.clear();
+  run_hint_ = number_hint_ = 0;
+  hint_from_ = hint_to_ = 0;
   last_empty_id_ = 0;
   files_.clear();
   indexed_ = 0;
@@ -46,10 +49,18 @@ void RecordTable::Clear() {
 
 int RecordTable::SlotIndex(int n, const EmptyRun** run) const {
   if (runs_.empty() || n < runs_.front().first) return n;
-  // The last run that starts at or before n.
-  auto after = std::upper_bound(runs_.begin(), runs_.end(), n,
-                                [](int slot, const EmptyRun& r) { return slot < r.first; });
-  const EmptyRun& r = *std::prev(after);
+  // The last run that starts at or before n. Slots are mostly asked for in
+  // order, so the slots from the run found last to the next run's start
+  // are tried first.
+  if (n < hint_from_ || n >= hint_to_) {
+    auto after = std::upper_bound(
+        runs_.begin(), runs_.end(), n,
+        [](int slot, const EmptyRun& r) { return slot < r.first; });
+    run_hint_ = static_cast<size_t>(after - runs_.begin()) - 1;
+    hint_from_ = runs_[run_hint_].first;
+    hint_to_ = after == runs_.end() ? INT_MAX : after->first;
+  }
+  const EmptyRun& r = runs_[run_hint_];
   if (n < r.first + r.count) {
     *run = &r;
     return -1;
@@ -60,11 +71,17 @@ int RecordTable::SlotIndex(int n, const EmptyRun** run) const {
 int RecordTable::SlotNumber(size_t i) const {
   const int index = static_cast<int>(i);
   if (runs_.empty() || index < runs_.front().slots_before) return index + 1;
-  // The last run with no more Slots before it than i.
-  auto after = std::upper_bound(
-      runs_.begin(), runs_.end(), index,
-      [](int slots, const EmptyRun& r) { return slots < r.slots_before; });
-  const EmptyRun& r = *std::prev(after);
+  // The last run with no more Slots before it than i; the one found last
+  // first, as lookups often follow the order of the records.
+  const size_t at = number_hint_;
+  if (!(at < runs_.size() && runs_[at].slots_before <= index &&
+        (at + 1 == runs_.size() || index < runs_[at + 1].slots_before))) {
+    auto after = std::upper_bound(
+        runs_.begin(), runs_.end(), index,
+        [](int slots, const EmptyRun& r) { return slots < r.slots_before; });
+    number_hint_ = static_cast<size_t>(after - runs_.begin()) - 1;
+  }
+  const EmptyRun& r = runs_[number_hint_];
   return r.first + r.count + (index - r.slots_before) + 1;
 }
 
@@ -84,6 +101,7 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
       ++last->count;
     } else {
       runs_.push_back({size_, 1, line, static_cast<int>(slots_.size())});
+      hint_from_ = hint_to_ = 0;  // the runs' bounds have moved
     }
   } else {
     slots_.push_back({bytes_.size(), id.size(), line});
@@ -147,6 +165,11 @@ void RecordTable::UpdateIndex() const {
 
 int RecordTable::Find(std::string_view id) const {
   if (id.empty()) return last_empty_id_;
+  const int i = FindSlot(id);
+  return i == 0 ? 0 : SlotNumber(static_cast<size_t>(i - 1));
+}
+
+int RecordTable::FindSlot(std::string_view id) const {
   if (slots_.empty()) return 0;
   UpdateIndex();
   const uint64_t head = HeadOf(id);
@@ -158,14 +181,14 @@ int RecordTable::Find(std::string_view id) const {
     if (e.slot == 0) return 0;
     if (e.head == head && e.id_size == size &&
         (id.size() <= sizeof head || IdOf(slots_[e.slot - 1]) == id)) {
-      return SlotNumber(e.slot - 1);
+      return static_cast<int>(e.slot);
     }
   }
 }
 
 bool RecordTable::HasId(std::string_view id) const {
-  if (id.empty() && !full()) return true;  // an unwritten slot
-  return Find(id) != 0;
+  if (id.empty()) return !full() || last_empty_id_ != 0;  // unwritten or not
+  return FindSlot(id) != 0;
 }
 
 std::string_view RecordTable::LookupSysname(std::string_view id) const {

@@ -116,6 +116,8 @@ class RecordTable {
   }
   // The highest-numbered written slot with this id, 1-based; 0 if none.
   int Find(std::string_view id) const;
+  // The same for a non-empty id, as its Slot's index + 1.
+  int FindSlot(std::string_view id) const;
   void UpdateIndex() const;
 
   int capacity_;
@@ -123,6 +125,10 @@ class RecordTable {
   std::pmr::string bytes_;
   std::pmr::vector<Slot> slots_;  // the records that are in no run
   std::pmr::vector<EmptyRun> runs_;
+  mutable size_t run_hint_ = 0;     // the run SlotIndex found last, which
+  mutable int hint_from_ = 0;       // is the last to start before each slot
+  mutable int hint_to_ = 0;         // from hint_from_ to hint_to_ - 1
+  mutable size_t number_hint_ = 0;  // the run SlotNumber found last
   // The highest-numbered written slot with the empty id (1-based), 0 if
   // none: the empty id is kept out of the index.
   int last_empty_id_ = 0;
