@@ -61,11 +61,18 @@ TEST_F(SarifTest, LogsPassTheValidator) {
     GTEST_SKIP() << "no SARIF validator: tools/test installs it";
   }
   TempFolder logs;
+  // A baseline that holds the warnings, so that results of both kinds are
+  // marked new.
+  const std::string known = logs.path() + "/known.json";
+  std::ofstream(known, std::ios::binary)
+      << RunCli({"--format", "json", "lint", "."}, warned_.path()).out;
   struct Case {
     std::vector<std::string> args;
     std::string cwd;
     int status;
   } cases[] = {
+      {{"--format", "sarif", "--baseline", known, "--warnings", "all", "."},
+       warned_.path(), 1},
       {{"--format", "sarif", "all", "."}, VELKARO_SAMPLE_DIR, 1},
       {{"--format", "sarif", "all", six_.path()}, ".", 1},
       {{"--format", "sarif", "all", "."}, broken_.path(), 2},
