@@ -211,6 +211,28 @@ TEST(CliTest, RunningOutOfMemoryExitsTwoWithAMessage) {
   EXPECT_GT(finished, 0);
 }
 
+// A long name in a finding is held twice at most (the table's record and
+// the finding's line), never three times: a 30 MB name checks within 100 MB
+// of address space, in every form.
+TEST(CliTest, ALongNameIsNotCopiedOnceMore) {
+#ifdef VELKARO_ASAN
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit";
+#endif
+  TempFolder dir;
+  dir.Write("Script/npcdata.txt",
+            "npc_begin\tgiant\t1\t[" + std::string(30 << 20, 'a') + "]\tnpc_end\n");
+  dir.Write("client/npcgrp.txt", "npcgrp_begin\tnpc_id=1\tnpc_name=[b]\tnpcgrp_end\n");
+  for (const char* form : {"tsv", "json", "text"}) {
+    Result r = testing::RunProgram(
+        "/bin/sh", {"-c", std::string("ulimit -v 100000 && exec \"$0\" --format ") + form +
+                              " npcs \"$1\" | wc -c",
+                    VELKARO_CHECK_BIN, dir.path()});
+    EXPECT_EQ(r.status, 0) << form;
+    EXPECT_EQ(r.err, "") << form;
+    EXPECT_GT(std::stoll(r.out), 30 << 20) << form;
+  }
+}
+
 // Help and version text are output too: when it cannot be written, the
 // caller must not take it for success.
 TEST(CliTest, HelpAndVersionThatCannotBeWrittenExitTwo) {
