@@ -25,6 +25,7 @@ mkdir -p "$work/Script" "$work/client"
 } > "$work/Script/npcdata.txt"
 printf 'npcgrp_begin\tnpc_id=1\tnpc_name=[b]\tnpcgrp_end\n' > "$work/client/npcgrp.txt"
 bytes=$(stat -c %s "$work/Script/npcdata.txt")
+touch -d '1 minute ago' "$work"/*/*  # as data saved earlier: no wait
 
 printf '%-18s %12s %8s\n' form "peak KiB" "x file"
 for form in text tsv json gnu sarif "tsv --raw" "json --warnings" "text -q"; do

@@ -34,6 +34,9 @@ data=$work/data
 big=$work/big
 "$bin/make_bench_data" "$data"
 "$bin/make_bench_data" "$big" 100000
+# Dated back, as data saved earlier: a check waits for files written a
+# moment ago.
+find "$data" "$big" -type f -exec touch -d '1 minute ago' {} +
 files_of() {
   local d=$1
   echo "$d/Script/Itemdata.txt $d/client/Itemname-e.txt $d/client/armorgrp.txt" \

@@ -12,15 +12,20 @@
 // open, so it cannot change). Every other failure is
 // thrown as IoError with a Windows code: on Windows the one the system
 // reports, elsewhere the one of the same meaning; an open or read interrupted
-// by a signal is retried. Tests supply their own Env to inject failures.
+// by a signal is retried. An Env also tells a file's size and modification
+// time by its name, and gives the clock those times are kept on and a way to
+// wait, so that files still being written can be told (checks/file_settle.h).
+// Tests supply their own Env to inject failures, a clock and changing files.
 #ifndef VELKARO_CHECKS_ENV_H_
 #define VELKARO_CHECKS_ENV_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace velkaro {
 
@@ -38,6 +43,13 @@ class SequentialFile {
 
   // Throws IoError. A file that is destroyed without Close is closed quietly.
   virtual void Close() = 0;
+};
+
+// A file's size and modification time, to tell whether it has changed.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modified = 0;  // nanoseconds since 1970-01-01 UTC
+  bool operator==(const FileStamp&) const = default;
 };
 
 // The first part of a data file's path that is not there as the name needs
@@ -77,6 +89,26 @@ class Env {
   virtual bool LeadsOutOfFolder(const std::string& name) {
     (void)name;
     return false;
+  }
+
+  // The size and modification time of the data file `name` now; nothing
+  // when it cannot be looked at (opening it then says why). Never throws
+  // IoError.
+  virtual std::optional<FileStamp> StampOf(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
+
+  // The time now, on the clock of FileStamp::modified.
+  virtual int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  // Waits `nanoseconds`.
+  virtual void SleepFor(int64_t nanoseconds) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
   }
 
   // Data files relative to the current directory.

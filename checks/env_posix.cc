@@ -185,6 +185,17 @@ class DiskEnv final : public Env {
     return std::make_unique<PosixFile>(fd, name, st);
   }
 
+  std::optional<FileStamp> StampOf(const std::string& name) override {
+    struct stat st;
+    try {
+      Resolve(name, &st);
+    } catch (const IoError&) {
+      return std::nullopt;
+    }
+    return FileStamp{static_cast<uint64_t>(st.st_size),
+                     int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+  }
+
   std::string DiskPath(const std::string& name) override {
     // Each part as found on disk; from the first that is not there on, the
     // parts as given.

@@ -148,6 +148,22 @@ class DiskEnv final : public Env {
     return !(*found == *root || found->rfind(inside, 0) == 0);
   }
 
+  std::optional<FileStamp> StampOf(const std::string& name) override {
+    std::wstring path;
+    int code = 0;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!Utf8ToWide(prefix_ + name, &path, &code) ||
+        !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+      return std::nullopt;
+    }
+    // FILETIME counts 100 ns from 1601; the stamp counts from 1970.
+    const int64_t ticks = static_cast<int64_t>(
+        uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 |
+        data.ftLastWriteTime.dwLowDateTime);
+    return FileStamp{uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
+                     (ticks - 116444736000000000) * 100};
+  }
+
   // Written as on other systems, the parts joined with '/', so the output
   // is the same; each found part in the letter case it has on disk.
   std::string DiskPath(const std::string& name) override {

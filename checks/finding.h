@@ -40,6 +40,10 @@ class ResultList {
  public:
   virtual ~ResultList() = default;
   virtual void append(const Finding& finding) = 0;
+  // As append, for a finding whose text the check no longer needs: a list
+  // may keep that string itself rather than a copy, which spares a long
+  // line's second copy. The check gives its long lines so.
+  virtual void take(Finding&& finding) { append(finding); }
 };
 
 }  // namespace velkaro

@@ -1,6 +1,8 @@
 #include "checks/findings.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace velkaro {
@@ -11,6 +13,20 @@ constexpr std::array<std::pair<std::string_view, LineTemplate::Field>, 3>
     kFields = {{{"{id}", LineTemplate::Field::kId},
                 {"{name}", LineTemplate::Field::kName},
                 {"{client_name}", LineTemplate::Field::kClientName}}};
+
+// A text this long is handed over to be kept, not copied: its memory goes
+// with it. Shorter ones are copied, so that `f` keeps its string's room for
+// the next finding.
+constexpr size_t kHandOverAbove = 64 * 1024;
+
+void Hand(Finding& f, ResultList& out) {
+  if (f.text.size() > kHandOverAbove) {
+    out.take(std::move(f));
+    f.text = std::string();  // valid, whatever the list left of it
+  } else {
+    out.append(f);
+  }
+}
 
 }  // namespace
 
@@ -46,13 +62,22 @@ std::string_view LineTemplate::UnknownField(std::string_view text) {
 void LineTemplate::Fill(std::string& out, std::string_view id,
                         std::string_view name,
                         std::string_view client_name) const {
-  out.clear();
-  for (const Piece& p : pieces_) {
-    out += p.text;
-    if (!p.has_field) continue;
-    out += p.field == Field::kId     ? id
+  auto field_of = [&](const Piece& p) {
+    return p.field == Field::kId     ? id
            : p.field == Field::kName ? name
                                      : client_name;
+  };
+  // Room for the whole line first: a long name would otherwise be copied
+  // once more as the line grows past it.
+  size_t size = 0;
+  for (const Piece& p : pieces_) {
+    size += p.text.size() + (p.has_field ? field_of(p).size() : 0);
+  }
+  out.clear();
+  out.reserve(size);
+  for (const Piece& p : pieces_) {
+    out += p.text;
+    if (p.has_field) out += field_of(p);
   }
 }
 
@@ -77,7 +102,7 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
         line.Fill(f.text, r.id, r.sysname, {});
         f.id = r.id;
         f.source = from.Source(n);
-        out.append(f);
+        Hand(f, out);
       }
     }
   };
@@ -98,7 +123,7 @@ void ReportFindings(const RecordTable& script, const RecordTable& client_ids,
       f.sysname = r.sysname;
       f.client_sysname = client;
       f.client = client_slot > 0 ? client_names.Source(client_slot) : RecordSource{};
-      mismatches.append(f);
+      Hand(f, mismatches);
     }
   }
 }

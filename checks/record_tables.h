@@ -6,7 +6,9 @@
 // query: while a table has an unwritten slot, it holds the empty id. A load
 // starts from an empty table (Clear) and writes slots 1, 2, 3, ... in order.
 // Only written slots take memory, so the capacity costs nothing until it is
-// used.
+// used; and a record with an empty id and an empty sysname (what a blank
+// line gives) costs no more than the run of such records it stands in, so
+// that a file of blank lines takes little memory whatever the capacity.
 //
 // Queries are answered from a hash index over the written slots, which the
 // table builds at the first query after an append; the answers are those of
@@ -56,7 +58,7 @@ class RecordTable {
 
   int capacity() const { return capacity_; }
   // How many slots the current load has written.
-  int size() const { return static_cast<int>(slots_.size()); }
+  int size() const { return size_; }
   bool full() const { return size() == capacity_; }
 
   // Slot n, 1 <= n <= capacity().
@@ -94,19 +96,45 @@ class RecordTable {
     std::string name;
     int first_slot;  // the first slot written from it, 0-based
   };
+  // Records with an empty id and sysname from consecutive lines, in slots
+  // first to first + count - 1 (0-based), which have no Slot of their own.
+  struct EmptyRun {
+    int first;
+    int count;
+    int64_t first_line;
+    int slots_before;  // Slots (records of their own) before the run
+  };
+
+  // Where slot n (0-based) is: its Slot's index, or -1 when it is in a run
+  // (then *run is that run).
+  int SlotIndex(int n, const EmptyRun** run) const;
+  // The slot number (1-based) of the record with Slot index i.
+  int SlotNumber(size_t i) const;
 
   std::string_view IdOf(const Slot& s) const {
     return std::string_view(bytes_.data() + s.start, s.id_size);
   }
   // The highest-numbered written slot with this id, 1-based; 0 if none.
   int Find(std::string_view id) const;
+  // The same for a non-empty id, as its Slot's index + 1.
+  int FindSlot(std::string_view id) const;
   void UpdateIndex() const;
 
   int capacity_;
+  int size_ = 0;  // slots written
   std::pmr::string bytes_;
-  std::pmr::vector<Slot> slots_;
+  std::pmr::vector<Slot> slots_;  // the records that are in no run
+  std::pmr::vector<EmptyRun> runs_;
+  mutable size_t run_hint_ = 0;     // the run SlotIndex found last, which
+  mutable int hint_from_ = 0;       // is the last to start before each slot
+  mutable int hint_to_ = 0;         // from hint_from_ to hint_to_ - 1
+  mutable size_t number_hint_ = 0;  // the run SlotNumber found last
+  // The highest-numbered written slot with the empty id (1-based), 0 if
+  // none: the empty id is kept out of the index.
+  int last_empty_id_ = 0;
   std::vector<File> files_;  // the files of the current load, in order
-  // Open addressing over the first `indexed_` slots.
+  // Open addressing over the first `indexed_` Slots, but those with the
+  // empty id; an entry's slot is the Slot's index + 1.
   mutable std::pmr::vector<IndexEntry> index_;
   mutable size_t indexed_ = 0;
 };

@@ -8,7 +8,9 @@
 #ifndef VELKARO_CLI_CONSOLE_H_
 #define VELKARO_CLI_CONSOLE_H_
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +42,25 @@ bool IsFolder(const std::string& path);
 // Whether anything (a file, a folder, ...) is at `path` (UTF-8).
 bool Exists(const std::string& path);
 
-// Reads the whole file at `path` (UTF-8) into *bytes; false with the
-// system's reason in *error when that fails.
-bool ReadWholeFile(const std::string& path, std::string* bytes,
-                   std::string* error);
+// A file that the user names (a baseline), read in blocks.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to n bytes into buf and says how many, 0 at the end; false
+  // with the system's reason in *error when the read fails.
+  virtual bool Read(char* buf, size_t n, size_t* got, std::string* error) = 0;
+};
+
+// Opens `path` (UTF-8) for reading, as data files are read: a regular file
+// up to the size it had at the open, so every read ends; or a pipe, read to
+// its end: a FIFO, or a pipe the program was handed (`<(...)`,
+// /dev/stdin). A FIFO that no program has open for writing reads as empty
+// at once instead of waiting for a writer. Anything else (a folder, a
+// device such as /dev/zero, a socket) is refused without reading it. Null,
+// with the reason in *error ("No such file or directory", "it is a device,
+// not a file or a pipe"), when the file cannot be opened or is refused.
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
+                                         std::string* error);
 
 enum class TextBytes { kUtf8, kCp1251 };
 

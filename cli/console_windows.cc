@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "checks/cp1251.h"
@@ -79,21 +82,76 @@ bool Exists(const std::string& path) {
   return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes,
-                   std::string* error) {
-  std::FILE* f = _wfopen(Widen(path).c_str(), L"rb");
-  if (f == nullptr) {
-    *error = std::strerror(errno);
-    return false;
+namespace {
+
+// The system's words for the last error, or its code.
+std::string LastErrorText() {
+  const DWORD code = GetLastError();
+  std::string text = SystemErrorMessage(static_cast<int>(code));
+  return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+class WindowsInputFile final : public InputFile {
+ public:
+  // `left`: the bytes to read of a file on disk; nothing for a pipe.
+  WindowsInputFile(HANDLE handle, std::optional<uint64_t> left)
+      : handle_(handle), left_(left) {}
+  ~WindowsInputFile() override { CloseHandle(handle_); }
+
+  bool Read(char* buf, size_t n, size_t* got, std::string* error) override {
+    if (left_ && *left_ < n) n = static_cast<size_t>(*left_);
+    *got = 0;
+    if (n == 0) return true;
+    DWORD read = 0;
+    if (!ReadFile(handle_, buf, static_cast<DWORD>(std::min<size_t>(n, 1u << 30)),
+                  &read, nullptr)) {
+      const DWORD err = GetLastError();
+      // The writer of a pipe has gone: its end.
+      if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return true;
+      *error = LastErrorText();
+      return false;
+    }
+    *got = read;
+    if (left_) *left_ -= read;
+    return true;
   }
-  bytes->clear();
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) *error = "read error";
-  return !failed;
+
+ private:
+  HANDLE handle_;
+  std::optional<uint64_t> left_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
+                                         std::string* error) {
+  // Others may read the file meanwhile but not write it, as with data files.
+  HANDLE handle = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *error = LastErrorText();
+    return nullptr;
+  }
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(handle, &info)) {
+      if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::make_unique<WindowsInputFile>(
+            handle, uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow);
+      }
+      *error = "it is a folder, not a file or a pipe";
+    } else {
+      *error = LastErrorText();
+    }
+  } else if (type == FILE_TYPE_PIPE) {
+    return std::make_unique<WindowsInputFile>(handle, std::nullopt);
+  } else {
+    *error = "it is a device, not a file or a pipe";
+  }
+  CloseHandle(handle);
+  return nullptr;
 }
 
 bool WriteText(std::FILE* stream, std::string_view text, TextBytes bytes,

@@ -36,23 +36,31 @@ void FindingStore::Drop(int number) {
   findings(number).shrink_to_fit();
 }
 
-void FindingStore::Append(int number, const Finding& f) {
+void FindingStore::Append(int number, const Finding& f, std::string* text) {
   std::lock_guard<std::mutex> lock(mutex_);
   StoredFinding s(&memory_);
-  s.bytes_.reserve(f.text.size());
-  s.bytes_ = f.text;
   s.text_size_ = f.text.size();
+  if (text != nullptr) {
+    s.taken_ = std::move(*text);
+  } else {
+    s.bytes_.reserve(f.text.size());
+    s.bytes_ = f.text;
+  }
   // A field is the piece of the line where it stands (the names come in
   // order, the client's last), or else its own bytes after the line.
   auto place = [&s](std::string_view field, bool last) {
     StoredFinding::Span span;
     span.size = field.size();
     if (field.empty()) return span;
-    const std::string_view line = std::string_view(s.bytes_).substr(0, s.text_size_);
+    const std::string_view line = s.Bytes().substr(0, s.text_size_);
     size_t at = last ? line.rfind(field) : line.find(field);
     if (at == std::string_view::npos) {
-      at = s.bytes_.size();
-      s.bytes_ += field;
+      at = s.Bytes().size();
+      if (s.taken_.empty()) {
+        s.bytes_ += field;
+      } else {
+        s.taken_ += field;
+      }
     }
     span.offset = at;
     return span;

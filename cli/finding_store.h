@@ -5,8 +5,9 @@
 // pieces of that line where they appear in it (they nearly always do), so a
 // long name costs its size once more, not once per field. The files that
 // records come from are kept once for the whole store, each with its path on
-// disk once the checks are done. The findings take their memory from an
-// arena of the store's own: a run can have tens of thousands, and the
+// disk once the checks are done. A long line that the check hands over
+// (ResultList::take) is kept as it came, not copied. The findings take
+// their memory from an arena of the store's own: a run can have tens of thousands, and the
 // arena's large pages spare a page fault for every few of them. Two checks
 // may append at once, from threads of their own; everything else is for
 // when they are done.
@@ -52,12 +53,18 @@ class StoredFinding {
   struct Span {
     size_t offset = 0, size = 0;
   };
+  // The line and the fields after it: in the arena, or in the string the
+  // check handed over.
+  std::string_view Bytes() const {
+    return taken_.empty() ? std::string_view(bytes_) : std::string_view(taken_);
+  }
   std::string_view Piece(size_t offset, size_t size) const {
-    return std::string_view(bytes_).substr(offset, size);
+    return Bytes().substr(offset, size);
   }
   std::string_view Piece(Span s) const { return Piece(s.offset, s.size); }
 
   std::pmr::string bytes_;  // the line, then any field that is not part of it
+  std::string taken_;       // the same, for a long line handed over
   size_t text_size_ = 0;
   Span id_, sysname_, client_sysname_;
   const SourceFile* file_ = nullptr;
@@ -103,7 +110,10 @@ class FindingStore {
    public:
     Sink(FindingStore* store, int number) : store_(store), number_(number) {}
     void append(const Finding& finding) override {
-      store_->Append(number_, finding);
+      store_->Append(number_, finding, nullptr);
+    }
+    void take(Finding&& finding) override {
+      store_->Append(number_, finding, &finding.text);
     }
 
    private:
@@ -112,7 +122,8 @@ class FindingStore {
   };
 
   static size_t Index(int number) { return static_cast<size_t>(number - 1); }
-  void Append(int number, const Finding& finding);
+  // Keeps `finding`, its text moved out of *text when that is given.
+  void Append(int number, const Finding& finding, std::string* text);
   const SourceFile& Keep(std::string_view name);  // File, under mutex_
 
   std::mutex mutex_;  // for the appends of two checks at once

@@ -52,18 +52,34 @@ void Output::Put(std::string_view piece) {
 
 void Output::PutNumber(int64_t n) { Put(std::to_string(n)); }
 
-void Output::PutEscaped(std::string_view bytes) {
+namespace {
+
+// Passes `bytes` to `put` in pieces, each control byte as \xNN.
+template <typename Put>
+void ForEachEscapedPiece(std::string_view bytes, Put put) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (!IsShownEscaped(c)) continue;
-    Put(bytes.substr(start, i - start));
+    put(bytes.substr(start, i - start));
     const char escaped[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-    Put(std::string_view(escaped, 4));
+    put(std::string_view(escaped, 4));
     start = i + 1;
   }
-  Put(bytes.substr(start));
+  put(bytes.substr(start));
+}
+
+}  // namespace
+
+void Output::PutEscaped(std::string_view bytes) {
+  ForEachEscapedPiece(bytes, [this](std::string_view piece) { Put(piece); });
+}
+
+std::string EscapeControls(std::string_view bytes) {
+  std::string shown;
+  ForEachEscapedPiece(bytes, [&](std::string_view piece) { shown += piece; });
+  return shown;
 }
 
 void Output::PutShown(std::string_view cp1251, bool raw, bool escape_controls) {

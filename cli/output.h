@@ -52,6 +52,10 @@ constexpr bool IsShownEscaped(unsigned char c) {
 // it is none: a stray or overlong byte, a surrogate, a cut sequence.
 size_t Utf8SequenceLength(std::string_view s);
 
+// `bytes` with each byte that IsShownEscaped as \xNN, for a line of
+// standard error.
+std::string EscapeControls(std::string_view bytes);
+
 }  // namespace velkaro
 
 #endif  // VELKARO_CLI_OUTPUT_H_

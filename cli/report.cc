@@ -58,12 +58,22 @@ void PutTextWarnings(const Report& report, Output& out, bool first) {
 
 void PutBaselineLine(const Report& report, Output& out, bool first) {
   if (!report.baseline) return;
+  const BaselineSummary& b = *report.baseline;
   if (!first) out.Put('\n');
-  out.PutNumber(report.baseline->left_out);
-  out.Put(report.baseline->left_out == 1 ? " known finding left out; "
-                                         : " known findings left out; ");
-  out.PutNumber(report.baseline->gone);
-  out.Put(" in the baseline no longer occur\n");
+  if (!report.lint) {
+    out.PutNumber(b.left_out);
+    out.Put(b.left_out == 1 ? " known finding left out; "
+                            : " known findings left out; ");
+    out.PutNumber(b.gone);
+    out.Put(" in the baseline no longer occur\n");
+  }
+  if (b.warnings_judged) {
+    out.PutNumber(b.warnings_left_out);
+    out.Put(b.warnings_left_out == 1 ? " known warning left out; "
+                                     : " known warnings left out; ");
+    out.PutNumber(b.warnings_gone);
+    out.Put(" in the baseline no longer occur\n");
+  }
 }
 
 }  // namespace
@@ -284,6 +294,12 @@ void PutBaselineSummary(JsonWriter& json, const BaselineSummary& summary) {
   json.Number(summary.left_out);
   json.Key("gone");
   json.Number(summary.gone);
+  if (summary.warnings_judged) {
+    json.Key("warnings_left_out");
+    json.Number(summary.warnings_left_out);
+    json.Key("warnings_gone");
+    json.Number(summary.warnings_gone);
+  }
   json.EndObject();
 }
 

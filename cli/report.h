@@ -51,11 +51,15 @@ struct CheckFailure {
   ErrorDescription description;
 };
 
-// What a baseline took out of the lists.
+// What a baseline took out of the lists, and out of the warnings when they
+// are shown.
 struct BaselineSummary {
   std::string file;      // as given
   int64_t left_out = 0;  // findings of this run that the baseline holds
   int64_t gone = 0;      // findings of the baseline that this run lacks
+  bool warnings_judged = false;   // the run shows warnings
+  int64_t warnings_left_out = 0;  // as left_out and gone, for warnings
+  int64_t warnings_gone = 0;
 };
 
 // A further check's list, as the reports name it.
@@ -109,7 +113,8 @@ struct Report {
 
 class JsonWriter;
 
-// The baseline's figures as a JSON object: "file", "left_out", "gone"; the
+// The baseline's figures as a JSON object: "file", "left_out", "gone", and
+// where warnings are shown "warnings_left_out" and "warnings_gone"; the
 // json report and the SARIF log's run properties both hold it.
 void PutBaselineSummary(JsonWriter& json, const BaselineSummary& summary);
 

@@ -15,15 +15,28 @@ namespace velkaro {
 
 namespace {
 
+// Whether `path` begins with a drive on Windows: a letter, a colon and a
+// separator ("C:\data"). Elsewhere, and without the separator ("c:x" is
+// relative to the drive's current folder), it is a name like any other.
+bool StartsWithDrive(std::string_view path) {
+#ifdef _WIN32
+  return path.size() >= 3 && path[1] == ':' &&
+         (path[2] == '\\' || path[2] == '/') &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 // A path as a URI reference: a relative path stays relative, an absolute
 // one becomes a file: URI; '\' turns into '/', and every byte that a URI
-// cannot hold as it is is %-encoded.
+// cannot hold as it is is %-encoded (so a ':' in a relative path cannot be
+// taken for a scheme's).
 std::string UriOf(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri;
-  const bool drive = path.size() >= 2 && path[1] == ':' &&
-                     ((path[0] >= 'A' && path[0] <= 'Z') ||
-                      (path[0] >= 'a' && path[0] <= 'z'));
+  const bool drive = StartsWithDrive(path);
   if (drive) {
     uri = "file:///";
   } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
@@ -240,6 +253,10 @@ void WriteSarif(const Report& report, Output& out) {
       PutLocation(json, report.PathOf(w.file), w.line);
       json.EndObject();
       json.EndArray();
+      if (report.baseline) {
+        json.Key("baselineState");
+        json.String("new");
+      }
       json.EndObject();
     }
   }

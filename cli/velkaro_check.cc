@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -29,12 +31,15 @@
 #include "checks/env.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
+#include "checks/file_settle.h"
 #include "checks/table_loader.h"
 #include "checks/warnings.h"
 #include "cli/baseline.h"
 #include "cli/console.h"
 #include "cli/finding_store.h"
+#include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/record_count.h"
 #include "cli/report.h"
 #include "cli/summary.h"
 
@@ -42,19 +47,31 @@ namespace {
 
 using velkaro::Report;
 
-void WriteError(const std::string& message) {
-  std::string text = "velkaro-check: " + message + "\n";
+// Error lines go to standard error, which is a terminal more often than
+// the report is: a control byte in a folder's or a file's name is shown as
+// \xNN there too, so that no name can recolour the terminal, set its title
+// or forge a line. `lines` are joined by line ends; each is escaped alone.
+void WriteError(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += "velkaro-check: ";
+    text += velkaro::EscapeControls(line);
+    text += '\n';
+  }
   velkaro::WriteText(stderr, text, velkaro::TextBytes::kUtf8);
 }
+
+void WriteError(std::string_view line) { WriteError({line}); }
 
 // The error line, and on Windows the system's words for its code below it:
 // "velkaro-check: Windows says: The system cannot find the path specified."
 void WriteCheckError(const velkaro::ErrorDescription& error) {
-  std::string text = velkaro::ErrorLine(error);
-  if (!error.system_message.empty()) {
-    text += "\nvelkaro-check: Windows says: " + error.system_message;
+  const std::string line = velkaro::ErrorLine(error);
+  if (error.system_message.empty()) {
+    WriteError(line);
+  } else {
+    WriteError({line, "Windows says: " + error.system_message});
   }
-  WriteError(text);
 }
 
 // A check of the run: a built-in one or one of the data folder's.
@@ -97,21 +114,31 @@ CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
                       velkaro::FindingStore& store) {
   const int a = check.first_list;
   CheckOutcome outcome;
+  auto discard = [&] {
+    for (int n = a; n < a + 3; ++n) store.Drop(n);
+    outcome.warnings.clear();
+  };
   try {
-    if (!lists) {
-      outcome.warnings = velkaro::LintCheckFiles(env, *check.check);
-    } else {
+    // A file still being written is read once it is left alone, and the
+    // reads start over when a file changed under them (file_settle.h).
+    velkaro::SettlingEnv files(env);
+    velkaro::ReadSettled(files, [&] {
+      if (!lists) {
+        outcome.warnings = velkaro::LintCheckFiles(files, *check.check);
+        return;
+      }
       // The warnings, when asked for, from the check's own read.
       velkaro::OneCheckTables tables(max_records);
-      velkaro::RunDescribedCheck(*check.check, a, env, tables.For(*check.check),
+      velkaro::RunDescribedCheck(*check.check, a, files, tables.For(*check.check),
                                  tables.read_buffer, store.list(a),
                                  store.list(a + 1), store.list(a + 2), nullptr,
                                  warnings ? &outcome.warnings : nullptr);
+    }, discard);
+    if (lists) {
       for (int n = a; n < a + 3; ++n) outcome.lists.push_back(n);
     }
   } catch (const std::exception& e) {
-    for (int n = a; n < a + 3; ++n) store.Drop(n);
-    outcome.warnings.clear();
+    discard();
     outcome.failure = FailureOf(check, env, e);
   }
   return outcome;
@@ -223,6 +250,60 @@ std::string CheckListing(const std::vector<CheckToRun>& checks,
   return text;
 }
 
+// The baseline in the file `path`; nothing, with what went wrong in *why,
+// when it cannot be read or is no report. Never throws.
+std::optional<velkaro::Baseline> ReadBaseline(const std::string& path,
+                                              std::string* why) {
+  try {
+    std::unique_ptr<velkaro::InputFile> file = velkaro::OpenInputFile(path, why);
+    if (file == nullptr) {
+      *why = "cannot be read: " + *why;
+      return std::nullopt;
+    }
+    return velkaro::Baseline::Read([&](char* buf, size_t n) {
+      size_t got = 0;
+      std::string error;
+      if (!file->Read(buf, n, &got, &error)) {
+        throw velkaro::BaselineError("cannot be read: " + error);
+      }
+      return got;
+    });
+  } catch (const velkaro::BaselineError& e) {
+    *why = e.what();
+  } catch (const std::bad_alloc&) {
+    *why = "not enough memory to read it";
+  }
+  return std::nullopt;
+}
+
+// The whole of the further checks' file `path`, read as a baseline is (a
+// file or a pipe, never a device); at most 4 MiB, since a description of
+// checks is a few lines.
+bool ReadChecksFile(const std::string& path, std::string* bytes,
+                    std::string* why) {
+  constexpr size_t kMaxChecksFileBytes = size_t{4} << 20;
+  std::unique_ptr<velkaro::InputFile> file = velkaro::OpenInputFile(path, why);
+  if (file == nullptr) return false;
+  std::string block(64 * 1024, '\0');
+  for (size_t got = 1; got > 0;) {
+    if (!file->Read(block.data(), block.size(), &got, why)) return false;
+    bytes->append(block.data(), got);
+    if (bytes->size() > kMaxChecksFileBytes) {
+      *why = "larger than 4 MiB";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The files whose warnings a check reads.
+std::vector<std::string_view> FilesOf(const CheckToRun& check) {
+  std::vector<std::string_view> files;
+  velkaro::ForEachFileOf(*check.check,
+                         [&](std::string_view file) { files.push_back(file); });
+  return files;
+}
+
 std::string FormatHelp() {
   std::string help = "Output form: ";
   for (size_t i = 0; i < velkaro::kOutputForms.size(); ++i) {
@@ -271,7 +352,15 @@ int Run(int argc, char** argv) {
   app.add_option("--max-records", max_records,
                  "Records each table holds (default 10000); a file with more "
                  "stops the check")
-      ->check(CLI::Range(1, 1 << 30));
+      ->transform(CLI::Validator(
+          [](std::string& text) {
+            std::string why;
+            const auto n = velkaro::ParseRecordCount(text, &why);
+            if (n) text = std::to_string(*n);
+            return n ? std::string() : why;
+          },
+          "N"))
+      ->option_text("N");
   app.add_flag("--warnings", warnings,
                "After the lists, the warnings of the files the checks read: "
                "records read in a way that was probably not meant");
@@ -308,8 +397,9 @@ int Run(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return WriteInformation(std::string(e.what()) + "\n", "version");
   } catch (const CLI::ParseError& e) {
-    WriteError(std::string(e.what()) +
-               "\nTry 'velkaro-check --help' for more information.");
+    std::string usage = "velkaro-check: " + velkaro::EscapeControls(e.what());
+    usage += "\nTry 'velkaro-check --help' for more information.\n";
+    velkaro::WriteText(stderr, usage, velkaro::TextBytes::kUtf8);
     return 2;
   }
   if (!velkaro::IsFolder(folder)) {
@@ -322,18 +412,10 @@ int Run(int argc, char** argv) {
 
   std::optional<velkaro::Baseline> baseline;
   if (!baseline_file.empty()) {
-    std::string bytes, why;
-    try {
-      if (!velkaro::ReadWholeFile(baseline_file, &bytes, &why)) {
-        if (!quiet) WriteError(baseline_file + ": cannot be read: " + why);
-        return 2;
-      }
-      baseline = velkaro::Baseline::Parse(bytes);
-    } catch (const velkaro::BaselineError& e) {
-      if (!quiet) WriteError(baseline_file + ": " + e.what());
-      return 2;
-    } catch (const std::bad_alloc&) {
-      if (!quiet) WriteError("not enough memory to read the baseline " + baseline_file);
+    std::string why;
+    baseline = ReadBaseline(baseline_file, &why);
+    if (!baseline) {
+      if (!quiet) WriteError(baseline_file + ": " + why);
       return 2;
     }
   }
@@ -350,7 +432,7 @@ int Run(int argc, char** argv) {
   } else {
     std::string bytes, why;
     try {
-      if (!velkaro::ReadWholeFile(checks_file, &bytes, &why)) {
+      if (!ReadChecksFile(checks_file, &bytes, &why)) {
         if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
         check_file_failed = true;
       } else {
@@ -380,10 +462,15 @@ int Run(int argc, char** argv) {
                                  [&](const CheckToRun& c) { return c.check->name == check; });
   if (!known) {
     if (!quiet) {
-      WriteError("CHECK: " + check + " is not a check (items, npcs, all, lint, "
-                 "checks" + (further.checks().empty() ? std::string() :
-                 " or a check of the further checks' file") +
-                 ")\nTry 'velkaro-check --help' for more information.");
+      const std::string what =
+          "CHECK: " + check + " is not a check (items, npcs, all, lint, checks" +
+          (further.checks().empty() ? std::string()
+                                    : " or a check of the further checks' file") +
+          ")";
+      velkaro::WriteText(stderr,
+                         "velkaro-check: " + velkaro::EscapeControls(what) +
+                             "\nTry 'velkaro-check --help' for more information.\n",
+                         velkaro::TextBytes::kUtf8);
     }
     return 2;
   }
@@ -412,9 +499,15 @@ int Run(int argc, char** argv) {
   for (const CheckToRun& c : in_use) {
     if (check == c.check->name || check == "all" || check == "lint") checks.push_back(c);
   }
-  for (CheckOutcome& outcome :
-       RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
-                 max_records, store)) {
+  std::vector<std::string_view> files_linted;  // whose warnings were read
+  std::vector<CheckOutcome> outcomes =
+      RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
+                max_records, store);
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    CheckOutcome& outcome = outcomes[i];
+    if (!outcome.failure && report.shows_warnings()) {
+      for (std::string_view file : FilesOf(checks[i])) files_linted.push_back(file);
+    }
     report.lists.insert(report.lists.end(), outcome.lists.begin(),
                         outcome.lists.end());
     report.warnings.insert(report.warnings.end(),
@@ -440,6 +533,10 @@ int Run(int argc, char** argv) {
   if (baseline) {
     report.baseline = baseline->Apply(report.lists, store, report.further_lists);
     report.baseline->file = baseline_file;
+    if (report.shows_warnings()) {
+      report.baseline->warnings_judged = true;
+      baseline->ApplyToWarnings(report.warnings, files_linted, &*report.baseline);
+    }
   }
   const bool several = check == "all" || check == "lint";
 

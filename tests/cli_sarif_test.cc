@@ -61,11 +61,18 @@ TEST_F(SarifTest, LogsPassTheValidator) {
     GTEST_SKIP() << "no SARIF validator: tools/test installs it";
   }
   TempFolder logs;
+  // A baseline that holds the warnings, so that results of both kinds are
+  // marked new.
+  const std::string known = logs.path() + "/known.json";
+  std::ofstream(known, std::ios::binary)
+      << RunCli({"--format", "json", "lint", "."}, warned_.path()).out;
   struct Case {
     std::vector<std::string> args;
     std::string cwd;
     int status;
   } cases[] = {
+      {{"--format", "sarif", "--baseline", known, "--warnings", "all", "."},
+       warned_.path(), 1},
       {{"--format", "sarif", "all", "."}, VELKARO_SAMPLE_DIR, 1},
       {{"--format", "sarif", "all", six_.path()}, ".", 1},
       {{"--format", "sarif", "all", "."}, broken_.path(), 2},
@@ -152,6 +159,32 @@ TEST_F(SarifTest, AStoppedCheckIsANotification) {
             "client/armorgrp.txt");
   EXPECT_EQ(run["results"].size(), 3u);  // one each in lists 4 to 6
 }
+
+#ifndef _WIN32
+// A relative folder whose name looks like a drive ("c:x") is a relative
+// path: its URIs stay relative, with the colon encoded so that no reader
+// takes "c" for a scheme. Only Windows has drives.
+TEST(SarifPathTest, AFolderNamedLikeADriveStaysRelative) {
+  TempFolder dir;
+  for (const char* folder : {"c:x", "C:"}) {
+    dir.Write(std::string(folder) + "/Script/npcdata.txt", "n\tx\t1\t[a]\n");
+    dir.Write(std::string(folder) + "/client/npcgrp.txt", "a\tnpc_id=2\tnpc_name=[b]\t\n");
+    testing::ProgramResult r = RunCli({"--format", "sarif", "npcs", folder}, dir.path());
+    ASSERT_EQ(r.status, 1) << folder << r.err;
+    const Json log = Json::parse(r.out);
+    const Json& results = log["runs"][0]["results"];
+    ASSERT_FALSE(results.empty());
+    for (const Json& result : results) {
+      const std::string uri =
+          PhysicalOf(result["locations"][0])["artifactLocation"]["uri"];
+      EXPECT_EQ(uri.find("file:"), std::string::npos) << uri;
+      EXPECT_EQ(uri.find(':'), std::string::npos) << uri;
+      EXPECT_EQ(uri.rfind(std::string(folder).substr(0, 1) + "%3A", 0), 0u) << uri;
+      EXPECT_TRUE(std::ifstream(dir.path() + "/" + PathOfUri(uri)).good()) << uri;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace velkaro

@@ -194,6 +194,39 @@ TEST(CliTest, RunningOutOfMemoryExitsTwoWithAMessage) {
   EXPECT_GT(finished, 0);
 }
 
+// A long name in a finding is held twice at most (the table's record and
+// the finding's line), never three times: a 30 MB name checks within 100 MB
+// of address space, in every form.
+TEST(CliTest, ALongNameIsNotCopiedOnceMore) {
+#ifdef VELKARO_ASAN
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit";
+#endif
+  TempFolder dir;
+  dir.Write("Script/npcdata.txt",
+            "npc_begin\tgiant\t1\t[" + std::string(30 << 20, 'a') + "]\tnpc_end\n");
+  dir.Write("client/npcgrp.txt", "npcgrp_begin\tnpc_id=1\tnpc_name=[b]\tnpcgrp_end\n");
+  for (const char* form : {"tsv", "json", "text"}) {
+    Result r = testing::RunProgram(
+        "/bin/sh", {"-c", std::string("ulimit -v 100000 && exec \"$0\" --format ") + form +
+                              " npcs \"$1\" | wc -c",
+                    VELKARO_CHECK_BIN, dir.path()});
+    EXPECT_EQ(r.status, 0) << form;
+    EXPECT_EQ(r.err, "") << form;
+    EXPECT_GT(std::stoll(r.out), 30 << 20) << form;
+  }
+}
+
+// Help and version text are output too: when it cannot be written, the
+// caller must not take it for success.
+TEST(CliTest, HelpAndVersionThatCannotBeWrittenExitTwo) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command =
+        std::string("'") + VELKARO_CHECK_BIN + "' " + option + " >/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << option;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+  }
+}
 #endif
 
 TEST(CliTest, RawWritesTheCheckBytes) {
@@ -382,6 +415,36 @@ TEST(CliTest, ControlBytesAreShownEscaped) {
         << options;
   }
 }
+
+#ifndef _WIN32
+// Error lines are as escaped as the report: a folder's or a baseline's name
+// with an escape sequence (here one that sets the terminal's title, and one
+// that clears the screen) reaches standard error as \xNN, in every error.
+TEST(CliTest, ErrorLinesShowControlBytesEscaped) {
+  TempFolder dir;
+  const std::string title = "\x1b]0;owned\x07";
+  const std::string shown_title = "\\x1B]0;owned\\x07";
+  dir.MakeFolder("half" + title + "/Script");
+  struct Case {
+    std::string args, shown;
+  } cases[] = {
+      {"all '" + dir.path() + "/gone" + title + "'", "gone" + shown_title + ": no such folder"},
+      {"all '" + dir.path() + "/half" + title + "'",
+       "There is no folder client in " + dir.path() + "/half" + shown_title + "."},
+      {"--baseline 'known" + title + "' all '" + dir.path() + "'",
+       "known" + shown_title + ": cannot be read: "},
+      {"--format 'x" + title + "\n' all", "x" + shown_title + "\\x0A not in"},
+      {"--max-records '1\x1b[2J' all", "1\\x1B[2J is not a number"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunCheck(c.args);
+    EXPECT_EQ(r.status, 2) << c.shown;
+    EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("velkaro-check: ", 0), 0u) << r.err;
+  }
+}
+#endif
 
 TEST(CliTest, TextShowsCaptionsAndCounts) {
   Result r = RunCheck("all '" + kSample + "'");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "checks/check_tables.h"
 #include "tests/testing/table_scan.h"
@@ -110,6 +111,55 @@ TEST(RecordTableTest, IndexFollowsAppendsAfterQueries) {
 // Each record comes back whole whatever the sizes of its parts: numbers and
 // names of every length, bytes from 0x80 that look like the numbers' own,
 // line numbers past 32 bits.
+// Records with an empty id and name (blank lines) are kept as runs, not
+// slot by slot; every answer is still that of a table of plain slots: slot
+// contents, lines, HasId and the last match, at every fill up to full.
+TEST(RecordTableTest, BlankRecordsAnswerAsSlotsOfTheirOwn) {
+  struct Record {
+    std::string id, sysname;
+    int64_t line;
+  };
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    const int capacity = 1 + static_cast<int>(random() % 40);
+    RecordTable table(capacity);
+    std::vector<Record> model;
+    int64_t line = 0;
+    const int fill = static_cast<int>(random() % (capacity + 1));
+    for (int n = 0; n < fill; ++n) {
+      line += random() % 4 == 0 ? 2 : 1;  // now and then a line that makes no record
+      const unsigned kind = random() % 6;
+      Record r{kind < 3 ? "" : std::to_string(random() % 4),
+               kind == 1 || kind == 4 ? "name" + std::to_string(n) : "", line};
+      if (kind == 5) r.id = std::to_string(random() % 4);
+      model.push_back(r);
+      if (random() % 9 == 0) table.HasId("1");  // queries between appends
+      ASSERT_TRUE(table.Append(r.id, r.sysname, r.line));
+    }
+    ASSERT_EQ(table.size(), fill);
+    ASSERT_EQ(table.full(), fill == capacity);
+    for (int n = 1; n <= capacity; ++n) {
+      const Record empty{"", "", 0};
+      const Record& want = n <= fill ? model[static_cast<size_t>(n - 1)] : empty;
+      ASSERT_EQ(table.slot(n).id, want.id) << round << " " << n;
+      ASSERT_EQ(table.slot(n).sysname, want.sysname) << round << " " << n;
+      if (n <= fill) {
+        ASSERT_EQ(table.Source(n).line, want.line) << round << " " << n;
+      }
+    }
+    for (const std::string id : {"", "0", "1", "2", "3", "9"}) {
+      int last = 0;  // the last slot with the id, written or not
+      for (int n = 1; n <= capacity; ++n) {
+        const std::string& at = n <= fill ? model[static_cast<size_t>(n - 1)].id : "";
+        if (at == id) last = n;
+      }
+      ASSERT_EQ(table.HasId(id), last != 0) << round << " " << id;
+      ASSERT_EQ(table.LookupSlot(id), last <= fill ? last : 0) << round << " " << id;
+      ASSERT_EQ(table.LookupSysname(id), ScanLookupSysname(table, id)) << round << " " << id;
+    }
+  }
+}
+
 TEST(RecordTableTest, RecordsComeBackWholeWhateverTheirSize) {
   struct Case {
     std::string id;

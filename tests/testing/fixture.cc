@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -67,7 +68,11 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
   if (!out) throw std::runtime_error("cannot write " + PathToUtf8(p));
+  // Dated a minute back, as data saved earlier: a check takes a file
+  // written a moment ago for one still being written and waits for it.
+  fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(1));
 }
 
 void TempFolder::MakeFolder(const std::string& name) const {

@@ -30,7 +30,9 @@ class TempFolder {
   const std::string& path() const { return path_; }
 
   // Writes `bytes` to the file `name`, relative to the folder, with '/' or
-  // '\' between parts; folders on the way are made.
+  // '\' between parts; folders on the way are made. The file is dated a
+  // minute back, as data saved earlier: a check waits for a file modified a
+  // moment ago (checks/file_settle.h).
   void Write(const std::string& name, const std::string& bytes) const;
 
   // Makes the folder `name` (and those on its way).

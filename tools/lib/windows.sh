@@ -58,13 +58,13 @@ velkaro_compare_windows_output() {
   local status_l status_w
   other_case=$(mktemp -d)
   mkdir -p "$other_case/SCRIPT" "$other_case/Client"
-  cp data/sample/Script/Itemdata.txt "$other_case/SCRIPT/ITEMDATA.TXT"
-  cp data/sample/Script/npcdata.txt "$other_case/SCRIPT/NpcData.txt"
-  cp data/sample/client/Itemname-e.txt "$other_case/Client/itemname-E.TXT"
-  cp data/sample/client/armorgrp.txt "$other_case/Client/ArmorGrp.txt"
-  cp data/sample/client/weapongrp.txt "$other_case/Client/WEAPONGRP.txt"
-  cp data/sample/client/etcitemgrp.txt "$other_case/Client/etcItemGrp.txt"
-  cp data/sample/client/npcgrp.txt "$other_case/Client/NPCGRP.TXT"
+  cp -p data/sample/Script/Itemdata.txt "$other_case/SCRIPT/ITEMDATA.TXT"
+  cp -p data/sample/Script/npcdata.txt "$other_case/SCRIPT/NpcData.txt"
+  cp -p data/sample/client/Itemname-e.txt "$other_case/Client/itemname-E.TXT"
+  cp -p data/sample/client/armorgrp.txt "$other_case/Client/ArmorGrp.txt"
+  cp -p data/sample/client/weapongrp.txt "$other_case/Client/WEAPONGRP.txt"
+  cp -p data/sample/client/etcitemgrp.txt "$other_case/Client/etcItemGrp.txt"
+  cp -p data/sample/client/npcgrp.txt "$other_case/Client/NPCGRP.TXT"
   linux=$(mktemp) windows=$(mktemp) linux_err=$(mktemp) windows_err=$(mktemp)
   # The last folder lacks Script: an error, on standard error.
   for folder in data/sample "$other_case" "$other_case/Client"; do

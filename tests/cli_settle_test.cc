@@ -1,0 +1,65 @@
+// velkaro-check on data files that another program is writing: a file
+// saved a moment ago is read once it has been left alone, and one that keeps
+// changing stops the check. Real time passes here (about four seconds); the
+// rules themselves are tested on a clock of their own in
+// file_settle_test.cc.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/testing/fixture.h"
+#include "tests/testing/run_program.h"
+
+namespace velkaro {
+namespace {
+
+using testing::TempFolder;
+
+#ifndef _WIN32
+TEST(CliSettleTest, AFileBeingWrittenIsWaitedForOrStopsTheCheck) {
+  TempFolder dir;
+  std::string client;
+  for (int i = 1; i <= 500; ++i) {
+    client += "a\tnpc_id=" + std::to_string(i) + "\tnpc_name=[n" + std::to_string(i) + "]\t\n";
+  }
+  dir.Write("Script/npcdata.txt", "npc_begin\tw\t7\t[n7]\tnpc_end\nnpc_begin\tw\t9999\t[x]\tnpc_end\n");
+  dir.Write("client/npcgrp.txt", client);
+  const std::vector<std::string> args = {"--format", "tsv", "npcs", dir.path()};
+  const testing::ProgramResult before = testing::RunProgram(VELKARO_CHECK_BIN, args);
+  ASSERT_EQ(before.status, 1) << before.err;
+
+  // Saved just now: the same lists, once it has been left alone.
+  const std::filesystem::path path = testing::PathFromUtf8(dir.path() + "/client/npcgrp.txt");
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+  testing::ProgramResult r = testing::RunProgram(VELKARO_CHECK_BIN, args);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, before.out);
+
+  // Cut and written again every 20 ms for longer than a check waits.
+  std::thread writer([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < end) {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << client.substr(0, client.size() / 2);
+      out.flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      out << client.substr(client.size() / 2);
+      out.close();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  r = testing::RunProgram(VELKARO_CHECK_BIN, args);
+  writer.join();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velkaro-check: client\\npcgrp.txt changed while it was read; check again.\n");
+}
+#endif
+
+}  // namespace
+}  // namespace velkaro
