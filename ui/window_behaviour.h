@@ -37,11 +37,15 @@ struct ButtonBehaviour {
   CheckKind check;
   std::array<int, 3> lists;   // the result lists it appends to
   std::string_view status_name;  // "Items": names the check in the status
+  // What each list's count means in the status line.
+  std::array<std::string_view, 3> count_names;
 };
 
 inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
-    {"Button1", CheckKind::kItems, {1, 2, 3}, "Items"},
-    {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs"},
+    {"Button1", CheckKind::kItems, {1, 2, 3}, "Items",
+     {"missing in client", "missing in script", "names differ"}},
+    {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs",
+     {"missing in client", "missing in script", "names differ"}},
 }};
 
 const ButtonBehaviour& ButtonFor(CheckKind check);
@@ -165,14 +169,16 @@ struct CheckOutcome {
   enum class End { kDone, kCancelled, kFailed };
   End end = End::kDone;
   ClockTime time;
-  std::array<int64_t, 3> counts{};  // lines added to each of its lists
+  std::array<int64_t, 3> counts{};  // the lines each of its lists holds
+  std::optional<int64_t> added;     // a click that appended: lines added
   std::optional<int64_t> warnings;  // once warnings are known
   std::string error;                // kFailed: the error box's first line
 };
 
-// "Items 12:03:04: 2 · 1 · 3", "NPCs 12:03:05: no findings", with
-// ", 4 warnings" when the check's files have any; "Items 12:03:04: cancelled, the lists
-// are as they were"; "Items 12:03:04: File not found.".
+// "Items 12:03:04: 2 missing in client · 1 missing in script · 3 names
+// differ · 4 warnings", "NPCs 12:03:05: no findings"; after a click that
+// appended, "Items 12:03:04: 4 lines added · …"; "Items 12:03:04: cancelled,
+// the lists are as they were"; "Items 12:03:04: File not found.".
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
 
 // The whole status line: the folder ("No data folder" without one), then
