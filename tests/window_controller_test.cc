@@ -52,9 +52,10 @@ class FakeView final : public WindowView {
   int warnings_changed = 0;
   std::vector<std::string> events;  // in order: "message", "start", "open"
 
-  void AppendLines(int list, const std::vector<std::u16string>& lines) override {
+  void AppendLines(int list, const std::vector<HeldFinding>& lines,
+                   size_t first) override {
     auto& box = this->lists[size_t(list - 1)];
-    box.insert(box.end(), lines.begin(), lines.end());
+    for (size_t i = first; i < lines.size(); ++i) box.push_back(ShownLine(lines[i].text));
   }
   void ClearList(int list) override { lists[size_t(list - 1)].clear(); }
   void ShowStatus(const std::string& text) override { status = text; }

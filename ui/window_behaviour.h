@@ -77,6 +77,7 @@ enum class Command {
   kSaveLinesAs,
   kClearList,
   kOpenAtLine,
+  kOpenClientRecord,
   kCopyReport,
   kShowWarnings,
   kOpenDataFolder,
@@ -93,7 +94,7 @@ enum class KeyScope { kWindow, kList };
 struct CommandSpec {
   Command command;
   std::string_view name;   // the menu text, UTF-8 ("Save lines as…")
-  std::string_view keys;   // "Ctrl+Shift+C", "F5", "Return"; empty: none
+  std::string_view keys;   // "Ctrl+Shift+C", "F5", "Enter"; empty: none
   KeyScope key_scope;
   unsigned menus;          // MenuPlace bits
   bool separator_before;   // a separator above it in a menu
@@ -102,14 +103,18 @@ struct CommandSpec {
 };
 
 // In menu order.
-inline constexpr std::array<CommandSpec, 11> kCommands = {{
+inline constexpr std::array<CommandSpec, 12> kCommands = {{
     {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
-     "Empties the six lists and runs the item check, then the NPC check."},
-    {Command::kOpenAtLine, "Open at the line", "Return", KeyScope::kList,
+     "Runs the item check, then the NPC check; each check's lists get its "
+     "lines in place of theirs once both have ended."},
+    {Command::kOpenAtLine, "Open at the line", "Enter", KeyScope::kList,
      kListMenu, true, false,
      "Opens the selected line's file at its line in the editor, or with the "
      "desktop's default program."},
+    {Command::kOpenClientRecord, "Open the client's record", "",
+     KeyScope::kList, kListMenu, false, false,
+     "Opens the client's record of a name mismatch at its line."},
     {Command::kCopyLine, "Copy line", "Ctrl+C", KeyScope::kList, kListMenu,
      false, false, "Puts the selected line on the clipboard."},
     {Command::kCopyAllLines, "Copy all lines", "Ctrl+Shift+C",

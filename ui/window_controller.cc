@@ -281,14 +281,13 @@ void WindowController::OnRunEnded() {
             lines.clear();
             view_.ClearList(list);
           }
-          std::vector<std::u16string> shown;
-          shown.reserve(result.lists[i].size());
+          const size_t first = lines.size();
+          lines.reserve(first + result.lists[i].size());
           for (HeldFinding& finding : result.lists[i]) {
-            shown.push_back(ShownLine(finding.text));
             lines.push_back(std::move(finding));
           }
-          added += int64_t(shown.size());
-          if (!shown.empty()) view_.AppendLines(list, shown);
+          added += int64_t(lines.size() - first);
+          if (lines.size() > first) view_.AppendLines(list, lines, first);
           outcome.counts[i] = int64_t(lines.size());
         }
         if (!run->check_all) outcome.added = added;

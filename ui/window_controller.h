@@ -108,6 +108,10 @@ class WindowController {
   void CopyReport();
   // The warnings list: one line each, or one that says there are none.
   std::vector<std::string> WarningLines() const;
+  // The warnings of the last run of check `check` that ended well.
+  const std::vector<Warning>& Warnings(size_t check) const {
+    return warnings_.at(check);
+  }
   void OpenWarning(size_t index);
   void CopyWarnings();
   std::string EditorCommand();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/check_worker.h"
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
@@ -31,9 +32,10 @@ class WindowView {
   virtual ~WindowView() = default;
 
   // ---- The lists and the status line
-  // Adds `lines` at the end of list `list` (1 to 6).
-  virtual void AppendLines(int list,
-                           const std::vector<std::u16string>& lines) = 0;
+  // Adds lines[first] on to the end of list `list` (1 to 6), each shown as
+  // ShownLine of its text.
+  virtual void AppendLines(int list, const std::vector<HeldFinding>& lines,
+                           size_t first) = 0;
   virtual void ClearList(int list) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
   // The button's tool tip (`button` indexes kButtons).
