@@ -84,7 +84,7 @@ std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
     case CheckOutcome::End::kDone:
       break;
   }
-  if (outcome.added) {
+  if (outcome.added && *outcome.added > 0) {
     text += Plural(*outcome.added, "line", "lines") + " added \u00b7 ";
   }
   const auto& c = outcome.counts;
@@ -94,7 +94,8 @@ std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
     const ButtonBehaviour& button = ButtonFor(check);
     for (size_t i = 0; i < c.size(); ++i) {
       if (i > 0) text += " \u00b7 ";
-      text += std::to_string(c[i]) + " " + std::string(button.count_names[i]);
+      text += std::to_string(c[i]) + " " +
+              std::string(button.count_names[i][c[i] == 1 ? 0 : 1]);
     }
   }
   if (outcome.warnings && *outcome.warnings > 0) {

@@ -37,15 +37,19 @@ struct ButtonBehaviour {
   CheckKind check;
   std::array<int, 3> lists;   // the result lists it appends to
   std::string_view status_name;  // "Items": names the check in the status
-  // What each list's count means in the status line.
-  std::array<std::string_view, 3> count_names;
+  // What each list's count means in the status line: for one, for more.
+  std::array<std::array<std::string_view, 2>, 3> count_names;
 };
 
 inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
     {"Button1", CheckKind::kItems, {1, 2, 3}, "Items",
-     {"missing in client", "missing in script", "names differ"}},
+     {{{"missing in client", "missing in client"},
+       {"missing in script", "missing in script"},
+       {"name differs", "names differ"}}}},
     {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs",
-     {"missing in client", "missing in script", "names differ"}},
+     {{{"missing in client", "missing in client"},
+       {"missing in script", "missing in script"},
+       {"name differs", "names differ"}}}},
 }};
 
 const ButtonBehaviour& ButtonFor(CheckKind check);
