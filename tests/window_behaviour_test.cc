@@ -70,10 +70,17 @@ TEST(WindowBehaviourTest, StatusTexts) {
   done.time = {12, 3, 4};
   done.counts = {2, 1, 3};
   EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
-            "Items 12:03:04: 2 \u00b7 1 \u00b7 3");
+            "Items 12:03:04: 2 missing in client \u00b7 1 missing in script "
+            "\u00b7 3 names differ");
   done.warnings = 1;
   EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
-            "Items 12:03:04: 2 \u00b7 1 \u00b7 3, 1 warning");
+            "Items 12:03:04: 2 missing in client \u00b7 1 missing in script "
+            "\u00b7 3 names differ \u00b7 1 warning");
+  // A click that appended says how many lines it added.
+  done.added = 1;
+  EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
+            "Items 12:03:04: 1 line added \u00b7 2 missing in client \u00b7 "
+            "1 missing in script \u00b7 3 names differ \u00b7 1 warning");
 
   CheckOutcome clean;
   clean.time = {9, 0, 59};
@@ -82,7 +89,7 @@ TEST(WindowBehaviourTest, StatusTexts) {
   EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
   clean.warnings = 4;
   EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean),
-            "NPCs 09:00:59: no findings, 4 warnings");
+            "NPCs 09:00:59: no findings \u00b7 4 warnings");
 
   CheckOutcome cancelled;
   cancelled.end = CheckOutcome::End::kCancelled;
@@ -98,10 +105,10 @@ TEST(WindowBehaviourTest, StatusTexts) {
   EXPECT_EQ(StatusLine("", std::nullopt, std::nullopt), "No data folder");
   EXPECT_EQ(StatusLine("/data", std::nullopt, std::nullopt), "Folder /data");
   EXPECT_EQ(StatusLine("/data", std::nullopt, clean),
-            "Folder /data    NPCs 09:00:59: no findings, 4 warnings");
+            "Folder /data    NPCs 09:00:59: no findings \u00b7 4 warnings");
   EXPECT_EQ(StatusLine("/d", failed, clean),
             "Folder /d    Items 00:00:00: File not found.    "
-            "NPCs 09:00:59: no findings, 4 warnings");
+            "NPCs 09:00:59: no findings \u00b7 4 warnings");
 
   EXPECT_EQ(ProgressText(0, 0), "Reading the files: 0.0 of 0.0 MB (100 %)");
   EXPECT_EQ(ProgressText(3 << 20, 12 << 20),

@@ -82,15 +82,22 @@ std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
     case CheckOutcome::End::kDone:
       break;
   }
+  if (outcome.added && *outcome.added > 0) {
+    text += Plural(*outcome.added, "line", "lines") + " added \u00b7 ";
+  }
   const auto& c = outcome.counts;
   if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
     text += "no findings";
   } else {
-    text += std::to_string(c[0]) + " \u00b7 " + std::to_string(c[1]) +
-            " \u00b7 " + std::to_string(c[2]);
+    const ButtonBehaviour& button = ButtonFor(check);
+    for (size_t i = 0; i < c.size(); ++i) {
+      if (i > 0) text += " \u00b7 ";
+      text += std::to_string(c[i]) + " " +
+              std::string(button.count_names[i][c[i] == 1 ? 0 : 1]);
+    }
   }
   if (outcome.warnings && *outcome.warnings > 0) {
-    text += ", " + Plural(*outcome.warnings, "warning", "warnings");
+    text += " \u00b7 " + Plural(*outcome.warnings, "warning", "warnings");
   }
   return text;
 }
@@ -161,6 +168,8 @@ ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                   : description.file + " in " + std::string(folder);
   box.system_message = description.system_message;
   box.missing = description.missing;
+  box.file = description.file;
+  box.folder = std::string(folder);
   return box;
 }
 

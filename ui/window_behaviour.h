@@ -38,11 +38,19 @@ struct ButtonBehaviour {
   CheckKind check;
   std::array<int, 3> lists;   // the result lists it appends to
   std::string_view status_name;  // "Items": names the check in the status
+  // What each list's count means in the status line: for one, for more.
+  std::array<std::array<std::string_view, 2>, 3> count_names;
 };
 
 inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
-    {"Button1", CheckKind::kItems, {1, 2, 3}, "Items"},
-    {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs"},
+    {"Button1", CheckKind::kItems, {1, 2, 3}, "Items",
+     {{{"missing in client", "missing in client"},
+       {"missing in script", "missing in script"},
+       {"name differs", "names differ"}}}},
+    {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs",
+     {{{"missing in client", "missing in client"},
+       {"missing in script", "missing in script"},
+       {"name differs", "names differ"}}}},
 }};
 
 const ButtonBehaviour& ButtonFor(CheckKind check);
@@ -74,6 +82,7 @@ enum class Command {
   kSaveLinesAs,
   kClearList,
   kOpenAtLine,
+  kOpenClientRecord,
   kCopyReport,
   kShowWarnings,
   kOpenDataFolder,
@@ -90,7 +99,7 @@ enum class KeyScope { kWindow, kList };
 struct CommandSpec {
   Command command;
   std::string_view name;   // the menu text, UTF-8 ("Save lines as…")
-  std::string_view keys;   // "Ctrl+Shift+C", "F5", "Return"; empty: none
+  std::string_view keys;   // "Ctrl+Shift+C", "F5", "Enter"; empty: none
   KeyScope key_scope;
   unsigned menus;          // MenuPlace bits
   bool separator_before;   // a separator above it in a menu
@@ -99,14 +108,18 @@ struct CommandSpec {
 };
 
 // In menu order.
-inline constexpr std::array<CommandSpec, 11> kCommands = {{
+inline constexpr std::array<CommandSpec, 12> kCommands = {{
     {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
-     "Empties the six lists and runs the item check, then the NPC check."},
-    {Command::kOpenAtLine, "Open at the line", "Return", KeyScope::kList,
+     "Runs the item check, then the NPC check; each check's lists get its "
+     "lines in place of theirs once both have ended."},
+    {Command::kOpenAtLine, "Open at the line", "Enter", KeyScope::kList,
      kListMenu, true, false,
      "Opens the selected line's file at its line in the editor, or with the "
      "desktop's default program."},
+    {Command::kOpenClientRecord, "Open the client's record", "",
+     KeyScope::kList, kListMenu, false, false,
+     "Opens the client's record of a name mismatch at its line."},
     {Command::kCopyLine, "Copy line", "Ctrl+C", KeyScope::kList, kListMenu,
      false, false, "Puts the selected line on the clipboard."},
     {Command::kCopyAllLines, "Copy all lines", "Ctrl+Shift+C",
@@ -163,14 +176,16 @@ struct CheckOutcome {
   enum class End { kDone, kCancelled, kFailed };
   End end = End::kDone;
   ClockTime time;
-  std::array<int64_t, 3> counts{};  // lines added to each of its lists
+  std::array<int64_t, 3> counts{};  // the lines each of its lists holds
+  std::optional<int64_t> added;     // a click that appended: lines added
   std::optional<int64_t> warnings;  // once warnings are known
   std::string error;                // kFailed: the error box's first line
 };
 
-// "Items 12:03:04: 2 · 1 · 3", "NPCs 12:03:05: no findings", with
-// ", 4 warnings" when the check's files have any; "Items 12:03:04: cancelled, the lists
-// are as they were"; "Items 12:03:04: File not found.".
+// "Items 12:03:04: 2 missing in client · 1 missing in script · 3 names
+// differ · 4 warnings", "NPCs 12:03:05: no findings"; after a click that
+// appended, "Items 12:03:04: 4 lines added · …"; "Items 12:03:04: cancelled,
+// the lists are as they were"; "Items 12:03:04: File not found.".
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
 
 // The whole status line: the folder ("No data folder" without one), then
@@ -214,6 +229,8 @@ struct ErrorBox {
   std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
   std::string system_message;  // Windows only; else empty
   std::string missing;  // "There is no folder client in /data."; else empty
+  std::string file;     // "client\armorgrp.txt", UTF-8; empty when none
+  std::string folder;   // the data folder
 };
 
 // From DescribeCheckError (checks/error_report.h), which looks at the disk

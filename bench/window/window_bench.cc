@@ -137,6 +137,7 @@ void Click(benchmark::State& state, const std::string& folder, int button,
            Follow follow) {
   CurrentFolder current(folder);
   TForm1 form;
+  form.SetDataFolder(QString::fromStdString(folder));
   form.show();
   QApplication::processEvents();
   QPushButton* clicked = button == 1 ? form.Button1 : form.Button2;
@@ -147,6 +148,10 @@ void Click(benchmark::State& state, const std::string& folder, int button,
   int lines = 0;
   for (auto _ : state) {
     clicked->click();
+    // The lines arrive once the check's thread has ended.
+    while (form.Running()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     if (follow == Follow::kPaint) {
       for (ListBox* box : boxes) box->repaint();
       QApplication::processEvents();
@@ -155,7 +160,11 @@ void Click(benchmark::State& state, const std::string& folder, int button,
     lines = 0;
     for (ListBox* box : boxes) {
       lines += box->Count();
-      box->Clear();
+    }
+    for (int list : velkaro::ButtonFor(button == 1 ? velkaro::CheckKind::kItems
+                                                   : velkaro::CheckKind::kNpcs)
+                        .lists) {
+      form.Controller().ClearList(list);
     }
     QApplication::processEvents();
     state.ResumeTiming();

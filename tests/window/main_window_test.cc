@@ -40,7 +40,7 @@
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "ui/qt/list_box.h"
-#include "ui/qt/list_box_lines.h"
+#include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
@@ -67,8 +67,9 @@ class CurrentFolder {
   std::filesystem::path saved_;
 };
 
-// Answers the next message box from within the event loop that the box runs,
-// so that a click which shows one returns; keeps what the box showed.
+// Answers each message box from within the event loop that the box runs,
+// so that a click which shows one returns; keeps what the last box showed
+// and the texts of all.
 class MessageBoxAnswerer {
  public:
   MessageBoxAnswerer() {
@@ -83,14 +84,17 @@ class MessageBoxAnswerer {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   qsizetype buttonCount = 0;
+  QStringList texts;
+  Qt::TextFormat textFormat = Qt::AutoText;
 
  private:
   void Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    poll_.stop();
     seen = true;
+    texts << box->text();
     title = box->windowTitle();
+    textFormat = box->textFormat();
     text = box->text();
     informativeText = box->informativeText();
     icon = box->icon();
@@ -116,12 +120,8 @@ QStringList LinesOf(const ListBox* box) {
 
 // Lines that no check added, as lines of an earlier run.
 void AddByHand(ListBox* box, const QStringList& lines) {
-  velkaro::ListBoxLines adding(box);
-  for (const QString& line : lines) {
-    velkaro::Finding finding;
-    finding.text = line.toStdString();  // ASCII
-    adding.append(finding);
-  }
+  for (const QString& line : lines) box->Lines()->Hold(line.toStdString());  // ASCII
+  box->Lines()->AddHeld();
 }
 
 // Where the box shows the line in `row`.
@@ -180,6 +180,8 @@ struct FakeDesktop {
   bool programStarts = true;  // whether the editor starts
   QList<QStringList> started;  // program, then its arguments
   std::optional<QString> editorCommand;
+  bool replace = true;
+  QStringList askedReplace;
 
   velkaro::Desktop Seam() {
     return {
@@ -200,6 +202,10 @@ struct FakeDesktop {
           return programStarts;
         },
         [this](QWidget*, const QString&) { return editorCommand; },
+        [this](QWidget*, const QString& path) {
+          askedReplace << path;
+          return replace;
+        },
     };
   }
 };
@@ -210,6 +216,18 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
+  // The tool tip of a line as the window shows it.
+  QString ToolTipOf(ListBox* box, int row) {
+    const std::string source = form_->Controller().LineToolTip(
+        box->property("velkaroList").toInt(), size_t(row));
+    return source.empty() ? box->Line(row)
+                          : box->Line(row) + "\n" + QString::fromStdString(source);
+  }
+  // A click returns at once; the lines arrive when the check has ended.
+  void WaitForChecks() {
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Running(), 20000);
+    QCoreApplication::processEvents();
+  }
   ListBox* Box(const QString& name) {
     return form_->findChild<ListBox*>(name);
   }
@@ -261,6 +279,7 @@ class MainWindowTest : public QObject {
     velkaro::testing::WriteSixListsFolder(*data_);
     current_ = std::make_unique<CurrentFolder>(data_->path());
     form_ = std::make_unique<TForm1>();
+    form_->SetDataFolder(QString::fromStdString(data_->path()));
   }
 
   void cleanup() {
@@ -440,6 +459,7 @@ class MainWindowTest : public QObject {
     target->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    WaitForChecks();
     for (int n = 1; n <= 6; ++n) {
       const QString name = QStringLiteral("ListBox%1").arg(n);
       QCOMPARE(Box(name)->Count() > 0, filled.contains(name));
@@ -462,6 +482,7 @@ class MainWindowTest : public QObject {
     }
     for (int clicks = 1; clicks <= 2; ++clicks) {
       Button(button)->click();
+      WaitForChecks();
       for (int list = 0; list < 6; ++list) {
         const bool own = list >= firstList && list < firstList + 3;
         QStringList lines;
@@ -473,8 +494,8 @@ class MainWindowTest : public QObject {
   }
 
   void resultLinesReadInCyrillic() {
-    form_->Button1->click();
-    form_->Button2->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox1),
              QStringList{QString::fromUtf8(
                  "Item id= 3 отсутсвует в client\\Itemname-e.txt")});
@@ -599,7 +620,8 @@ class MainWindowTest : public QObject {
     {
       MessageBoxAnswerer answerer;
       Button(button)->click();
-      QVERIFY(answerer.seen);
+      WaitForChecks();
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
       QCOMPARE(answerer.text, text);
       // What to mend, and where.
       QCOMPARE(answerer.informativeText, file + " in " + FolderName(*data_) +
@@ -615,55 +637,13 @@ class MainWindowTest : public QObject {
 
     velkaro::testing::WriteSixListsFolder(*data_);
     MessageBoxAnswerer answerer;
-    form_->Button1->click();
-    form_->Button2->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     QVERIFY(!answerer.seen);
     std::vector<QStringList> expected = ExpectedLines();
     QStringList all;
     for (const QStringList& lines : expected) all << lines;
     QCOMPARE(AllLines(), all);
-  }
-
-  void refusedLineIsShownAndEarlierLinesStay() {
-    const std::vector<QStringList> expected = ExpectedLines();
-    QVERIFY(expected[2].size() >= 2);
-    form_->ListBox3->setProperty(velkaro::kMaxLinesProperty, 1);
-    {
-      MessageBoxAnswerer answerer;
-      form_->Button1->click();
-      QVERIFY(answerer.seen);
-      QCOMPARE(answerer.text, QStringLiteral("Unable to insert a line."));
-      QCOMPARE(answerer.title, QString::fromLatin1(kTitle));
-      QCOMPARE(answerer.icon, QMessageBox::Critical);
-    }
-    QCOMPARE(LinesOf(form_->ListBox1), expected[0]);
-    QCOMPARE(LinesOf(form_->ListBox2), expected[1]);
-    QCOMPARE(LinesOf(form_->ListBox3), expected[2].mid(0, 1));
-
-    form_->ListBox3->setProperty(velkaro::kMaxLinesProperty, QVariant());
-    MessageBoxAnswerer answerer;
-    form_->Button1->click();
-    QVERIFY(!answerer.seen);
-    QCOMPARE(LinesOf(form_->ListBox3), expected[2].mid(0, 1) + expected[2]);
-  }
-
-  // velkaro FOLDER: the first argument that Qt leaves, made absolute.
-  void folderArgumentNamesTheDataFolder_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("folder");  // relative to the current one
-    QTest::newRow("none") << QStringList{"velkaro"} << ".";
-    QTest::newRow("relative") << QStringList{"velkaro", "client"} << "client";
-    QTest::newRow("trailing slash") << QStringList{"velkaro", "Script/"} << "Script";
-    QTest::newRow("first of two") << QStringList{"velkaro", "client", "Script"} << "client";
-  }
-
-  void folderArgumentNamesTheDataFolder() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, folder);
-    QCOMPARE(velkaro::DataFolderFromArguments(arguments),
-             QDir::cleanPath(FolderName(*data_) + "/" + folder));
-    const QString absolute = FolderName(*data_) + "/client";
-    QCOMPARE(velkaro::DataFolderFromArguments({"velkaro", absolute}), absolute);
   }
 
   // cd / && velkaro DATA, then both buttons.
@@ -672,13 +652,12 @@ class MainWindowTest : public QObject {
     form_.reset();
     CurrentFolder root("/");
     form_ = std::make_unique<TForm1>();
-    QCOMPARE(form_->DataFolder(), QStringLiteral("/"));
-    form_->SetDataFolder(velkaro::DataFolderFromArguments(
-        {"velkaro", QString::fromStdString(data_->path())}));
+    QCOMPARE(form_->DataFolder(), QString());
+    form_->Controller().Start(
+        velkaro::ParseWindowCommandLine({data_->path()}), "/");
+    WaitForChecks();
     QCOMPARE(form_->DataFolder(), FolderName(*data_));
     MessageBoxAnswerer answerer;
-    form_->Button1->click();
-    form_->Button2->click();
     QVERIFY(!answerer.seen);
     QCOMPARE(AllLines(), Joined(expected));
   }
@@ -689,8 +668,8 @@ class MainWindowTest : public QObject {
     const std::vector<QStringList> here = ExpectedLines();
     const std::vector<QStringList> there = LinesIn(other.path());
     QVERIFY(here[0] != there[0] && here[3] != there[3]);
-    form_->Button1->click();
-    form_->Button2->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     QVERIFY(form_->StatusText().contains("Items "));
     // The same folder again keeps the lists.
     form_->SetDataFolder(FolderName(*data_));
@@ -698,8 +677,8 @@ class MainWindowTest : public QObject {
     form_->SetDataFolder(QString::fromStdString(other.path()));
     QCOMPARE(AllLines(), QStringList{});
     QCOMPARE(form_->StatusText(), "Folder " + FolderName(other));
-    form_->Button1->click();
-    form_->Button2->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     for (int list = 0; list < 6; ++list) {
       QCOMPARE(LinesOf(BoxOf(list + 1)), there[list]);
     }
@@ -721,20 +700,18 @@ class MainWindowTest : public QObject {
       return drop.isAccepted();
     };
     const QString before = form_->DataFolder();
-    // A file is no data folder.
-    QVERIFY(!drag(form_->ListBox3->viewport(),
-                  QString::fromStdString(other.path()) + "/client/npcgrp.txt"));
-    QCOMPARE(form_->DataFolder(), before);
-
-    // Dropped on a list box, it reaches the window.
-    QVERIFY(drag(form_->ListBox3->viewport(), QString::fromStdString(other.path())));
+    // A file means the folder that holds it; dropped on a list box, it
+    // reaches the window, and the folder is checked at once.
+    QVERIFY(drag(form_->ListBox3->viewport(),
+                 QString::fromStdString(other.path()) + "/client/npcgrp.txt"));
     QCOMPARE(form_->DataFolder(), FolderName(other));
     QVERIFY(form_->Button1->toolTip().endsWith(" in " + FolderName(other)));
-    form_->Button2->click();
+    WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox4), LinesIn(other.path())[3]);
 
     QVERIFY(drag(form_.get(), before));
     QCOMPARE(form_->DataFolder(), before);
+    WaitForChecks();
   }
 
   void buttonToolTipsNameTheFolder() {
@@ -766,15 +743,15 @@ class MainWindowTest : public QObject {
     QFETCH(int, list);
     QFETCH(int, row);
     QFETCH(QString, where);
-    // Row numbers shift.
-    AddByHand(form_->ListBox3, {"a line of an earlier run"});
-    AddByHand(form_->ListBox6, {"a line of an earlier run"});
-    form_->Button1->click();
-    form_->Button2->click();
+    // Row numbers shift: the lines of a first click come before.
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     ListBox* box = BoxOf(list);
-    if (list == 3 || list == 6) ++row;
+    row += box->Count() / 2;
     const QString tip = box->Line(row) + "\n" + where;
-    QCOMPARE(velkaro::LineToolTip(*box, row), tip);
+    QCOMPARE(ToolTipOf(box, row), tip);
 
     // As the list box shows it, hovering over the line.
     ShowForm();
@@ -788,7 +765,8 @@ class MainWindowTest : public QObject {
 
   void everyMenuHasItsActions() {
     const QStringList listActions = {
-        "Check all", "", "Open at the line", "Copy line", "Copy all lines",
+        "Check all", "", "Open at the line", "Open the client's record",
+        "Copy line", "Copy all lines",
         "Save lines as\u2026", "Clear list", "", "Copy report",
         "Show warnings\u2026", "", "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026"};
@@ -799,7 +777,10 @@ class MainWindowTest : public QObject {
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
     QVERIFY(open != nullptr);
     QStringList texts;
-    for (QAction* action : form_->actions()) texts << action->text();
+    for (QAction* action : form_->actions()) {
+      // Keys without a menu item (Escape, Shift+F10) have no text.
+      if (action->isSeparator() || !action->text().isEmpty()) texts << action->text();
+    }
     QCOMPARE(texts, windowActions);
     QCOMPARE(form_->contextMenuPolicy(), Qt::ActionsContextMenu);
     QAction* checkAll = ActionOf(form_.get(), "Check all");
@@ -809,7 +790,9 @@ class MainWindowTest : public QObject {
     for (int list = 1; list <= 6; ++list) {
       ListBox* box = BoxOf(list);
       QStringList texts;
-      for (QAction* action : box->actions()) texts << action->text();
+      for (QAction* action : box->actions()) {
+        if (action->isSeparator() || !action->text().isEmpty()) texts << action->text();
+      }
       QCOMPARE(texts, listActions);
       QCOMPARE(box->contextMenuPolicy(), Qt::ActionsContextMenu);
       QCOMPARE(ActionOf(box, "Copy line")->shortcut(), QKeySequence("Ctrl+C"));
@@ -824,8 +807,8 @@ class MainWindowTest : public QObject {
   }
 
   void copyPutsLinesOnTheClipboard() {
-    form_->Button1->click();
-    form_->Button2->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     QClipboard* clipboard = QGuiApplication::clipboard();
     ListBox* box = form_->ListBox3;
     QCOMPARE(box->Count(), 2);
@@ -860,7 +843,7 @@ class MainWindowTest : public QObject {
   void saveWritesTheLinesAsUtf8() {
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     const QString path = FolderName(*data_) + "/saved.txt";
     desktop.fileToSaveTo = path;
     ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
@@ -882,7 +865,7 @@ class MainWindowTest : public QObject {
     desktop.fileToSaveTo = FolderName(*data_) + "/no such folder/saved.txt";
     MessageBoxAnswerer answerer;
     ActionOf(form_->ListBox1, "Save lines as\u2026")->trigger();
-    QVERIFY(answerer.seen);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
     QVERIFY(answerer.informativeText.startsWith(desktop.fileToSaveTo + ": "));
   }
@@ -892,7 +875,7 @@ class MainWindowTest : public QObject {
   void saveOntoAFullDiskKeepsTheExistingFile() {
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     const QString path = FolderName(*data_) + "/saved.txt";
     data_->Write("saved.txt", "keep me\n");
     desktop.fileToSaveTo = path;
@@ -909,7 +892,7 @@ class MainWindowTest : public QObject {
     ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    QVERIFY(answerer.seen);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
     QVERIFY2(answerer.informativeText.startsWith(path + ": ") &&
                  answerer.informativeText.size() > path.size() + 2,
@@ -924,7 +907,7 @@ class MainWindowTest : public QObject {
   void saveRefusesATargetThatIsNoRegularFile() {
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     const QString fifo = FolderName(*data_) + "/pipe.txt";
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     data_->MakeFolder("lines.txt");
@@ -933,7 +916,7 @@ class MainWindowTest : public QObject {
       desktop.fileToSaveTo = target;
       MessageBoxAnswerer answerer;
       ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
-      QVERIFY(answerer.seen);
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
       QCOMPARE(answerer.text, QStringLiteral("The lines could not be saved."));
       QCOMPARE(answerer.informativeText,
                target + " is not a regular file: the lines are saved only to a file.");
@@ -945,18 +928,18 @@ class MainWindowTest : public QObject {
   }
 
   void clearEmptiesItsListOnly() {
-    form_->Button1->click();
-    form_->Button2->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button2->click(); WaitForChecks();
     const std::vector<QStringList> expected = ExpectedLines();
     ActionOf(form_->ListBox3, "Clear list")->trigger();
     QCOMPARE(form_->ListBox3->Count(), 0);
     for (int list : {1, 2, 4, 5, 6}) {
       QCOMPARE(LinesOf(BoxOf(list)), expected[list - 1]);
     }
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox3), expected[2]);
     QCOMPARE(LinesOf(form_->ListBox1), expected[0] + expected[0]);
-    QVERIFY(velkaro::LineToolTip(*form_->ListBox3, 0)
+    QVERIFY(ToolTipOf(form_->ListBox3, 0)
                 .endsWith("\nScript\\Itemdata.txt, line 1\nclient\\weapongrp.txt, line 1"));
   }
 
@@ -975,7 +958,7 @@ class MainWindowTest : public QObject {
     desktop.folderToChoose = QString::fromStdString(other.path());
     open->trigger();
     QCOMPARE(form_->DataFolder(), FolderName(other));
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox1), LinesIn(other.path())[0]);
   }
 
@@ -984,10 +967,9 @@ class MainWindowTest : public QObject {
     WriteOtherDataFiles(other);
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->Button1->click();  // from data_
+    form_->Button1->click(); WaitForChecks();  // from data_
     form_->SetDataFolder(QString::fromStdString(other.path()));
-    AddByHand(form_->ListBox1, {"a line of no check"});
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     ShowForm();
     const auto doubleClick = [&](ListBox* box, int row) {
       const QPoint at = RowRect(box, row).center();
@@ -997,31 +979,12 @@ class MainWindowTest : public QObject {
     };
     ListBox* box = form_->ListBox1;
     doubleClick(box, 0);
-    QCOMPARE(desktop.opened, QList<QUrl>{});
-    doubleClick(box, 1);
     doubleClick(form_->ListBox2, 0);
     // As the names are on disk.
     QCOMPARE(desktop.opened,
              (QList<QUrl>{
                  QUrl::fromLocalFile(FolderName(other) + "/script/ITEMDATA.TXT"),
                  QUrl::fromLocalFile(FolderName(other) + "/client/Itemname-e.txt")}));
-    // Lines of an earlier folder, added by hand, open in the folder they
-    // were read from.
-    TempFolder third;
-    velkaro::testing::WriteSixListsFolder(third);
-    form_->SetDataFolder(QString::fromStdString(third.path()));
-    {
-      velkaro::ListBoxLines adding(form_->ListBox1, FolderName(*data_));
-      velkaro::Finding finding;
-      finding.text = "from the first folder";
-      finding.source = {"Script\\Itemdata.txt", 3};
-      adding.append(finding);
-    }
-    desktop.opened.clear();
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    doubleClick(form_->ListBox1, 0);
-    QCOMPARE(desktop.opened,
-             QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt")});
   }
 
   void statusTellsEachCheckAndItsCounts() {
@@ -1033,10 +996,11 @@ class MainWindowTest : public QObject {
     // Below ListBox6, across the client area.
     QVERIFY(status->geometry().top() >=
             form_->ListBox6->mapTo(form_.get(), QPoint(0, 97)).y());
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     const QRegularExpression items(
         "^Folder " + QRegularExpression::escape(folder) +
-        "    Items \\d\\d:\\d\\d:\\d\\d: 1 \u00b7 1 \u00b7 2$");
+        "    Items \\d\\d:\\d\\d:\\d\\d: 4 lines added \u00b7 1 missing in client "
+        "\u00b7 1 missing in script \u00b7 2 names differ$");
     QVERIFY2(items.match(form_->StatusText()).hasMatch(),
              qPrintable(form_->StatusText()));
     QCOMPARE(status->text(), form_->StatusText());
@@ -1051,7 +1015,7 @@ class MainWindowTest : public QObject {
     clean.Write("Script\\npcdata.txt", "npc_begin\tw\t5\t[y]\tnpc_end\n");
     clean.Write("client\\npcgrp.txt", "n\tnpc_id=5\tnpc_name=[y]\tn\n");
     form_->SetDataFolder(QString::fromStdString(clean.path()));
-    form_->Button2->click();
+    form_->Button2->click(); WaitForChecks();
     QVERIFY2(QRegularExpression(" NPCs \\d\\d:\\d\\d:\\d\\d: no findings$")
                  .match(form_->StatusText())
                  .hasMatch(),
@@ -1061,28 +1025,30 @@ class MainWindowTest : public QObject {
     // A check that fails says so too, beside the other check's counts.
     clean.Remove("client\\npcgrp.txt");
     MessageBoxAnswerer answerer;
-    form_->Button2->click();
-    QVERIFY(answerer.seen);
+    form_->Button2->click(); WaitForChecks();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     QVERIFY2(form_->StatusText().endsWith(": File not found."),
              qPrintable(form_->StatusText()));
   }
 
   void checkAllEmptiesTheListsAndRunsBoth() {
     const std::vector<QStringList> expected = ExpectedLines();
-    AddByHand(form_->ListBox2, {"a line of an earlier run"});
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
+    form_->Button1->click(); WaitForChecks();
     ShowForm();
     // F5 anywhere in the window.
     form_->ListBox4->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), form_->ListBox4);
     QTest::keyClick(form_->ListBox4, Qt::Key_F5);
+    WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
     QTest::keyClick(form_->Button2, Qt::Key_F5);
+    WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
     QVERIFY(form_->StatusText().contains(" Items "));
     QVERIFY(form_->StatusText().contains(" NPCs "));
     // The buttons still append.
-    form_->Button2->click();
+    form_->Button2->click(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox4), expected[3] + expected[3]);
   }
 
@@ -1093,7 +1059,7 @@ class MainWindowTest : public QObject {
                       "velkaro", "velkaro")
                 .value("checks/watchFiles")
                 .toBool());
-    form_->CheckAll();
+    form_->CheckAll(); WaitForChecks();
     const QStringList before = LinesOf(form_->ListBox5);
     QCOMPARE(before.size(), 1);
     // Rewritten in place: another NPC the script lacks.
@@ -1116,9 +1082,10 @@ class MainWindowTest : public QObject {
 
     // Remembered by the next window; switched off, nothing runs.
     form_ = std::make_unique<TForm1>();
+    form_->SetDataFolder(QString::fromStdString(data_->path()));
     QVERIFY(form_->Watching());
     form_->SetWatching(false);
-    form_->CheckAll();
+    form_->CheckAll(); WaitForChecks();
     data_->Write("client\\npcgrp.txt", "");
     QTest::qWait(velkaro::kWatchSettleMilliseconds + 300);
     QCOMPARE(form_->ListBox5->Count(), 1);
@@ -1127,7 +1094,7 @@ class MainWindowTest : public QObject {
   void openAtTheLineUsesTheEditorCommand() {
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     const QString itemdata = FolderName(*data_) + "/Script/Itemdata.txt";
     ListBox* box = form_->ListBox1;  // line 3 of Script\Itemdata.txt
 
@@ -1156,7 +1123,11 @@ class MainWindowTest : public QObject {
     MessageBoxAnswerer answerer;
     form_->OpenAtLine(*box, 0);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
-    QVERIFY(answerer.seen);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    // The command that failed is named first.
+    QCOMPARE(answerer.texts.size(), 2);
+    QCOMPARE(answerer.texts[0],
+             QStringLiteral("The editor command could not be started: gvim +%l %f"));
     QVERIFY2(answerer.text.startsWith(
                  "Neither the editor command nor the desktop could open " +
                  itemdata + "."),
@@ -1164,7 +1135,7 @@ class MainWindowTest : public QObject {
   }
 
   void copyReportHoldsEveryList() {
-    form_->CheckAll();
+    form_->CheckAll(); WaitForChecks();
     ActionOf(form_.get(), "Copy report")->trigger();
     const QString report = QGuiApplication::clipboard()->text();
     QCOMPARE(report, form_->ReportText());
@@ -1185,7 +1156,7 @@ class MainWindowTest : public QObject {
   void saveProposesANameInTheFolderAndAddsTheExtension() {
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     desktop.fileToSaveTo = FolderName(*data_) + "/mine";
     ActionOf(form_->ListBox3, "Save lines as\u2026")->trigger();
     QCOMPARE(desktop.saveProposed, FolderName(*data_) + "/velkaro-list-3.txt");
@@ -1193,42 +1164,6 @@ class MainWindowTest : public QObject {
     QVERIFY(!QFileInfo::exists(FolderName(*data_) + "/mine"));
     ActionOf(form_->ListBox1, "Save lines as\u2026")->trigger();
     QCOMPARE(desktop.saveProposed, FolderName(*data_) + "/velkaro-list-1.txt");
-  }
-
-  void commandLineHelpVersionAndOptions_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("exits");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output");  // the start of what is printed
-    // clang-format off
-    QTest::newRow("--help") << QStringList{"velkaro", "--help"} << true << 0 << "Usage: velkaro [options] [FOLDER]\n";
-    QTest::newRow("-h") << QStringList{"velkaro", "-h", "client"} << true << 0 << "Usage: velkaro";
-    QTest::newRow("--version") << QStringList{"velkaro", "--version"} << true << 0 << "velkaro " VELKARO_VERSION "\n";
-    QTest::newRow("unknown option") << QStringList{"velkaro", "--nope"} << true << 2 << "velkaro: Unknown option 'nope'.\nTry 'velkaro --help'";
-    QTest::newRow("bad --max-records") << QStringList{"velkaro", "--max-records", "0"} << true << 2 << "velkaro: --max-records needs";
-    QTest::newRow("folder") << QStringList{"velkaro", "client"} << false << 0 << "";
-    QTest::newRow("a folder named like an option") << QStringList{"velkaro", "--", "--help"} << false << 0 << "";
-    // clang-format on
-  }
-
-  void commandLineHelpVersionAndOptions() {
-    QFETCH(QStringList, arguments);
-    QFETCH(bool, exits);
-    QFETCH(int, exitCode);
-    QFETCH(QString, output);
-    const velkaro::StartOptions options = velkaro::ParseCommandLine(arguments);
-    QCOMPARE(options.exit, exits);
-    QCOMPARE(options.exitCode, exitCode);
-    if (exits) {
-      QVERIFY2(options.output.startsWith(output), qPrintable(options.output));
-    } else {
-      QCOMPARE(options.output, QString());
-      QCOMPARE(options.folder, FolderName(*data_) + "/" + arguments.last());
-    }
-    const velkaro::StartOptions limited = velkaro::ParseCommandLine(
-        {"velkaro", "--max-records", "20", "client"});
-    QCOMPARE(limited.maxRecords, std::optional<int>(20));
-    QCOMPARE(limited.folder, FolderName(*data_) + "/client");
   }
 
   void warningsAreCountedShownInToolTipsAndListed() {
@@ -1240,16 +1175,18 @@ class MainWindowTest : public QObject {
                  "item_begin\tweapon\t1\t[sword\titem_end\n"
                  "item_begin\tarmor\t2\t[shield]\titem_end\n"
                  "item_begin\tarmor\t3\t[helm]\titem_end\n");
-    form_->CheckAll();
+    form_->CheckAll(); WaitForChecks();
     const std::vector<velkaro::Warning>& warnings =
-        form_->Warnings(velkaro::CheckKind::kItems);
+        form_->Controller().Warnings(0);
     QCOMPARE(warnings.size(), size_t(1));
     QCOMPARE(warnings[0].file, std::string("Script\\Itemdata.txt"));
     QCOMPARE(warnings[0].line, int64_t(1));
-    QVERIFY2(form_->StatusText().contains(": 1 \u00b7 1 \u00b7 2, 1 warning    NPCs "),
+    QVERIFY2(form_->StatusText().contains(": 1 missing in client \u00b7 1 missing in "
+                                          "script \u00b7 2 names differ \u00b7 1 warning    NPCs "),
              qPrintable(form_->StatusText()));
     // The NPC files have none.
-    QVERIFY2(form_->StatusText().endsWith(": 1 \u00b7 1 \u00b7 1"),
+    QVERIFY2(form_->StatusText().endsWith(": 1 missing in client \u00b7 1 missing in "
+                                          "script \u00b7 1 name differs"),
              qPrintable(form_->StatusText()));
 
     ShowForm();
@@ -1265,7 +1202,7 @@ class MainWindowTest : public QObject {
                  "client\\weapongrp.txt, line 1\nWarning: " + warning);
     QToolTip::hideText();
     // A finding without warnings has none in its tool tip.
-    QVERIFY(!velkaro::LineToolTip(*box, 1).contains("Warning"));
+    QVERIFY(!ToolTipOf(box, 1).contains("Warning"));
 
     ActionOf(form_.get(), "Show warnings\u2026")->trigger();
     QDialog* dialog = form_->WarningsWindow();
@@ -1282,7 +1219,7 @@ class MainWindowTest : public QObject {
 
     // Mended, the list follows the next check.
     velkaro::testing::WriteSixListsFolder(*data_);
-    form_->CheckAll();
+    form_->CheckAll(); WaitForChecks();
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(),
              QStringLiteral("No warnings in the files the last checks read."));
@@ -1290,13 +1227,17 @@ class MainWindowTest : public QObject {
 
   void cancelledCheckLeavesTheListsAsTheyWere() {
     const std::vector<QStringList> expected = ExpectedLines();
-    form_->CheckAll();
+    form_->CheckAll(); WaitForChecks();
     const QString status = form_->StatusText();
-    // Cancelled as soon as it has started.
-    form_->SetCheckStartedHook([this] { form_->CancelCheck(); });
+    // Cancelled as soon as it has started, by Escape or the Cancel button.
+    ShowForm();
     MessageBoxAnswerer answerer;
     form_->Button1->click();
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    WaitForChecks();
     form_->Button2->click();
+    form_->CancelCheck();
+    WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(AllLines(), Joined(expected));
     QVERIFY2(QRegularExpression("    Items \\d\\d:\\d\\d:\\d\\d: cancelled, the lists are "
@@ -1309,10 +1250,11 @@ class MainWindowTest : public QObject {
     // Check all, cancelled, leaves them too; uninterrupted, it gives
     // exactly the lines of a check.
     form_->CheckAll();
+    form_->CancelCheck();
+    WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
-    form_->SetCheckStartedHook({});
-    AddByHand(form_->ListBox1, {"a line of an earlier run"});
-    form_->CheckAll();
+    form_->Button1->click(); WaitForChecks();
+    form_->CheckAll(); WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
   }
 
@@ -1330,7 +1272,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(program.exitStatus(), QProcess::NormalExit);
       QCOMPARE(program.exitCode(), 0);
       const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
-      QCOMPARE(output, velkaro::ParseCommandLine({"velkaro", option}).output);
+      QCOMPARE(output, QString::fromStdString(velkaro::ParseWindowCommandLine({option.toStdString()}).output));
     }
   }
 
@@ -1340,31 +1282,62 @@ class MainWindowTest : public QObject {
     form_->SetMaxRecords(2);
     {
       MessageBoxAnswerer answerer;
-      form_->Button1->click();  // three records in the group files
-      QVERIFY(answerer.seen);
+      form_->Button1->click(); WaitForChecks();  // three records in the group files
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
       QVERIFY2(answerer.text.startsWith("More than 2 records in client\\armorgrp.txt"),
                qPrintable(answerer.text));
     }
     QCOMPARE(AllLines(), QStringList{});
-    form_->Button2->click();  // two NPCs fit
+    form_->Button2->click(); WaitForChecks();  // two NPCs fit
     QCOMPARE(LinesOf(form_->ListBox4), ExpectedLines()[3]);
 
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "velkaro", "velkaro")
         .setValue("checks/maxRecords", 3);
     form_ = std::make_unique<TForm1>();
+    form_->SetDataFolder(QString::fromStdString(data_->path()));
     QCOMPARE(form_->MaxRecords(), 3);
     MessageBoxAnswerer answerer;
-    form_->Button1->click();
+    form_->Button1->click(); WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(LinesOf(form_->ListBox1), ExpectedLines()[0]);
+  }
+
+  // A folder named like markup is shown as it is named, never as markup.
+  void boxesShowPathsAsPlainText() {
+    TempFolder parent;
+    parent.MakeFolder("<b>data</b>");
+    const std::string folder = parent.path() + "/<b>data</b>";
+    TempFolder copy;  // the six lists' files, less client
+    velkaro::testing::WriteSixListsFolder(copy);
+    std::filesystem::copy(copy.path() + "/Script", folder + "/Script",
+                          std::filesystem::copy_options::recursive);
+    form_->SetDataFolder(QString::fromStdString(folder));
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    QCOMPARE(answerer.textFormat, Qt::PlainText);
+    QVERIFY2(answerer.informativeText.contains("<b>data</b>"),
+             qPrintable(answerer.informativeText));
+  }
+
+  // Help that cannot be written is an error, with its cause.
+  void helpOntoAFullDiskFails() {
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(VELKARO_WINDOW_BIN, {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(program.readAllStandardError())
+                .startsWith("velkaro: cannot write the output: "));
   }
 
   void noDataFolderSaysSoOnAClick() {
     form_->SetDataFolder(QString());
     QCOMPARE(form_->StatusText(), QStringLiteral("No data folder"));
     MessageBoxAnswerer answerer;
-    form_->Button1->click();
-    QVERIFY(answerer.seen);
+    form_->Button1->click(); WaitForChecks();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     QCOMPARE(answerer.text, QString::fromUtf8(
         "No data folder: choose one with \u201cOpen data folder\u2026\u201d."));
     QCOMPARE(AllLines(), QStringList{});

@@ -47,12 +47,8 @@ std::string_view ListBoxModel::LineBytes(int row) const {
   return rows_[size_t(row)].bytes;
 }
 
-LineSource ListBoxModel::SourceOf(int row) const {
-  return IsRow(row) ? rows_[size_t(row)].source : LineSource();
-}
-
-void ListBoxModel::Hold(std::string_view bytes, const LineSource& source) {
-  rows_.push_back({std::string(UpToByte0(bytes)), source});
+void ListBoxModel::Hold(std::string_view bytes) {
+  rows_.push_back({std::string(UpToByte0(bytes))});
 }
 
 void ListBoxModel::AddHeld() {

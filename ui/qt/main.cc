@@ -1,24 +1,37 @@
 // Velkaro: compares the item and NPC ids and system names of a game's
 // script data ("Script") with its client data ("client"), both read from the
-// folder named on the command line (`velkaro [FOLDER]`), by default the one
-// the program is started in.
+// folder named on the command line (`velkaro [FOLDER]`, ui/command_line.h).
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "ui/command_line.h"
 #include "ui/qt/application_title.h"
 #include "ui/qt/main_window.h"
-#include "ui/window_behaviour.h"
 
 namespace {
 
-int Print(const velkaro::StartOptions& options) {
-  const QByteArray text = options.output.toLocal8Bit();
-  std::fputs(text.constData(), options.exitCode == 0 ? stdout : stderr);
-  return options.exitCode;
+std::vector<std::string> Arguments(const QStringList& all) {
+  std::vector<std::string> arguments;
+  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+  return arguments;
+}
+
+// Help, version and the errors of the arguments; a write that fails (a full
+// disk, a closed pipe) is an error too.
+int Print(const velkaro::WindowStartOptions& options) {
+  FILE* out = options.exit_code == 0 ? stdout : stderr;
+  const QByteArray text = QString::fromStdString(options.output).toLocal8Bit();
+  if (std::fputs(text.constData(), out) < 0 || std::fflush(out) != 0) {
+    std::fprintf(stderr, "velkaro: cannot write the %s: %s\n",
+                 options.exit_code == 0 ? "output" : "error",
+                 std::strerror(errno));
+    return options.exit_code == 0 ? 1 : options.exit_code;
+  }
+  return options.exit_code;
 }
 
 }  // namespace
@@ -28,8 +41,9 @@ int main(int argc, char* argv[]) {
   // one. Other arguments wait until Qt has taken out its own options.
   QStringList raw;
   for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-  if (const velkaro::StartOptions early = velkaro::ParseCommandLine(raw);
-      early.exit && early.exitCode == 0) {
+  if (const velkaro::WindowStartOptions early =
+          velkaro::ParseWindowCommandLine(Arguments(raw));
+      early.exit && early.exit_code == 0) {
     return Print(early);
   }
   QApplication application(argc, argv);
@@ -39,22 +53,11 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(
       velkaro::ApplicationTitle(QApplication::applicationFilePath()));
   // QApplication has taken out Qt's own options.
-  const velkaro::StartOptions options =
-      velkaro::ParseCommandLine(QApplication::arguments());
+  const velkaro::WindowStartOptions options =
+      velkaro::ParseWindowCommandLine(Arguments(QApplication::arguments()));
   if (options.exit) return Print(options);
   velkaro::TForm1 Form1;
-  if (options.maxRecords) Form1.SetMaxRecords(*options.maxRecords);
-  if (QFileInfo(options.folder).isDir()) {
-    Form1.SetDataFolder(options.folder);
-  } else {
-    // The window opens on no folder, with "Open data folder…" at hand.
-    Form1.SetDataFolder(QString());
-    Form1.show();
-    QMessageBox::critical(
-        &Form1, QApplication::applicationName(),
-        QString::fromStdString(velkaro::NoSuchFolderText(
-            QDir::toNativeSeparators(options.folder).toStdString())));
-  }
   Form1.show();
+  Form1.Controller().Start(options, QDir::currentPath().toStdString());
   return application.exec();
 }

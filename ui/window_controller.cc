@@ -1,0 +1,726 @@
+#include "ui/window_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "checks/cp1251.h"
+#include "checks/errors.h"
+#include "checks/warnings.h"
+
+namespace velkaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && fs::is_directory(PathOf(path), error);
+}
+
+// Absolute, without "." and "..", and without a separator at its end but
+// where it is a root ("/", "C:\").
+std::string AbsoluteFolder(const std::string& folder) {
+  std::error_code error;
+  fs::path path = fs::absolute(PathOf(folder), error);
+  if (error) path = PathOf(folder);
+  path = path.lexically_normal();
+  if (!path.has_filename() && path.has_parent_path() &&
+      path != path.root_path()) {
+    path = path.parent_path();
+  }
+  return Utf8Of(path);
+}
+
+std::string Utf16ToUtf8(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// UTF-8 as Windows-1251, the bytes of a list's line; '?' for what it lacks.
+std::string Utf8ToCp1251(std::string_view text) {
+  std::u16string high;  // what the bytes 0x80 to 0xFF stand for
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    high += Cp1251ToUtf16(std::string(1, char(byte)))[0];
+  }
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    uint32_t code = c;
+    size_t length = 1;
+    if (c >= 0xF0) {
+      length = 4, code = c & 0x07;
+    } else if (c >= 0xE0) {
+      length = 3, code = c & 0x0F;
+    } else if (c >= 0xC0) {
+      length = 2, code = c & 0x1F;
+    }
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += length;
+    if (code < 0x80) {
+      out += char(code);
+      continue;
+    }
+    const size_t at = high.find(char16_t(code));
+    out += code <= 0xFFFF && at != std::u16string::npos ? char(0x80 + at) : '?';
+  }
+  return out;
+}
+
+std::string ClockText(const LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year,
+                t.month, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+size_t CheckIndex(CheckKind check) {
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    if (kButtons[i].check == check) return i;
+  }
+  return 0;
+}
+
+int ListCount() {
+  int most = 0;
+  for (const ButtonBehaviour& button : kButtons) {
+    for (int list : button.lists) most = std::max(most, list);
+  }
+  return most;
+}
+
+// The check whose lists hold list `list`, and the list's place among them.
+std::pair<size_t, size_t> ListPlace(int list) {
+  for (size_t b = 0; b < kButtons.size(); ++b) {
+    for (size_t i = 0; i < kButtons[b].lists.size(); ++i) {
+      if (kButtons[b].lists[i] == list) return {b, i};
+    }
+  }
+  return {0, 0};
+}
+
+std::string CaseFolded(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+struct WindowController::Run {
+  std::vector<size_t> checks;
+  bool check_all = false;
+  bool watch_started = false;
+  bool stale = false;  // the folder changed: its lines go nowhere
+  std::unique_ptr<CheckWorker> worker;
+};
+
+WindowController::WindowController(WindowView& view, SettingsStore& settings,
+                                   ControllerOptions options)
+    : view_(view), settings_(settings), options_(std::move(options)) {
+  lists_.resize(size_t(ListCount()));
+  outcomes_.resize(kButtons.size());
+  warnings_.resize(kButtons.size());
+  warnings_errors_.resize(kButtons.size());
+  if (const std::optional<std::string> n = settings_.Text(kSettingMaxRecords)) {
+    const WindowStartOptions parsed =
+        ParseWindowCommandLine({"--max-records", *n});
+    if (parsed.max_records) max_records_ = *parsed.max_records;
+  }
+  const std::optional<std::string> watch = settings_.Text(kSettingWatchFiles);
+  watching_ = watch && (*watch == "true" || *watch == "1");
+}
+
+WindowController::~WindowController() {
+  // The run's thread ends before the tables it borrows go.
+  if (run_ != nullptr) run_->worker.reset();
+}
+
+void WindowController::Start(const WindowStartOptions& options,
+                             const std::string& current_folder) {
+  if (options.max_records) SetMaxRecords(*options.max_records);
+  if (options.folder) {
+    if (!IsFolder(*options.folder)) {
+      SetFolder("");
+      view_.ShowMessage(NoSuchFolderText(AbsoluteFolder(*options.folder)));
+      return;
+    }
+    SetFolder(*options.folder);
+    CheckAll();
+    return;
+  }
+  const auto holds_data = [](const std::string& folder) {
+    if (!IsFolder(folder)) return false;
+    const std::unique_ptr<Env> env = NewDiskEnv(folder);
+    return IsFolder(env->DiskPath("Script")) || IsFolder(env->DiskPath("client"));
+  };
+  if (holds_data(current_folder)) {
+    SetFolder(current_folder);
+  } else if (const std::optional<std::string> last =
+                 settings_.Text(kSettingLastFolder);
+             last && holds_data(*last)) {
+    SetFolder(*last);
+  } else {
+    SetFolder("");
+  }
+}
+
+// ---- Checks ---------------------------------------------------------------
+
+void WindowController::ClickButton(size_t button) {
+  if (button < kButtons.size()) StartRun({button}, false, false);
+}
+
+void WindowController::CheckAll() {
+  std::vector<size_t> all;
+  for (size_t i = 0; i < kButtons.size(); ++i) all.push_back(i);
+  StartRun(std::move(all), true, false);
+}
+
+void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
+                                bool watch_started) {
+  if (run_ != nullptr) return;  // one run at a time
+  if (folder_.empty()) {
+    // Said once, as the error box of every check would say it.
+    view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
+                             {}, {}});
+    return;
+  }
+  if (tables_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records_);
+  auto run = std::make_unique<Run>();
+  run->checks = checks;
+  run->check_all = check_all;
+  run->watch_started = watch_started;
+  std::vector<CheckKind> kinds;
+  for (size_t check : checks) kinds.push_back(kButtons[check].check);
+  run_ = std::move(run);
+  run_->worker = std::make_unique<CheckWorker>(
+      std::move(kinds), folder_, *tables_, options_.make_env,
+      [this] { view_.WakeFromWorker(); });
+  view_.StartTimer(WindowTimer::kProgress, kProgressDelayMilliseconds);
+}
+
+void WindowController::Cancel() {
+  if (run_ != nullptr) run_->worker->Cancel();
+}
+
+void WindowController::OnTimer(WindowTimer timer) {
+  switch (timer) {
+    case WindowTimer::kProgress: {
+      if (run_ == nullptr) return;
+      const CheckWorker& worker = *run_->worker;
+      const size_t current = std::min(worker.Current(), run_->checks.size() - 1);
+      const uint64_t done = worker.BytesRead(), total = worker.BytesTotal();
+      std::string text = std::string(kButtons[run_->checks[current]].status_name) +
+                         ": " + ProgressText(done, total);
+      if (run_->checks.size() > 1) {
+        text += " \u00b7 check " + std::to_string(current + 1) + " of " +
+                std::to_string(run_->checks.size());
+      }
+      const int per_mille =
+          total == 0 ? 0
+                     : int((current * 1000 + done * 1000 / total) /
+                           run_->checks.size());
+      view_.ShowProgress(text, per_mille);
+      view_.StartTimer(WindowTimer::kProgress, 100);
+      return;
+    }
+    case WindowTimer::kSettle:
+      if (!watching_) return;
+      if (run_ != nullptr) {  // after the run that reads
+        view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
+        return;
+      }
+      // An editor that saves by renaming leaves the watch on the old file.
+      RefreshWatch();
+      if (!folder_.empty()) {
+        std::vector<size_t> all;
+        for (size_t i = 0; i < kButtons.size(); ++i) all.push_back(i);
+        StartRun(std::move(all), true, true);
+      }
+      return;
+  }
+}
+
+void WindowController::OnRunEnded() {
+  if (run_ == nullptr || !run_->worker->Done()) return;
+  std::unique_ptr<Run> run = std::move(run_);
+  std::optional<std::vector<CheckRunResult>> results = run->worker->Take();
+  run->worker.reset();
+  view_.StopTimer(WindowTimer::kProgress);
+  view_.HideProgress();
+  if (tables_ != nullptr && tables_->itemdata.capacity() != max_records_) {
+    tables_.reset();  // made anew at the next run, with the new size
+  }
+  const LocalTime now = view_.Now();
+  const ClockTime clock{now.hour, now.minute, now.second};
+  std::optional<ErrorBox> first_error;
+  if (!run->stale) {
+    checked_at_ = now;
+    if (!results) {
+      for (size_t check : run->checks) {
+        CheckOutcome& outcome = OutcomeOf(check);
+        outcome.end = CheckOutcome::End::kCancelled;
+        outcome.time = clock;
+        outcome.added.reset();
+      }
+    } else {
+      for (CheckRunResult& result : *results) {
+        const size_t check = CheckIndex(result.check);
+        const ButtonBehaviour& button = kButtons[check];
+        CheckOutcome outcome;
+        outcome.time = clock;
+        int64_t added = 0;
+        for (size_t i = 0; i < button.lists.size(); ++i) {
+          const int list = button.lists[i];
+          std::vector<HeldFinding>& lines = Lines(list);
+          if (run->check_all) {
+            lines.clear();
+            view_.ClearList(list);
+          }
+          const size_t first = lines.size();
+          lines.reserve(first + result.lists[i].size());
+          for (HeldFinding& finding : result.lists[i]) {
+            lines.push_back(std::move(finding));
+          }
+          added += int64_t(lines.size() - first);
+          if (lines.size() > first) view_.AppendLines(list, lines, first);
+          outcome.counts[i] = int64_t(lines.size());
+        }
+        if (!run->check_all) outcome.added = added;
+        warnings_[check].clear();
+        warnings_errors_[check].clear();
+        if (result.error_box) {
+          outcome.end = CheckOutcome::End::kFailed;
+          outcome.error = result.error_box->text;
+          // Read while editing: the status line says which file.
+          if (run->watch_started) {
+            outcome.error += " " + result.error_box->where;
+            // Read while editing, the emptied lists say why they are empty:
+            // one line in the check's first list, with no record.
+            HeldFinding notice;
+            notice.list = button.lists[0];
+            notice.text = Utf8ToCp1251(std::string(button.status_name) +
+                                       " check stopped: " + outcome.error);
+            std::vector<HeldFinding>& first = Lines(notice.list);
+            first.push_back(std::move(notice));
+            view_.AppendLines(button.lists[0], first, first.size() - 1);
+          }
+          if (!first_error) first_error = result.error_box;
+        } else if (result.warnings) {
+          warnings_[check] = std::move(*result.warnings);
+          outcome.warnings = int64_t(warnings_[check].size());
+        } else {
+          warnings_errors_[check] = result.warnings_error;
+        }
+        outcomes_[check] = outcome;
+      }
+    }
+    ShowStatus();
+    view_.WarningsChanged();
+    // A run that the watch started says what went wrong in the status line
+    // only, rather than in a box in the middle of an edit.
+    if (first_error && !run->watch_started) view_.ShowError(*first_error);
+  }
+  if (close_when_ended_) {
+    view_.CloseWindow();
+    return;
+  }
+  if (check_all_when_ended_) {
+    check_all_when_ended_ = false;
+    CheckAll();
+  }
+}
+
+bool WindowController::CanClose() {
+  if (run_ == nullptr) return true;
+  close_when_ended_ = true;
+  run_->worker->Cancel();
+  return false;
+}
+
+// ---- The data folder ----------------------------------------------------
+
+void WindowController::OpenFolder(const std::string& path) {
+  std::string folder = AbsoluteFolder(path);
+  std::error_code error;
+  if (!fs::is_directory(PathOf(folder), error)) {
+    folder = Utf8Of(PathOf(folder).parent_path());
+  }
+  const auto holds_data = [](const std::string& f) {
+    const std::unique_ptr<Env> env = NewDiskEnv(f);
+    return IsFolder(env->DiskPath("Script")) || IsFolder(env->DiskPath("client"));
+  };
+  if (!holds_data(folder)) {
+    const std::string name = CaseFolded(Utf8Of(PathOf(folder).filename()));
+    const std::string parent = Utf8Of(PathOf(folder).parent_path());
+    if ((name == "script" || name == "client") && holds_data(parent)) {
+      folder = parent;
+    } else {
+      view_.ShowMessage("There is no folder Script or client in " + folder + ".",
+                        "Choose the folder that holds both.");
+      return;
+    }
+  }
+  SetFolder(folder);
+  if (run_ != nullptr) {
+    check_all_when_ended_ = true;  // once the stale run has stopped
+  } else {
+    CheckAll();
+  }
+}
+
+void WindowController::ChooseFolder() {
+  std::string start = folder_;
+  if (start.empty()) start = settings_.Text(kSettingLastFolder).value_or("");
+  if (const std::optional<std::string> chosen = view_.ChooseFolder(start)) {
+    if (!chosen->empty()) OpenFolder(*chosen);
+  }
+}
+
+void WindowController::SetFolder(const std::string& folder) {
+  const std::string absolute = folder.empty() ? folder : AbsoluteFolder(folder);
+  if (absolute != folder_) {
+    if (run_ != nullptr) {
+      // The run reads the folder it was given, through an Env of its own;
+      // what it finds is for the lists of that folder only.
+      run_->stale = true;
+      run_->worker->Cancel();
+    }
+    for (size_t i = 0; i < lists_.size(); ++i) {
+      lists_[i].clear();
+      view_.ClearList(int(i + 1));
+    }
+    for (auto& outcome : outcomes_) outcome.reset();
+    for (auto& warnings : warnings_) warnings.clear();
+    for (auto& error : warnings_errors_) error.clear();
+    checked_at_.reset();
+    view_.WarningsChanged();
+  }
+  folder_ = absolute;
+  folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(folder_);
+  if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
+  ShowToolTips();
+  RefreshWatch();
+  ShowStatus();
+}
+
+void WindowController::SetMaxRecords(int max_records) {
+  if (max_records < 1) return;
+  max_records_ = max_records;
+  // The tables of a run that reads stay until it has ended.
+  if (run_ == nullptr) tables_.reset();
+}
+
+// ---- Watching -----------------------------------------------------------
+
+void WindowController::SetWatching(bool on) {
+  watching_ = on;
+  settings_.SetText(kSettingWatchFiles, on ? "true" : "false");
+  RefreshWatch();
+}
+
+void WindowController::RefreshWatch() {
+  if (!watching_ || folder_.empty()) {
+    view_.StopTimer(WindowTimer::kSettle);
+    view_.WatchPaths({}, {});
+    return;
+  }
+  std::vector<std::string> paths;
+  const auto add = [&paths](const std::string& path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+      paths.push_back(path);
+    }
+  };
+  std::error_code error;
+  if (!IsFolder(folder_)) {
+    // A folder that is gone, or not yet made again: its parent shows when
+    // it comes back.
+    add(Utf8Of(PathOf(folder_).parent_path()));
+  } else {
+    add(folder_);
+    for (std::string_view name : kDataFiles) {
+      const std::string path = folder_env_->DiskPath(std::string(name));
+      if (fs::exists(PathOf(path), error)) add(path);
+      // A file saved by renaming a new one in its place, or made anew,
+      // shows as a change of its folder.
+      const std::string parent = Utf8Of(PathOf(path).parent_path());
+      if (IsFolder(parent)) add(parent);
+    }
+  }
+  view_.WatchPaths(folder_, paths);
+}
+
+void WindowController::OnFilesChanged() {
+  // Each change, also a file saved in several writes, starts the wait anew.
+  if (watching_) view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
+}
+
+// ---- Lines ----------------------------------------------------------------
+
+std::vector<HeldFinding>& WindowController::Lines(int list) {
+  return lists_.at(size_t(list - 1));
+}
+
+const std::vector<HeldFinding>& WindowController::Lines(int list) const {
+  return lists_.at(size_t(list - 1));
+}
+
+size_t WindowController::LineCount(int list) const {
+  return list >= 1 && size_t(list) <= lists_.size() ? Lines(list).size() : 0;
+}
+
+const HeldFinding& WindowController::Line(int list, size_t row) const {
+  return Lines(list).at(row);
+}
+
+std::string WindowController::LineText(int list, size_t row) const {
+  if (row >= LineCount(list)) return {};
+  return Utf16ToUtf8(ShownLine(Line(list, row).text));
+}
+
+std::string WindowController::LineToolTip(int list, size_t row) const {
+  if (row >= LineCount(list)) return {};
+  const HeldFinding& line = Line(list, row);
+  const std::vector<Warning>& warnings = warnings_[ListPlace(list).first];
+  std::string words = WarningsAt(warnings, line.file, line.line);
+  if (line.mismatch && !line.client_file.empty()) {
+    const std::string client =
+        WarningsAt(warnings, line.client_file, line.client_line);
+    if (!words.empty() && !client.empty()) words += '\n';
+    words += client;
+  }
+  return LineSourceToolTip({line.file, line.line}, line.mismatch,
+                           {line.client_file, line.client_line}, words);
+}
+
+bool WindowController::CanOpen(int list, size_t row, bool client_record) const {
+  if (row >= LineCount(list)) return false;
+  const HeldFinding& line = Line(list, row);
+  return !(client_record ? line.client_file : line.file).empty();
+}
+
+void WindowController::OpenAtLine(int list, size_t row, bool client_record) {
+  if (!CanOpen(list, row, client_record)) return;
+  const HeldFinding& line = Line(list, row);
+  if (client_record) {
+    OpenFile(line.client_file, line.client_line);
+  } else {
+    OpenFile(line.file, line.line);
+  }
+}
+
+void WindowController::OpenFile(const std::string& file, int64_t line) {
+  if (folder_env_ == nullptr) return;
+  // With the system's own separators, for any program.
+  const std::string path =
+      Utf8Of(PathOf(folder_env_->DiskPath(file)).make_preferred());
+  std::string command = EditorCommand();
+  command.erase(0, command.find_first_not_of(" \t"));
+  command.erase(command.find_last_not_of(" \t") + 1);
+  if (!command.empty()) {
+    const std::vector<std::string> words = EditorArguments(command, path, line);
+    if (!words.empty() && view_.StartProgram(words)) return;
+    // Said first, so that a mistyped command is not hidden by whatever
+    // the desktop opens instead.
+    view_.ShowMessage("The editor command could not be started: " + command,
+                      "Set it with \u201cEditor command\u2026\u201d.");
+  }
+  if (view_.OpenWithDesktop(path)) return;
+  view_.ShowMessage(CannotOpenText(path, !command.empty()));
+}
+
+void WindowController::CopyLine(int list, size_t row) {
+  if (row < LineCount(list)) view_.PutOnClipboard(LineText(list, row));
+}
+
+std::string WindowController::ListText(int list) const {
+  std::string text;
+  for (size_t row = 0; row < LineCount(list); ++row) {
+    text += LineText(list, row);
+    text += '\n';
+  }
+  return text;
+}
+
+void WindowController::CopyAllLines(int list) { view_.PutOnClipboard(ListText(list)); }
+
+void WindowController::SaveLines(int list) {
+  const std::string base = folder_.empty() ? std::string(".") : folder_;
+  const std::string proposed =
+      Utf8Of(PathOf(base) / PathOf(ProposedSaveName(list)));
+  const std::optional<std::string> chosen = view_.ChooseSaveFile(proposed);
+  if (!chosen || chosen->empty()) return;
+  // Before the question whether to replace, so that it names the file that
+  // will be written.
+  const std::string path = WithTextExtension(*chosen);
+  std::error_code error;
+  const fs::file_status status = fs::status(PathOf(path), error);
+  if (fs::exists(status)) {
+    // Saving puts a new file in the target's place: a device or a pipe
+    // there would be replaced by a file rather than written to.
+    if (!fs::is_regular_file(status)) {
+      view_.ShowMessage(std::string(kCannotSave), NotARegularFileText(path));
+      return;
+    }
+    if (!view_.AskReplace(path)) return;
+  }
+  std::string bytes;
+  if (options_.windows_text) {
+    bytes = "\xEF\xBB\xBF";
+    for (size_t row = 0; row < LineCount(list); ++row) {
+      bytes += LineText(list, row) + "\r\n";
+    }
+  } else {
+    bytes = ListText(list);
+  }
+  const std::string reason = view_.WriteFileSafely(path, bytes);
+  if (!reason.empty()) {
+    view_.ShowMessage(std::string(kCannotSave),
+                      reason.rfind(path, 0) == 0 ? reason : path + ": " + reason);
+  }
+}
+
+void WindowController::ClearList(int list) {
+  if (list < 1 || size_t(list) > lists_.size()) return;
+  Lines(list).clear();
+  view_.ClearList(list);
+  const auto [check, place] = ListPlace(list);
+  if (outcomes_[check]) {
+    outcomes_[check]->counts[place] = 0;
+    ShowStatus();
+  }
+}
+
+// ---- The rest -------------------------------------------------------------
+
+CheckOutcome& WindowController::OutcomeOf(size_t check) {
+  if (!outcomes_[check]) outcomes_[check].emplace();
+  return *outcomes_[check];
+}
+
+std::string WindowController::StatusText() const {
+  return StatusLine(folder_, outcomes_[CheckIndex(CheckKind::kItems)],
+                    outcomes_[CheckIndex(CheckKind::kNpcs)]);
+}
+
+void WindowController::ShowStatus() { view_.ShowStatus(StatusText()); }
+
+std::string WindowController::ButtonToolTipText(size_t button) const {
+  return ButtonToolTip(kButtons.at(button).check, folder_);
+}
+
+void WindowController::ShowToolTips() {
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    view_.SetButtonToolTip(i, ButtonToolTipText(i));
+  }
+}
+
+std::string WindowController::ReportText() const {
+  std::array<std::vector<ReportLine>, 6> lists;
+  for (int list = 1; list <= int(std::min<size_t>(lists_.size(), 6)); ++list) {
+    for (size_t row = 0; row < LineCount(list); ++row) {
+      const HeldFinding& finding = Line(list, row);
+      ReportLine line;
+      line.text = LineText(list, row);
+      line.source = {finding.file, finding.line};
+      line.mismatch = finding.mismatch;
+      line.client = {finding.client_file, finding.client_line};
+      lists[size_t(list - 1)].push_back(std::move(line));
+    }
+  }
+  const std::string time =
+      checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
+  std::string text = velkaro::ReportText(folder_, time, lists);
+  text += "\nWarnings\n";
+  for (const std::string& line : WarningLines()) text += "    " + line + "\n";
+  return text;
+}
+
+void WindowController::CopyReport() { view_.PutOnClipboard(ReportText()); }
+
+std::vector<std::string> WindowController::WarningLines() const {
+  std::vector<std::string> lines;
+  for (size_t check = 0; check < kButtons.size(); ++check) {
+    for (const Warning& warning : warnings_[check]) {
+      lines.push_back(WarningListLine(warning));
+    }
+    if (!warnings_errors_[check].empty()) {
+      lines.push_back(std::string(kButtons[check].status_name) +
+                      ": the warnings could not be read: " +
+                      warnings_errors_[check]);
+    }
+  }
+  if (lines.empty()) lines.emplace_back("No warnings in the files the last checks read.");
+  return lines;
+}
+
+void WindowController::OpenWarning(size_t index) {
+  // In the order of WarningLines.
+  for (size_t check = 0; check < kButtons.size(); ++check) {
+    const std::vector<Warning>& warnings = warnings_[check];
+    if (index < warnings.size()) {
+      OpenFile(warnings[index].file, warnings[index].line);
+      return;
+    }
+    index -= warnings.size();
+    if (!warnings_errors_[check].empty()) {
+      if (index == 0) return;
+      --index;
+    }
+  }
+}
+
+void WindowController::CopyWarnings() {
+  std::string text;
+  for (const std::string& line : WarningLines()) text += line + "\n";
+  view_.PutOnClipboard(text);
+}
+
+std::string WindowController::EditorCommand() {
+  return settings_.Text(kSettingEditorCommand).value_or("");
+}
+
+void WindowController::ChooseEditorCommand() {
+  if (const std::optional<std::string> command =
+          view_.AskEditorCommand(EditorCommand())) {
+    settings_.SetText(kSettingEditorCommand, *command);
+  }
+}
+
+}  // namespace velkaro

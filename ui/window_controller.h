@@ -1,0 +1,152 @@
+// The window's controller: the state and the flow of the one window, written
+// once for both front ends. It owns the data folder, the tables, the run of
+// checks that reads (ui/check_worker.h), how the last checks ended, their
+// warnings, and the lines of the lists with the records they come from; it
+// decides what a button, Check all, a folder change or drop, a file change,
+// Cancel and closing do at each moment, and what the status line, tool tips,
+// boxes, the report and the warnings list say. A front end draws, forwards
+// its widgets' events here and does what WindowView asks (ui/window_view.h).
+//
+// Everything here runs on the window's thread; a run's end arrives through
+// WindowView::WakeFromWorker, which the front end turns into a call of
+// OnRunEnded on that thread. No call waits for a check.
+//
+// Checks are addressed by their place in kButtons (ui/window_behaviour.h),
+// lists by their number (1 to 6).
+#ifndef VELKARO_UI_WINDOW_CONTROLLER_H_
+#define VELKARO_UI_WINDOW_CONTROLLER_H_
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checks/check_tables.h"
+#include "ui/check_worker.h"
+#include "ui/command_line.h"
+#include "ui/window_behaviour.h"
+#include "ui/window_view.h"
+
+namespace velkaro {
+
+struct ControllerOptions {
+  // Saved lists: UTF-8 with a byte order mark and CR LF (what Notepad reads
+  // on Windows) rather than UTF-8 with LF.
+  bool windows_text = false;
+  EnvMaker make_env = DiskEnvMaker();
+};
+
+class WindowController {
+ public:
+  WindowController(WindowView& view, SettingsStore& settings,
+                   ControllerOptions options = {});
+  ~WindowController();
+  WindowController(const WindowController&) = delete;
+  WindowController& operator=(const WindowController&) = delete;
+
+  // The program's start: the folder given is checked at once; without one,
+  // the current folder when it holds Script or client, else the last data
+  // folder remembered.
+  void Start(const WindowStartOptions& options,
+             const std::string& current_folder);
+
+  // ---- Checks
+  // Appends the check's lines to its three lists.
+  void ClickButton(size_t button);
+  // Runs every check; each check's lists get its lines in place of theirs
+  // once the whole run has ended, so a cancelled Check all leaves them.
+  void CheckAll();
+  // Stops the run that reads (Escape, the Cancel button).
+  void Cancel();
+  bool Running() const { return run_ != nullptr; }
+  // From the worker, on the window's thread.
+  void OnRunEnded();
+  void OnTimer(WindowTimer timer);
+  // False while a run reads: it is cancelled, and CloseWindow follows once
+  // it has ended.
+  bool CanClose();
+
+  // ---- The data folder
+  // A folder (or a file, or a Script or client folder, meaning the folder
+  // that holds it) becomes the data folder and is checked at once; a folder
+  // that holds neither Script nor client is refused with a message.
+  void OpenFolder(const std::string& path);
+  void Drop(const std::string& path) { OpenFolder(path); }
+  void ChooseFolder();
+  // Sets the folder as it is ("" for none), without a check; another one
+  // empties the lists.
+  void SetFolder(const std::string& folder);
+  const std::string& Folder() const { return folder_; }
+
+  void SetMaxRecords(int max_records);
+  int MaxRecords() const { return max_records_; }
+
+  // ---- Watching the files
+  void SetWatching(bool on);
+  bool Watching() const { return watching_; }
+  void OnFilesChanged();
+
+  // ---- Lines
+  size_t LineCount(int list) const;
+  const HeldFinding& Line(int list, size_t row) const;
+  // The line as shown, UTF-8.
+  std::string LineText(int list, size_t row) const;
+  // Below the line in its tool tip: its records and their warnings.
+  std::string LineToolTip(int list, size_t row) const;
+  bool CanOpen(int list, size_t row, bool client_record = false) const;
+  void OpenAtLine(int list, size_t row, bool client_record = false);
+  void CopyLine(int list, size_t row);
+  void CopyAllLines(int list);
+  void SaveLines(int list);
+  void ClearList(int list);
+
+  // ---- The rest of the window
+  std::string StatusText() const;
+  std::string ButtonToolTipText(size_t button) const;
+  std::string ReportText() const;
+  void CopyReport();
+  // The warnings list: one line each, or one that says there are none.
+  std::vector<std::string> WarningLines() const;
+  // The warnings of the last run of check `check` that ended well.
+  const std::vector<Warning>& Warnings(size_t check) const {
+    return warnings_.at(check);
+  }
+  void OpenWarning(size_t index);
+  void CopyWarnings();
+  std::string EditorCommand();
+  void ChooseEditorCommand();
+
+ private:
+  struct Run;
+  void StartRun(std::vector<size_t> checks, bool check_all, bool watch_started);
+  void ShowStatus();
+  void ShowToolTips();
+  void RefreshWatch();
+  std::vector<HeldFinding>& Lines(int list);
+  const std::vector<HeldFinding>& Lines(int list) const;
+  void OpenFile(const std::string& file, int64_t line);
+  std::string ListText(int list) const;
+  CheckOutcome& OutcomeOf(size_t check);
+
+  WindowView& view_;
+  SettingsStore& settings_;
+  ControllerOptions options_;
+  std::string folder_;
+  std::unique_ptr<Env> folder_env_;  // for paths on disk; no run reads it
+  int max_records_ = kDefaultMaxRecords;
+  std::unique_ptr<CheckTables> tables_;  // lent to the run that reads
+  std::unique_ptr<Run> run_;
+  bool close_when_ended_ = false;
+  bool check_all_when_ended_ = false;  // a folder changed during a run
+  bool watching_ = false;
+  std::vector<std::vector<HeldFinding>> lists_;
+  std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
+  std::vector<std::vector<Warning>> warnings_;         // by check
+  std::vector<std::string> warnings_errors_;           // by check
+  std::optional<LocalTime> checked_at_;  // when the last run ended
+};
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WINDOW_CONTROLLER_H_
