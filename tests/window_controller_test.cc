@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,10 @@
 #include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace velkaro {
 namespace {
@@ -476,7 +481,13 @@ TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   EXPECT_NE(view_.status.find("Items 12:03:04: File not found. client\\armorgrp.txt in "),
             std::string::npos)
       << view_.status;
-  EXPECT_TRUE(view_.List(1).empty());  // Check all: the failed check's lists
+  // The failed check's lists say so in one line each.
+  for (int list = 1; list <= 3; ++list) {
+    EXPECT_EQ(view_.List(list), std::vector<std::u16string>{
+                                    u"The check failed: File not found. "
+                                    u"client\\armorgrp.txt"})
+        << list;
+  }
   EXPECT_EQ(view_.List(4), expected[3]);
 
   // The same error from a button: in a box.
@@ -484,6 +495,82 @@ TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   view_.EndRun(*controller);
   ASSERT_EQ(view_.errors.size(), 1u);
   EXPECT_EQ(view_.errors[0].text, "File not found.");
+}
+
+// A check that fails in the watch's Check all, where no box is shown, must
+// not look like one that found nothing: each of its lists holds one line
+// that names the error, in place of the lines read before it, which no
+// count, report or click takes for findings.
+TEST_F(ControllerTest, AFailedCheckAllSaysSoInItsLists) {
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> spoil;
+    std::u16string line;  // what each of the NPC lists shows
+  };
+  const Case cases[] = {
+      {"missing",
+       [](TempFolder& d) { d.Remove("client\\npcgrp.txt"); },
+       u"The check failed: File not found. client\\npcgrp.txt"},
+      {"a folder in its place",
+       [](TempFolder& d) {
+         d.Remove("client\\npcgrp.txt");
+         d.MakeFolder("client\\npcgrp.txt");
+       },
+       u"The check failed: "},
+#ifndef _WIN32
+      {"a pipe in its place",
+       [](TempFolder& d) {
+         d.Remove("client\\npcgrp.txt");
+         ASSERT_EQ(::mkfifo(Path(d, "client/npcgrp.txt").c_str(), 0600), 0);
+       },
+       u"The check failed: "},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    testing::WriteSixListsFolder(data);
+    const std::string folder = testing::PathToUtf8(
+        std::filesystem::canonical(testing::PathFromUtf8(data.path())));
+    const auto expected = ListsOf(folder);
+    FakeView view;
+    MemorySettings settings;
+    WindowController controller(view, settings);
+    controller.SetFolder(folder);
+    controller.SetWatching(true);
+    controller.CheckAll();
+    view.EndRun(controller);
+    c.spoil(data);
+    controller.OnFilesChanged();
+    controller.OnTimer(WindowTimer::kSettle);
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    EXPECT_TRUE(view.errors.empty());
+    for (int list = 4; list <= 6; ++list) {
+      ASSERT_EQ(view.List(list).size(), 1u) << list;
+      EXPECT_EQ(view.List(list)[0].rfind(c.line, 0), 0u) << list;
+      EXPECT_NE(view.List(list)[0].find(u"npcgrp.txt"), std::u16string::npos);
+      EXPECT_FALSE(controller.CanOpen(list, 0));
+      EXPECT_NE(controller.LineToolTip(list, 0).find(folder), std::string::npos);
+    }
+    EXPECT_EQ(view.List(1), expected[0]);  // the item check ended well
+    EXPECT_NE(view.status.find("NPCs 12:03:04: "), std::string::npos);
+    const std::string report = controller.ReportText();
+    EXPECT_NE(report.find("4. "), std::string::npos);
+    EXPECT_NE(report.find(": 0 lines\n\n5. "), std::string::npos) << report;
+    EXPECT_NE(report.find("\nNPCs: the check failed\n    "), std::string::npos)
+        << report;
+
+    // A click appends after the lines of a check that ended well only.
+    data.Remove("client\\npcgrp.txt");
+    testing::WriteSixListsFolder(data);
+    controller.ClickButton(1);
+    view.EndRun(controller);
+    for (int list = 4; list <= 6; ++list) {
+      EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+      EXPECT_EQ(controller.LineCount(list), expected[size_t(list - 1)].size());
+    }
+  }
 }
 
 // The data folder deleted and made again: the watch looks at its parent

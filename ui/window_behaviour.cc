@@ -173,6 +173,38 @@ ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
   return box;
 }
 
+std::string FailedCheckLine(const ErrorBox& box, std::string_view folder) {
+  std::string text = "The check failed: " + box.text;
+  const std::string in_folder = " in " + std::string(folder);
+  const std::string_view where = box.where;
+  if (where.size() > in_folder.size() && where.ends_with(in_folder)) {
+    text += " ";
+    text += where.substr(0, where.size() - in_folder.size());
+  }
+  // UTF-8 to Windows-1251, as a line's bytes are.
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    const int byte = Cp1251Byte(c);
+    bytes += byte < 0 || byte == 0 ? '?' : static_cast<char>(byte);
+    i += length;
+  }
+  return bytes;
+}
+
+std::string ErrorBoxText(const ErrorBox& box) {
+  std::string text = box.text;
+  for (const std::string* more : {&box.system_message, &box.where, &box.missing}) {
+    if (!more->empty()) text += "\n" + *more;
+  }
+  return text;
+}
+
 std::string NoSuchFolderText(std::string_view folder) {
   return "There is no folder " + std::string(folder) +
          ". Choose the data folder with \u201cOpen data folder\u2026\u201d.";

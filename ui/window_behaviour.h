@@ -238,6 +238,16 @@ struct ErrorBox {
 ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                      std::string_view folder);
 
+// The one line that each list of a check that failed in Check all shows in
+// place of its findings, so that it cannot pass for a check that found
+// nothing: "The check failed: File not found. client\npcgrp.txt". As a
+// line's bytes (Windows-1251, a character the code page lacks as '?'); the
+// folder, which the status line names, is left out.
+std::string FailedCheckLine(const ErrorBox& box, std::string_view folder);
+// The error box's lines, one a line: the tool tip of that line and its
+// entry in the report.
+std::string ErrorBoxText(const ErrorBox& box);
+
 // The error of a button pressed while no data folder is set (Windows-1251,
 // as the checks' errors are).
 inline constexpr char kNoDataFolder[] =

@@ -125,6 +125,7 @@ WindowController::WindowController(WindowView& view, SettingsStore& settings,
   outcomes_.resize(kButtons.size());
   warnings_.resize(kButtons.size());
   warnings_errors_.resize(kButtons.size());
+  failures_.resize(kButtons.size());
   if (const std::optional<std::string> n = settings_.Text(kSettingMaxRecords)) {
     const WindowStartOptions parsed =
         ParseWindowCommandLine({"--max-records", *n});
@@ -280,16 +281,30 @@ void WindowController::OnRunEnded() {
           if (run->check_all) {
             lines.clear();
             view_.ClearList(list);
+          } else {
+            DropNotice(list);
           }
           const size_t first = lines.size();
-          lines.reserve(first + result.lists[i].size());
-          for (HeldFinding& finding : result.lists[i]) {
-            lines.push_back(std::move(finding));
+          if (result.error_box && run->check_all) {
+            // In place of the lines read before the error, which are no
+            // check's result.
+            HeldFinding notice;
+            notice.list = list;
+            notice.notice = true;
+            notice.text = FailedCheckLine(*result.error_box, folder_);
+            lines.push_back(std::move(notice));
+          } else {
+            lines.reserve(first + result.lists[i].size());
+            for (HeldFinding& finding : result.lists[i]) {
+              lines.push_back(std::move(finding));
+            }
+            added += int64_t(lines.size() - first);
           }
-          added += int64_t(lines.size() - first);
           if (lines.size() > first) view_.AppendLines(list, lines, first);
-          outcome.counts[i] = int64_t(lines.size());
+          outcome.counts[i] = int64_t(FindingCount(list));
         }
+        failures_[check] =
+            result.error_box ? ErrorBoxText(*result.error_box) : std::string();
         if (!run->check_all) outcome.added = added;
         warnings_[check].clear();
         warnings_errors_[check].clear();
@@ -386,6 +401,7 @@ void WindowController::SetFolder(const std::string& folder) {
     for (auto& outcome : outcomes_) outcome.reset();
     for (auto& warnings : warnings_) warnings.clear();
     for (auto& error : warnings_errors_) error.clear();
+    for (auto& failure : failures_) failure.clear();
     checked_at_.reset();
     view_.WarningsChanged();
   }
@@ -458,6 +474,21 @@ const std::vector<HeldFinding>& WindowController::Lines(int list) const {
   return lists_.at(size_t(list - 1));
 }
 
+size_t WindowController::FindingCount(int list) const {
+  const std::vector<HeldFinding>& lines = Lines(list);
+  return size_t(std::count_if(lines.begin(), lines.end(),
+                              [](const HeldFinding& l) { return !l.notice; }));
+}
+
+void WindowController::DropNotice(int list) {
+  std::vector<HeldFinding>& lines = Lines(list);
+  const auto notice = [](const HeldFinding& l) { return l.notice; };
+  if (std::none_of(lines.begin(), lines.end(), notice)) return;
+  std::erase_if(lines, notice);
+  view_.ClearList(list);
+  if (!lines.empty()) view_.AppendLines(list, lines, 0);
+}
+
 size_t WindowController::LineCount(int list) const {
   return list >= 1 && size_t(list) <= lists_.size() ? Lines(list).size() : 0;
 }
@@ -474,6 +505,7 @@ std::string WindowController::LineText(int list, size_t row) const {
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
   const HeldFinding& line = Line(list, row);
+  if (line.notice) return failures_[ListPlace(list).first];
   const std::vector<Warning>& warnings = warnings_[ListPlace(list).first];
   std::string words = WarningsAt(warnings, line.file, line.line);
   if (line.mismatch && !line.client_file.empty()) {
@@ -608,6 +640,7 @@ std::string WindowController::ReportText() const {
   for (int list = 1; list <= int(std::min<size_t>(lists_.size(), 6)); ++list) {
     for (size_t row = 0; row < LineCount(list); ++row) {
       const HeldFinding& finding = Line(list, row);
+      if (finding.notice) continue;  // the failure is said below the lists
       ReportLine line;
       line.text = LineText(list, row);
       line.source = {finding.file, finding.line};
@@ -619,6 +652,18 @@ std::string WindowController::ReportText() const {
   const std::string time =
       checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
   std::string text = velkaro::ReportText(folder_, time, lists);
+  for (size_t check = 0; check < kButtons.size(); ++check) {
+    if (failures_[check].empty()) continue;
+    text += "\n" + std::string(kButtons[check].status_name) +
+            ": the check failed\n";
+    size_t start = 0;
+    while (start < failures_[check].size()) {
+      size_t end = failures_[check].find('\n', start);
+      if (end == std::string::npos) end = failures_[check].size();
+      text += "    " + failures_[check].substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
   text += "\nWarnings\n";
   for (const std::string& line : WarningLines()) text += "    " + line + "\n";
   return text;

@@ -124,6 +124,11 @@ class WindowController {
   void ShowToolTips();
   void RefreshWatch();
   std::vector<HeldFinding>& Lines(int list);
+  // The lines of the list but its notice of a failed check.
+  size_t FindingCount(int list) const;
+  // Takes the notice of a failed check out of the list, before a click
+  // appends to it.
+  void DropNotice(int list);
   const std::vector<HeldFinding>& Lines(int list) const;
   void OpenFile(const std::string& file, int64_t line);
   std::string ListText(int list) const;
@@ -144,6 +149,8 @@ class WindowController {
   std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
   std::vector<std::vector<Warning>> warnings_;         // by check
   std::vector<std::string> warnings_errors_;           // by check
+  // By check: the error box's text when its last run failed, else empty.
+  std::vector<std::string> failures_;
   std::optional<LocalTime> checked_at_;  // when the last run ended
 };
 

@@ -1083,6 +1083,24 @@ class MainWindowTest : public QObject {
     std::filesystem::rename(script + "npcdata.new", script + "npcdata.txt");
     QTRY_COMPARE_WITH_TIMEOUT(form_->ListBox5->Count(), 1, 5000);
 
+    // A folder where a file should be: no box in the middle of an edit, and
+    // the NPC lists say that their check failed rather than look clean.
+    const qsizetype itemLines = LinesIn(".")[0].size();
+    data_->Remove("client\\npcgrp.txt");
+    data_->MakeFolder("client\\npcgrp.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form_->ListBox4->Line(0).startsWith(u"The check failed: "), 5000);
+    for (ListBox* box : {form_->ListBox4, form_->ListBox5, form_->ListBox6}) {
+      QCOMPARE(box->Count(), 1);
+      QVERIFY2(box->Line(0).contains(u"client\\npcgrp.txt"),
+               qPrintable(box->Line(0)));
+    }
+    QCOMPARE(form_->ListBox1->Count(), itemLines);
+    data_->Remove("client\\npcgrp.txt");
+    velkaro::testing::WriteSixListsFolder(*data_);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !form_->ListBox4->Line(0).startsWith(u"The check failed: "), 5000);
+
     // Remembered by the next window; switched off, nothing runs.
     form_ = std::make_unique<TForm1>();
     form_->SetDataFolder(QString::fromStdString(data_->path()));
