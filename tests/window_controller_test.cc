@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "checks/check_tables.h"
 #include "checks/cp1251.h"
@@ -737,6 +739,121 @@ TEST_F(ControllerTest, TheReportCarriesTheTimeOfTheChecksAndTheWarnings) {
   EXPECT_NE(report.find("\nWarnings\n    client\\npcgrp.txt, line 2: no npc_id="),
             std::string::npos)
       << report;
+}
+
+// A file without end and without a line break (as /dev/zero reads), which
+// counts how many of its kind are open and which uses read one.
+struct EndlessFiles {
+  std::atomic<int> open{0};
+  std::atomic<int> reading_check{0}, reading_warnings{0};
+};
+
+class EndlessFile final : public SequentialFile {
+ public:
+  EndlessFile(EndlessFiles& files, EnvUse use) : files_(files), use_(use) {
+    ++files_.open;
+  }
+  ~EndlessFile() override { --files_.open; }
+  size_t Read(char* buf, size_t n) override {
+    ++(use_ == EnvUse::kCheck ? files_.reading_check : files_.reading_warnings);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = std::min<size_t>(n, 4096);
+    std::fill(buf, buf + n, 'x');
+    return n;
+  }
+  void Close() override {}
+
+ private:
+  EndlessFiles& files_;
+  EnvUse use_;
+};
+
+class EndlessItemDataEnv final : public Env {
+ public:
+  EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files, EnvUse use)
+      : base_(std::move(base)), files_(files), use_(use) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    if (name == "Script\\Itemdata.txt") {
+      return std::make_unique<EndlessFile>(files_, use_);
+    }
+    return base_->OpenForRead(name);
+  }
+  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    return base_->FindMissingPart(name);
+  }
+
+ private:
+  std::unique_ptr<Env> base_;
+  EndlessFiles& files_;
+  EnvUse use_;
+};
+
+size_t ThreadCount() {
+#ifdef __linux__
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& task :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++n;
+  }
+  return n;
+#else
+  return 0;
+#endif
+}
+
+// F5 then Escape, again and again, on a file that reads for ever: Cancel
+// stops the check and the read of its warnings alike, and the run has
+// ended, its files closed and its threads gone, before the next one starts.
+TEST_F(ControllerTest, CancelStopsEveryReaderBeforeTheNextRun) {
+  EndlessFiles files;
+  ControllerOptions options;
+  // How many endless files were open as each check began.
+  std::mutex mutex;
+  std::vector<int> open_at_start;
+  options.make_env = [&](const std::string& root, EnvUse use) {
+    if (use == EnvUse::kCheck) {
+      std::lock_guard<std::mutex> lock(mutex);
+      open_at_start.push_back(files.open);
+    }
+    return std::make_unique<EndlessItemDataEnv>(NewDiskEnv(root), files, use);
+  };
+  WindowController controller(view_, settings_, options);
+  controller.SetFolder(Folder());
+  const size_t threads = ThreadCount();
+  // Until both readers are well into the line.
+  const auto wait_for_readers = [&files] {
+    const auto start = std::chrono::steady_clock::now();
+    while ((files.reading_check < 3 || files.reading_warnings < 3) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool reading = files.reading_check >= 3 && files.reading_warnings >= 3;
+    files.reading_check = 0;
+    files.reading_warnings = 0;
+    return reading;
+  };
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    controller.CheckAll();
+    ASSERT_TRUE(wait_for_readers());
+    controller.Cancel();
+    // F5 at once: it waits for the cancelled run rather than read beside
+    // it, and is not lost.
+    controller.CheckAll();
+    view_.EndRun(controller);
+    ASSERT_TRUE(controller.Running());  // the F5 pressed while it stopped
+    ASSERT_TRUE(wait_for_readers());
+    controller.Cancel();
+    view_.EndRun(controller);
+    EXPECT_FALSE(controller.Running());
+    EXPECT_EQ(files.open, 0);
+    EXPECT_EQ(ThreadCount(), threads);
+  }
+  EXPECT_NE(view_.status.find("Items 12:03:04: cancelled"), std::string::npos)
+      << view_.status;
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(open_at_start, std::vector<int>(10, 0));
 }
 
 TEST_F(ControllerTest, ClosingWhileACheckReadsWaitsForItsEnd) {

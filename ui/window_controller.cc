@@ -183,7 +183,14 @@ void WindowController::CheckAll() {
 
 void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
                                 bool watch_started) {
-  if (run_ != nullptr) return;  // one run at a time
+  if (run_ != nullptr) {
+    // One run at a time. A run that was cancelled may still be stopping
+    // its readers: the next one starts once they have all ended.
+    if (run_->worker->Cancelling() && !close_when_ended_) {
+      next_run_ = NextRun{std::move(checks), check_all, watch_started};
+    }
+    return;
+  }
   if (folder_.empty()) {
     // Said once, as the error box of every check would say it.
     view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
@@ -335,13 +342,17 @@ void WindowController::OnRunEnded() {
   }
   if (check_all_when_ended_) {
     check_all_when_ended_ = false;
+    next_run_.reset();
     CheckAll();
+  } else if (std::optional<NextRun> next = std::exchange(next_run_, std::nullopt)) {
+    StartRun(std::move(next->checks), next->check_all, next->watch_started);
   }
 }
 
 bool WindowController::CanClose() {
   if (run_ == nullptr) return true;
   close_when_ended_ = true;
+  next_run_.reset();
   run_->worker->Cancel();
   return false;
 }

@@ -57,7 +57,9 @@ class WindowController {
   // Runs every check; each check's lists get its lines in place of theirs
   // once the whole run has ended, so a cancelled Check all leaves them.
   void CheckAll();
-  // Stops the run that reads (Escape, the Cancel button).
+  // Stops the run that reads (Escape, the Cancel button): the check and
+  // the read of its warnings. A check asked for before they have both
+  // ended starts once they have.
   void Cancel();
   bool Running() const { return run_ != nullptr; }
   // From the worker, on the window's thread.
@@ -144,6 +146,13 @@ class WindowController {
   std::unique_ptr<Run> run_;
   bool close_when_ended_ = false;
   bool check_all_when_ended_ = false;  // a folder changed during a run
+  // Asked for while a cancelled run was still stopping.
+  struct NextRun {
+    std::vector<size_t> checks;
+    bool check_all = false;
+    bool watch_started = false;
+  };
+  std::optional<NextRun> next_run_;
   bool watching_ = false;
   std::vector<std::vector<HeldFinding>> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
