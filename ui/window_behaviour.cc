@@ -170,6 +170,8 @@ ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                   : description.file + " in " + std::string(folder);
   box.system_message = description.system_message;
   box.missing = description.missing;
+  box.file = description.file;
+  box.folder = std::string(folder);
   return box;
 }
 

@@ -231,6 +231,8 @@ struct ErrorBox {
   std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
   std::string system_message;  // Windows only; else empty
   std::string missing;  // "There is no folder client in /data."; else empty
+  std::string file;     // "client\armorgrp.txt", UTF-8; empty when none
+  std::string folder;   // the data folder
 };
 
 // From DescribeCheckError (checks/error_report.h), which looks at the disk

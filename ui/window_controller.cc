@@ -547,7 +547,9 @@ void WindowController::OpenAtLine(int list, size_t row, bool client_record) {
 
 void WindowController::OpenFile(const std::string& file, int64_t line) {
   if (folder_env_ == nullptr) return;
-  const std::string path = folder_env_->DiskPath(file);
+  // With the system's own separators, for any program.
+  const std::string path =
+      Utf8Of(PathOf(folder_env_->DiskPath(file)).make_preferred());
   std::string command = EditorCommand();
   command.erase(0, command.find_first_not_of(" \t"));
   command.erase(command.find_last_not_of(" \t") + 1);
@@ -608,7 +610,10 @@ void WindowController::SaveLines(int list) {
     bytes = ListText(list);
   }
   const std::string reason = view_.WriteFileSafely(path, bytes);
-  if (!reason.empty()) view_.ShowMessage(std::string(kCannotSave), path + ": " + reason);
+  if (!reason.empty()) {
+    view_.ShowMessage(std::string(kCannotSave),
+                      reason.rfind(path, 0) == 0 ? reason : path + ": " + reason);
+  }
 }
 
 void WindowController::ClearList(int list) {

@@ -115,7 +115,17 @@ int Main() {
       [&] { for (CountingList& c : counts) c.count = 0; },
       [&] { RunItemCheck(*env, tables, counts[0], counts[1], counts[2]); },
       form.hwnd());
-  const double click = Fastest(clear, [&] { form.Button1Click(); }, form.hwnd());
+  // A click returns at once; its lines are in once the check has ended.
+  const double click = Fastest(
+      clear,
+      [&] {
+        form.Button1Click();
+        while (form.Running()) {
+          MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+          Pump();
+        }
+      },
+      form.hwnd());
   const LRESULT filled = SendMessageW(form.ListBox3, LB_GETCOUNT, 0, 0);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::printf("lines per list: %d %d %d (box 3 holds %ld)\n", counts[0].count,

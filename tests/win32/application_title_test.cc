@@ -1,4 +1,5 @@
 #include "ui/win32/application_title.h"
+#include "ui/command_line.h"
 #include "ui/win32/command_line.h"
 
 #include <gtest/gtest.h>
@@ -43,40 +44,33 @@ TEST(Win32ApplicationTitleTest, FolderArgument) {
   }
 }
 
-TEST(Win32CommandLineTest, OptionsAndFolder) {
+// The words as the system splits them, for the window's one parser.
+TEST(Win32CommandLineTest, WordsAndFolder) {
   const struct {
     const wchar_t* command_line;
-    bool help, version;
-    const wchar_t* folder;
-    int max_records;  // 0: not given
-    bool error;
+    std::vector<std::string> words;
+    const char* folder;  // as the parser takes it; "" for none
+    int max_records;     // 0: not given
+    bool exit;
   } cases[] = {
-      {L"velkaro.exe", false, false, L"", 0, false},
-      {L"velkaro.exe --help", true, false, L"", 0, false},
-      {L"velkaro.exe /?", true, false, L"", 0, false},
-      {L"velkaro.exe --version", false, true, L"", 0, false},
-      {L"velkaro.exe --max-records 5 D:\\data", false, false, L"D:\\data", 5, false},
-      {L"velkaro.exe --max-records=7", false, false, L"", 7, false},
-      {L"velkaro.exe \"C:\\X\\\" --max-records 3", false, false, L"C:\\X\\", 3, false},
-      {L"velkaro.exe -- --help", false, false, L"--help", 0, false},
-      {L"velkaro.exe /data", false, false, L"/data", 0, false},
-      {L"velkaro.exe --max-records 0", false, false, L"", 0, true},
-      {L"velkaro.exe --max-records x", false, false, L"", 0, true},
-      {L"velkaro.exe --max-records", false, false, L"", 0, true},
-      {L"velkaro.exe --verbose", false, false, L"", 0, true},
-      {L"velkaro.exe one two", false, false, L"one", 0, true},
+      {L"velkaro.exe", {}, "", 0, false},
+      {L"velkaro.exe --help", {"--help"}, "", 0, true},
+      {L"velkaro.exe --max-records 5 D:\\data", {"--max-records", "5", "D:\\data"}, "D:\\data", 5, false},
+      {L"velkaro.exe --max-records=010", {"--max-records=010"}, "", 10, false},
+      {L"velkaro.exe \"C:\\X\\\" --max-records 3", {"C:\\X\\", "--max-records", "3"}, "C:\\X\\", 3, false},
+      {L"velkaro.exe -- --help", {"--", "--help"}, "--help", 0, false},
+      {L"velkaro.exe --max-records 0x10", {"--max-records", "0x10"}, "", 0, true},
+      {L"velkaro.exe \"D:\\\u0414\u0430\u043d\u043d\u044b\u0435\"", {"D:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"}, "D:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.command_line)));
-    const StartOptions options = ParseCommandLine(c.command_line);
-    EXPECT_EQ(options.help, c.help);
-    EXPECT_EQ(options.version, c.version);
-    EXPECT_EQ(options.folder, c.folder);
+    const std::vector<std::string> words = CommandLineWords(c.command_line);
+    EXPECT_EQ(words, c.words);
+    const WindowStartOptions options = ParseWindowCommandLine(words);
+    EXPECT_EQ(options.folder.value_or(""), c.folder);
     EXPECT_EQ(options.max_records.value_or(0), c.max_records);
-    EXPECT_EQ(!options.error.empty(), c.error) << options.error;
+    EXPECT_EQ(options.exit, c.exit) << options.output;
   }
-  EXPECT_NE(HelpText().find(L"--max-records N"), std::wstring::npos);
-  EXPECT_EQ(VersionText().substr(0, 8), L"Velkaro ");
 }
 
 }  // namespace

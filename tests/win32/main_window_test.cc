@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,6 +156,37 @@ class WineFontEnvironment : public ::testing::Environment {
 const auto* const kWineFonts =
     ::testing::AddGlobalTestEnvironment(new WineFontEnvironment);
 
+// Files of another Env that each read waits `delay` milliseconds for, so
+// that a check runs long.
+class SlowEnv final : public Env {
+ public:
+  SlowEnv(std::unique_ptr<Env> base, DWORD delay)
+      : base_(std::move(base)), delay_(delay) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    class SlowFile final : public SequentialFile {
+     public:
+      SlowFile(std::unique_ptr<SequentialFile> file, DWORD delay)
+          : file_(std::move(file)), delay_(delay) {}
+      size_t Read(char* buf, size_t n) override {
+        Sleep(delay_);
+        return file_->Read(buf, n);
+      }
+      uint64_t Size() const override { return file_->Size(); }
+      void Close() override { file_->Close(); }
+
+     private:
+      std::unique_ptr<SequentialFile> file_;
+      DWORD delay_;
+    };
+    return std::make_unique<SlowFile>(base_->OpenForRead(name), delay_);
+  }
+  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
+
+ private:
+  std::unique_ptr<Env> base_;
+  DWORD delay_;
+};
+
 // One window serves every test: Wine takes seconds to take a window down
 // where no window manager answers. Each test starts it as new: placed and
 // sized as at start, lists empty, the focus on Button1, the data folder a
@@ -163,7 +195,14 @@ class Win32WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestSettings);
-    form_ = new TForm1(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings));
+    ControllerOptions options;
+    // Each read of a check waits read_delay_ milliseconds, for a long check.
+    options.make_env = [](const std::string& root, EnvUse) -> std::unique_ptr<Env> {
+      if (read_delay_ == 0) return NewDiskEnv(root);
+      return std::make_unique<SlowEnv>(NewDiskEnv(root), read_delay_);
+    };
+    form_ = new TForm1(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings),
+                       std::move(options));
     form_->Show(SW_SHOWNORMAL);
   }
   static void TearDownTestSuite() {
@@ -174,6 +213,8 @@ class Win32WindowTest : public ::testing::Test {
   void SetUp() override {
     form_->SetErrorBox([this](HWND owner, const wchar_t* text,
                               const wchar_t* caption, UINT style) {
+      // A question (replace a file?) is answered yes.
+      if ((style & MB_YESNO) != 0) return IDYES;
       errors_.push_back({owner, text, caption, style});
       return IDOK;
     });
@@ -186,14 +227,36 @@ class Win32WindowTest : public ::testing::Test {
     Pump();
   }
 
-  // Hands the waiting messages to the window as its message loop does.
+  // Hands the waiting messages to the window as its message loop does,
+  // until no check runs (a click returns at once; its lines arrive when the
+  // check has ended).
   void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (form_->PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (form_->PreTranslateMessage(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      if (!form_->Running() || GetTickCount64() - start > 30000) return;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+  }
+
+  // "Save lines as…" of `box` to `path`, as if typed in the dialog; false
+  // with the box's text in `error` when it fails.
+  bool SaveLines(HWND box, const std::wstring& path, std::wstring* error = nullptr,
+                 const SaveCalls& calls = SaveCalls()) {
+    form_->SetSaveCalls(calls);
+    form_->SetSaveDialog([path](const std::wstring&) { return path; });
+    const size_t errors = errors_.size();
+    form_->RunCommand(Command::kSaveLinesAs, box);
+    Pump();
+    form_->SetSaveCalls(SaveCalls());
+    if (errors_.size() == errors) return true;
+    if (error != nullptr) *error = errors_.back().text;
+    return false;
   }
 
   // A key pressed and let go on the focused control, with Shift or Ctrl
@@ -244,6 +307,7 @@ class Win32WindowTest : public ::testing::Test {
   }
 
   static inline TForm1* form_ = nullptr;
+  static inline std::atomic<DWORD> read_delay_{0};
   TempFolder data_;
   std::vector<ShownError> errors_;
 };
@@ -580,51 +644,6 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
   }
 }
 
-// A list box that refuses LB_ADDSTRING once it holds `limit` lines.
-struct RefusingBox {
-  static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == LB_ADDSTRING &&
-        CallWindowProcW(original, box, LB_GETCOUNT, 0, 0) >= limit) {
-      return refusal;
-    }
-    return CallWindowProcW(original, box, message, wparam, lparam);
-  }
-  static inline WNDPROC original = nullptr;
-  static inline LRESULT limit = 0;
-  static inline LRESULT refusal = LB_ERRSPACE;
-};
-
-TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
-  const std::array<Lines, 6> expected = CheckLines(data_.path());
-  ASSERT_GE(expected[1].size() + expected[2].size(), 1u);
-  for (LRESULT refusal : {LB_ERRSPACE, LB_ERR}) {
-    SCOPED_TRACE(refusal);
-    for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
-    errors_.clear();
-    RefusingBox::limit = 0;
-    RefusingBox::refusal = refusal;
-    RefusingBox::original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        form_->ListBox2, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingBox::Proc)));
-    Click(form_->Button1);
-    SetWindowLongPtrW(form_->ListBox2, GWLP_WNDPROC,
-                      reinterpret_cast<LONG_PTR>(RefusingBox::original));
-
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.");
-    EXPECT_EQ(errors_[0].caption, kTitle);
-    // List 1 was whole before list 2 refused its first line; list 3 never began.
-    EXPECT_EQ(LinesOf(1), expected[0]);
-    EXPECT_EQ(LinesOf(2), Lines{});
-    EXPECT_EQ(LinesOf(3), Lines{});
-
-    Click(form_->Button1);
-    EXPECT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
-    EXPECT_EQ(LinesOf(2), expected[1]);
-    EXPECT_EQ(LinesOf(3), expected[2]);
-  }
-}
-
 TEST_F(Win32WindowTest, SmallClientAreaScrollsAllControlsTogether) {
   HWND window = form_->hwnd();
   auto resize = [&](int width, int height) {
@@ -704,20 +723,20 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   Press('C', VK_CONTROL);
   EXPECT_EQ(ClipboardText(), lines[0]);
 
-  form_->CopyAllLines(form_->ListBox3);
+  form_->RunCommand(Command::kCopyAllLines, form_->ListBox3);
   std::wstring all;
-  for (const std::wstring& line : lines) all += (all.empty() ? L"" : L"\r\n") + line;
+  for (const std::wstring& line : lines) all += line + L"\r\n";
   EXPECT_EQ(ClipboardText(), all);
 
   TempFolder out;
   const fs::path file = PathFromUtf8(out.path()) / L"lines.txt";
-  ASSERT_TRUE(form_->SaveLines(form_->ListBox3, file.wstring()));
+  ASSERT_TRUE(SaveLines(form_->ListBox3, file.wstring()));
   std::ifstream in(file, std::ios::binary);
   std::stringstream saved;
   saved << in.rdbuf();
-  EXPECT_EQ(saved.str(), "\xEF\xBB\xBF" + Narrow(all) + "\r\n");
+  EXPECT_EQ(saved.str(), "\xEF\xBB\xBF" + Narrow(all));
   EXPECT_NE(saved.str().find("Sysname Mithmatch!!!"), std::string::npos);
-  EXPECT_FALSE(form_->SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
+  EXPECT_FALSE(SaveLines(form_->ListBox3, (PathFromUtf8(out.path()) / L"none" / L"x.txt").wstring()));
   EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(out.path())),
                           fs::directory_iterator()),
             1)
@@ -776,37 +795,38 @@ TEST_F(Win32WindowTest, FailedSaveSaysWhyAndLeavesTheFileAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::wstring error;
-    EXPECT_FALSE(form_->SaveLines(form_->ListBox3, file.wstring(), &error, c.calls));
-    EXPECT_EQ(error, L"The lines could not be saved.\n\nFile: " + file.wstring() +
-                         L"\n" + *c.reason);
+    EXPECT_FALSE(SaveLines(form_->ListBox3, file.wstring(), &error, c.calls));
+    EXPECT_EQ(error, L"The lines could not be saved.\n\n" + file.wstring() +
+                         L": " + *c.reason);
     EXPECT_EQ(FileBytes(file), "old lines\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(out.path())),
                             fs::directory_iterator()),
               1);
   }
   // The same save without a fault replaces it.
-  EXPECT_TRUE(form_->SaveLines(form_->ListBox3, file.wstring()));
+  EXPECT_TRUE(SaveLines(form_->ListBox3, file.wstring()));
   EXPECT_EQ(FileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
 }
 
 TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
   Click(form_->Button1);
   TempFolder out;
-  out.MakeFolder("folder");
-  const std::wstring pipe_name = L"\\\\.\\pipe\\velkaro-save-test";
+  out.MakeFolder("folder.txt");
+  const std::wstring pipe_name = L"\\\\.\\pipe\\velkaro-save-test.txt";
   HANDLE pipe = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND,
                                  PIPE_TYPE_BYTE, 4, 4096, 4096, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
   const std::wstring targets[] = {
-      L"NUL", pipe_name, (PathFromUtf8(out.path()) / L"folder").wstring()};
+      pipe_name, (PathFromUtf8(out.path()) / L"folder.txt").wstring()};
   for (const std::wstring& target : targets) {
     SCOPED_TRACE(Narrow(target));
     std::wstring error;
-    EXPECT_FALSE(form_->SaveLines(form_->ListBox3, target, &error));
-    EXPECT_EQ(error, target + L" is not a regular file: the lines are saved only to a file.");
+    EXPECT_FALSE(SaveLines(form_->ListBox3, target, &error));
+    EXPECT_EQ(error, L"The lines could not be saved.\n\n" + target +
+                         L" is not a regular file: the lines are saved only to a file.");
   }
   CloseHandle(pipe);
-  EXPECT_TRUE(fs::is_directory(PathFromUtf8(out.path()) / L"folder"));
+  EXPECT_TRUE(fs::is_directory(PathFromUtf8(out.path()) / L"folder.txt"));
 }
 
 // ---- The window's behaviour around the controls ---------------------------
@@ -824,9 +844,9 @@ TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
   const std::array<Lines, 6> expected = CheckLines(data_.path());
   Click(form_->Button1);
   auto counts = [&](int first) {
-    return std::to_wstring(expected[first].size()) + L" \u00b7 " +
-           std::to_wstring(expected[first + 1].size()) + L" \u00b7 " +
-           std::to_wstring(expected[first + 2].size());
+    return std::to_wstring(expected[first].size()) + L" missing in client \u00b7 " +
+           std::to_wstring(expected[first + 1].size()) + L" missing in script \u00b7 " +
+           std::to_wstring(expected[first + 2].size()) + L" names differ";
   };
   std::wstring text = form_->StatusText();
   ASSERT_EQ(text.substr(0, folder.size() + 13), L"Folder " + folder + L"    It");
@@ -858,6 +878,7 @@ TEST_F(Win32WindowTest, F5EmptiesTheListsAndChecksAll) {
   EXPECT_EQ(AllLines(), expected);
   EXPECT_EQ(GetFocus(), form_->ListBox2);
   form_->CheckAll();
+  Pump();
   EXPECT_EQ(AllLines(), expected);
 }
 
@@ -947,20 +968,23 @@ TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
   EXPECT_EQ(started.size(), 2u);
   EXPECT_TRUE(opened.empty());
 
-  // The editor does not start: the desktop's program; neither: a box.
+  // The editor does not start: said, naming the command, then the
+  // desktop's program; neither: a box more.
   editor_starts = false;
   form_->OpenAtLine(form_->ListBox2, 0);
   EXPECT_EQ(opened, std::vector<std::wstring>{path});
-  EXPECT_TRUE(errors_.empty());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text.substr(0, 60),
+            L"The editor command could not be started: my-editor -n%l \"%f\"");
   shell_opens = false;
   form_->OpenAtLine(form_->ListBox2, 0);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0].text, Widen(CannotOpenText(Narrow(path), true)));
+  ASSERT_EQ(errors_.size(), 3u);
+  EXPECT_EQ(errors_[2].text, Widen(CannotOpenText(Narrow(path), true)));
   form_->SetEditorCommand(L"");
   form_->OpenAtLine(form_->ListBox2, 0);
   EXPECT_EQ(started.size(), 4u);
-  ASSERT_EQ(errors_.size(), 2u);
-  EXPECT_EQ(errors_[1].text, Widen(CannotOpenText(Narrow(path), false)));
+  ASSERT_EQ(errors_.size(), 4u);
+  EXPECT_EQ(errors_[3].text, Widen(CannotOpenText(Narrow(path), false)));
   EXPECT_EQ(GetFocus(), form_->ListBox2);
 }
 
@@ -972,7 +996,7 @@ TEST_F(Win32WindowTest, CopyReportHoldsEveryListWithItsSources) {
   CheckTables tables;
   RunItemCheck(*env, tables, found[0], found[1], found[2]);
   RunNpcCheck(*env, tables, found[3], found[4], found[5]);
-  form_->CopyReport();
+  form_->RunCommand(Command::kCopyReport, nullptr);
   const std::wstring report = ClipboardText();
   EXPECT_EQ(report.substr(0, 8), L"Velkaro ");
   EXPECT_NE(report.find(L"\r\nFolder: " + Wide(data_.path()) + L"\r\n"), std::wstring::npos);
@@ -986,42 +1010,11 @@ TEST_F(Win32WindowTest, CopyReportHoldsEveryListWithItsSources) {
   }
 }
 
-// Files of another Env that each read waits `delay` milliseconds for, so
-// that a check runs long.
-class SlowEnv final : public Env {
- public:
-  SlowEnv(std::unique_ptr<Env> base, DWORD delay)
-      : base_(std::move(base)), delay_(delay) {}
-  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
-    class SlowFile final : public SequentialFile {
-     public:
-      SlowFile(std::unique_ptr<SequentialFile> file, DWORD delay)
-          : file_(std::move(file)), delay_(delay) {}
-      size_t Read(char* buf, size_t n) override {
-        Sleep(delay_);
-        return file_->Read(buf, n);
-      }
-      uint64_t Size() const override { return file_->Size(); }
-      void Close() override { file_->Close(); }
-
-     private:
-      std::unique_ptr<SequentialFile> file_;
-      DWORD delay_;
-    };
-    return std::make_unique<SlowFile>(base_->OpenForRead(name), delay_);
-  }
-  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
-
- private:
-  std::unique_ptr<Env> base_;
-  DWORD delay_;
-};
-
 TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
   const std::array<Lines, 6> expected = CheckLines(data_.path());
   Click(form_->Button1);
   const std::array<Lines, 6> before = AllLines();
-  form_->SetEnv(std::make_unique<SlowEnv>(NewDiskEnv(data_.path()), 300));
+  read_delay_ = 300;
 
   // In the middle of the check, as the window's messages go on being
   // handled: what the window shows, then the Cancel button pressed.
@@ -1048,6 +1041,7 @@ TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
 
   // Left to run, the slow check appends what any check does.
   Click(form_->Button1);
+  read_delay_ = 0;
   EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
   EXPECT_EQ(LinesOf(3), Repeated(expected[2], 2));
   EXPECT_TRUE(errors_.empty());
@@ -1078,7 +1072,7 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
     EXPECT_NE(tip.find(L"\nWarning: "), std::wstring::npos) << Narrow(tip);
   }
   EXPECT_TRUE(found);
-  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 6);
+  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 8);  // the six lists and the two buttons
 
   // The list names each warning's file and line; a line copies and opens.
   form_->ShowWarnings();
@@ -1110,7 +1104,8 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
   testing::WriteSixListsFolder(clean);
   form_->SetFolder(Wide(clean.path()));
   form_->ShowWarnings();
-  EXPECT_EQ(BoxLines(form_->WarningsBox()), Lines{});
+  EXPECT_EQ(BoxLines(form_->WarningsBox()),
+            Lines{L"No warnings in the files the last checks read."});
   PostMessageW(GetParent(form_->WarningsBox()), WM_CLOSE, 0, 0);
   Pump();
 }
@@ -1134,17 +1129,24 @@ TEST_F(Win32WindowTest, DroppedFolderIsTheDataFolder) {
   testing::WriteSixListsFolder(other);
   other.Remove("client\\npcgrp.txt");
 
-  // A file is no data folder: the folder stays.
+  // A file means the folder that holds it, checked at once: one box for
+  // the whole Check all.
   SendMessageW(form_->hwnd(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(DropOf((PathFromUtf8(other.path()) / L"Script" / L"npcdata.txt").wstring())), 0);
-  EXPECT_EQ(form_->FolderPath(), Wide(data_.path()));
-
-  SendMessageW(form_->hwnd(), WM_DROPFILES,
-               reinterpret_cast<WPARAM>(DropOf(Wide(other.path()))), 0);
+  Pump();
   EXPECT_EQ(form_->FolderPath(), Wide(other.path()));
-  Click(form_->Button2);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].text.substr(0, 15), L"File not found.");
+  EXPECT_FALSE(LinesOf(1).empty());
+
+  // A folder with neither Script nor client is refused, saying so.
+  TempFolder empty;
+  SendMessageW(form_->hwnd(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(DropOf(Wide(empty.path()))), 0);
+  Pump();
+  EXPECT_EQ(form_->FolderPath(), Wide(other.path()));
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[1].text.substr(0, 32), L"There is no folder Script or cli");
 }
 
 TEST_F(Win32WindowTest, MinimizedAndRestoredComesBackAsItWas) {
@@ -1266,6 +1268,7 @@ TEST_F(Win32WindowTest, AfterTheErrorBoxClosesKeysReachTheFocusedList) {
     SendMessageW(GetParent(form_->Button1), WM_COMMAND,
                  MAKEWPARAM(GetDlgCtrlID(form_->Button1), BN_CLICKED),
                  reinterpret_cast<LPARAM>(form_->Button1));
+    Pump();  // the check ends, and its box shows
     closer.Join();
     EXPECT_EQ(closer.text().substr(0, closer.text().find(L'\n')),
               L"File not found.");

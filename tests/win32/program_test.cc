@@ -168,8 +168,13 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   const std::vector<HWND> boxes = program.Controls(L"ListBox");
   ASSERT_EQ(buttons.size(), 2u);
   ASSERT_EQ(boxes.size(), 6u);
-  SendMessageW(buttons[0], BM_CLICK, 0, 0);
-  SendMessageW(buttons[1], BM_CLICK, 0, 0);
+  // A click returns at once; the lines arrive when its check has ended,
+  // and a click while one runs waits for nothing.
+  for (int button = 0; button < 2; ++button) {
+    SendMessageW(buttons[size_t(button)], BM_CLICK, 0, 0);
+    HWND box = boxes[button == 0 ? 0 : 3];
+    for (int i = 0; i < 400 && SendMessageW(box, LB_GETCOUNT, 0, 0) == 0; ++i) Sleep(25);
+  }
 
   std::unique_ptr<Env> env = NewDiskEnv(VELKARO_SAMPLE_DIR);
   std::array<LineList, 6> lists;
@@ -243,7 +248,7 @@ TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
     ASSERT_TRUE(program.started());
     HWND box = program.Window(L"#32770");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(CloseBox(box), L"Velkaro " + Widen(VELKARO_VERSION));
+    EXPECT_EQ(CloseBox(box), L"velkaro " + Widen(VELKARO_VERSION) + L"\n");
     ASSERT_TRUE(program.WaitForEnd());
     EXPECT_EQ(program.ExitCode(), 0u);
   }

@@ -1,32 +1,19 @@
-// The window's command line on Windows:
-//   velkaro.exe [--max-records N] [FOLDER]
-//   velkaro.exe --help | --version
-// Words are split by the system's rule (CommandLineToArgvW); a word that
-// holds a '"' had its closing quote follow a '\' ("C:\Data\"), which that
-// rule reads as a quote: the folder is what stood before it, and what
-// followed it are further words.
+// The words of the window's command line on Windows, for the one parser of
+// the window's options (ui/command_line.h). Words are split by the system's
+// rule (CommandLineToArgvW); a word that holds a '"' had its closing quote
+// follow a '\' ("C:\Data\"), which that rule reads as a quote: the folder
+// is what stood before it, and what followed it are further words.
 #ifndef VELKARO_UI_WIN32_COMMAND_LINE_H_
 #define VELKARO_UI_WIN32_COMMAND_LINE_H_
 
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace velkaro {
 
-struct StartOptions {
-  bool help = false;
-  bool version = false;
-  std::wstring folder;             // empty: none given
-  std::optional<int> max_records;  // --max-records N
-  std::wstring error;              // what is wrong with the arguments
-};
-
-// `command_line` as GetCommandLineW gives it; its first word is the program.
-StartOptions ParseCommandLine(const wchar_t* command_line);
-
-// What --help and --version show.
-std::wstring HelpText();
-std::wstring VersionText();
+// `command_line` as GetCommandLineW gives it, without its first word (the
+// program), as UTF-8.
+std::vector<std::string> CommandLineWords(const wchar_t* command_line);
 
 }  // namespace velkaro
 

@@ -7,17 +7,14 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "checks/cp1251.h"
 #include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
-#include "checks/warnings.h"
 #include "checks/windows_text.h"
+#include "ui/win32/dialogs.h"
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 
@@ -38,16 +35,13 @@ UINT MenuId(Command command) {
   return 0;
 }
 
-// A message of the window's own: the watch saw a data file change.
+// Messages of the window's own: the watch saw a data file change; the
+// worker's run has ended.
 constexpr UINT kFilesChanged = WM_APP + 1;
+constexpr UINT kRunEnded = WM_APP + 2;
 constexpr UINT_PTR kSettleTimer = 1;
+constexpr UINT_PTR kProgressTimer = 2;
 constexpr int kCancelWidth = 75;
-
-ClockTime Now() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {now.wHour, now.wMinute, now.wSecond};
-}
 
 // A command line word as a program's C runtime splits it back.
 std::wstring Quoted(const std::wstring& word) {
@@ -116,15 +110,6 @@ void PutOnClipboard(HWND owner, const std::wstring& text) {
   CloseClipboard();
 }
 
-std::wstring JoinLines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const std::wstring& line : lines) {
-    if (!text.empty()) text += L"\r\n";
-    text += line;
-  }
-  return text;
-}
-
 // "MS Sans Serif" at 8 points (96 dpi), regular.
 HFONT WindowFont(BYTE char_set) {
   return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, char_set,
@@ -165,12 +150,40 @@ void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
+std::optional<std::string> RegistrySettings::Text(std::string_view key) {
+  const std::wstring text = settings_.Text(key, L"\x1");
+  if (text != L"\x1") return Narrow(text);
+  // Numbers are kept as numbers (a DWORD value).
+  constexpr unsigned long kNone = 0xFFFFFFFFul;
+  const unsigned long number = settings_.Number(key, kNone);
+  if (number != kNone) return std::to_string(number);
+  return std::nullopt;
+}
+
+void RegistrySettings::SetText(std::string_view key, const std::string& value) {
+  // On and off, and numbers, are kept as numbers (a DWORD value).
+  if (value == "true" || value == "false") {
+    settings_.SetNumber(key, value == "true" ? 1 : 0);
+  } else if (!value.empty() && value.size() < 10 &&
+             value.find_first_not_of("0123456789") == std::string::npos) {
+    settings_.SetNumber(key, std::stoul(value));
+  } else {
+    settings_.SetText(key, Widen(value));
+  }
+}
+
+TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
+               ControllerOptions options)
     : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
   RegisterClasses(instance_, FormProc, CanvasProc, WarningsProc);
   error_box_ = MessageBoxW;
-  launch_ = StartProgram;
-  shell_open_ = OpenWithShell;
+  ask_save_ = [this](const std::wstring& proposed) { return SaveDialog(hwnd_, proposed); };
+  ask_folder_ = [this](const std::wstring& start) { return FolderDialog(hwnd_, start); };
+  ask_editor_ = [this](const std::wstring& current) {
+    return EditorCommandDialog(instance_, hwnd_, font_, current);
+  };
+  launch_ = velkaro::StartProgram;
+  shell_open_ = velkaro::OpenWithShell;
   font_ = WindowFont(DEFAULT_CHARSET);
   // The lines are Windows-1251 text: their boxes take the same font in its
   // Cyrillic form, so that the Russian words read as Russian whatever the
@@ -204,19 +217,17 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
   SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   CreateControls();
+  WindowView& view = *this;
+  options.windows_text = true;
+  controller_ = std::make_unique<WindowController>(view, settings_, std::move(options));
   CreateToolTips();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
-  ShowStatus();
-  if (settings_.Number(kSettingWatchFiles, 0) != 0) SetWatchFiles(true);
-  const unsigned long max_records =
-      settings_.Number(kSettingMaxRecords, kDefaultMaxRecords);
-  if (max_records >= 1 && max_records != kDefaultMaxRecords) {
-    SetMaxRecords(static_cast<int>(std::min<unsigned long>(max_records, 1u << 24)));
-  }
+  controller_->SetFolder({});
 }
 
 TForm1::~TForm1() {
+  controller_.reset();  // its run's thread ends first
   watch_.reset();
   if (IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -308,6 +319,16 @@ void TForm1::CreateToolTips() {
     // The text follows the line under the pointer.
     SetWindowSubclass(box, BoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
+  // The buttons say what they compare, in which folder.
+  for (HWND button : {Button1, Button2}) {
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 LRESULT CALLBACK TForm1::BoxProc(HWND box, UINT message, WPARAM wparam,
@@ -329,15 +350,8 @@ std::wstring TForm1::LineToolTip(HWND box, int index) const {
   const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
   if (index < 0 || index >= count) return {};
   std::wstring tip = BoxLine(box, index);
-  if (const LineRecord* record = RecordOf(box, index)) {
-    const int list = ListOf(box);
-    const std::vector<Warning>& warnings = list <= 3 ? item_warnings_ : npc_warnings_;
-    const std::string words = WarningsAt(warnings, record->file, record->line);
-    const std::string source = LineSourceToolTip(
-        {record->file, record->line}, record->mismatch,
-        {record->client_file, record->client_line}, words);
-    if (!source.empty()) tip += L"\n" + Widen(source);
-  }
+  const std::string source = controller_->LineToolTip(ListOf(box), size_t(index));
+  if (!source.empty()) tip += L"\n" + Widen(source);
   return tip;
 }
 
@@ -356,222 +370,10 @@ void TForm1::Show(int show_command) {
 }
 
 void TForm1::SetFolder(const std::wstring& folder) {
-  const std::wstring previous = folder_;
-  folder_ = folder.empty() ? folder : FullPath(folder);
-  // "C:\Data\" is the folder C:\Data; "C:\" stays the drive's root.
-  while (folder_.size() > 3 &&
-         (folder_.back() == L'\\' || folder_.back() == L'/') &&
-         folder_[folder_.size() - 2] != L':') {
-    folder_.pop_back();
-  }
-  const bool other = folder_ != previous;
-  folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(Narrow(folder_));
-  if (other) {
-    for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
-      ClearList(box);
-    }
-    items_.reset();
-    npcs_.reset();
-    item_warnings_.clear();
-    npc_warnings_.clear();
-    if (warnings_box_ != nullptr) FillWarnings();
-  }
-  if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
-  if (watch_ != nullptr) {
-    watch_.reset();
-    SetWatchFiles(true);
-  }
-  ShowStatus();
+  controller_->SetFolder(Narrow(folder));
 }
 
-std::wstring TForm1::FolderPath() const { return folder_; }
-
-Env& TForm1::DataEnv() {
-  if (folder_env_ == nullptr) throw CheckError(kNoDataFolder);
-  return *folder_env_;
-}
-
-void TForm1::Button1Click() {
-  RunInWorker(CheckKind::kItems);
-}
-
-void TForm1::Button2Click() {
-  RunInWorker(CheckKind::kNpcs);
-}
-
-// What a check running on the worker thread tells the window, and how the
-// window stops it. Read and written from both threads.
-class TForm1::WorkerProgress final : public CheckProgress {
- public:
-  void BytesRead(uint64_t done, uint64_t total) override {
-    done_ = done;
-    total_ = total;
-  }
-  bool Cancelled() override { return cancelled_; }
-
-  uint64_t done() const { return done_; }
-  uint64_t total() const { return total_; }
-  void Cancel() { cancelled_ = true; }
-
- private:
-  std::atomic<uint64_t> done_{0}, total_{0};
-  std::atomic<bool> cancelled_{false};
-};
-
-void TForm1::RunInWorker(CheckKind check) {
-  Env& env = DataEnv();
-  const ButtonBehaviour& button = ButtonFor(check);
-  std::array<std::unique_ptr<ListBoxLines>, 3> lists;
-  for (size_t i = 0; i < 3; ++i) {
-    const int list = button.lists[i];
-    lists[i] = std::make_unique<ListBoxLines>(
-        Control("ListBox" + std::to_string(list)), &records_[size_t(list - 1)]);
-  }
-  WorkerProgress progress;
-  struct Job {
-    CheckKind check;
-    Env* env;
-    CheckTables* tables;
-    ListBoxLines *first, *second, *third;
-    WorkerProgress* progress;
-    std::exception_ptr error;
-    std::vector<Warning> warnings;
-  } job = {check, &env, tables_.get(), lists[0].get(), lists[1].get(),
-           lists[2].get(), &progress, nullptr, {}};
-  // The check runs on a thread of its own while this one goes on handling
-  // the window's messages, so the window repaints and the check can be
-  // cancelled; the click still returns only when the check has ended.
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void* data) -> DWORD {
-        auto* job = static_cast<Job*>(data);
-        try {
-          RunCheck(job->check, *job->env, *job->tables, *job->first,
-                   *job->second, *job->third, job->progress);
-          // The records the field rules read as the writer did not mean,
-          // in the files the check read.
-          job->warnings = CheckWarnings(job->check, *job->env);
-        } catch (...) {
-          job->error = std::current_exception();
-        }
-        return 0;
-      },
-      &job, 0, nullptr);
-  if (thread == nullptr) throw CheckError("The check could not be started");
-  progress_ = &progress;
-  HWND focus = GetFocus();
-  const ULONGLONG start = GetTickCount64();
-  bool shown = false;
-  for (;;) {
-    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT);
-    if (woken == WAIT_OBJECT_0) break;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        // For the message loop, once the check has ended.
-        progress.Cancel();
-        quit_code_ = static_cast<int>(msg.wParam);
-        continue;
-      }
-      if (PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (GetTickCount64() - start >= kProgressDelayMilliseconds) {
-      if (!shown) {
-        shown = true;
-        ShowWindow(cancel_, SW_SHOW);
-      }
-      const std::wstring text =
-          Widen(StatusLine(Narrow(folder_), items_, npcs_) + "    " +
-                ProgressText(progress.done(), progress.total()));
-      SetWindowTextW(status_, text.c_str());
-    }
-  }
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
-  progress_ = nullptr;
-  // The focus goes back from the Cancel button where it was.
-  if (GetFocus() == cancel_) SetFocus(focus != nullptr ? focus : Button1);
-  ShowWindow(cancel_, SW_HIDE);
-  if (quit_code_ >= 0) {
-    PostQuitMessage(quit_code_);
-    quit_code_ = -1;
-  }
-  if (job.error) std::rethrow_exception(job.error);
-  (check == CheckKind::kItems ? item_warnings_ : npc_warnings_) =
-      std::move(job.warnings);
-  for (auto& list : lists) list->AddToBox();
-}
-
-void TForm1::SetMaxRecords(int max_records) {
-  if (progress_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records);
-}
-
-void TForm1::CancelCheck() {
-  if (progress_ != nullptr) progress_->Cancel();
-}
-
-void TForm1::CheckAll() {
-  if (progress_ != nullptr) return;
-  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
-    ClearList(box);
-  }
-  RunShowingErrors(CheckKind::kItems);
-  RunShowingErrors(CheckKind::kNpcs);
-}
-
-void TForm1::RunShowingErrors(CheckKind check) {
-  // One check at a time: a click while one runs waits for nothing.
-  if (progress_ != nullptr) return;
-  const ButtonBehaviour& button = ButtonFor(check);
-  HWND boxes[3];
-  LRESULT before[3];
-  for (size_t i = 0; i < 3; ++i) {
-    boxes[i] = Control("ListBox" + std::to_string(button.lists[i]));
-    before[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0);
-  }
-  // WM_SETCURSOR keeps it up while the check runs.
-  HCURSOR pointer = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  std::wstring error_text;
-  CheckOutcome outcome;
-  try {
-    if (check == CheckKind::kItems) {
-      Button1Click();
-    } else {
-      Button2Click();
-    }
-  } catch (const CheckCancelled&) {
-    outcome.end = CheckOutcome::End::kCancelled;
-  } catch (const std::exception& error) {
-    error_text = folder_env_ != nullptr
-                     ? ErrorBoxText(*folder_env_, error, FolderPath())
-                     : LineText(WithFullStop(error.what()));
-    outcome.end = CheckOutcome::End::kFailed;
-    outcome.error = Narrow(error_text.substr(0, error_text.find(L'\n')));
-  }
-  SetCursor(pointer);
-  outcome.time = Now();
-  for (size_t i = 0; i < 3; ++i) {
-    outcome.counts[i] = SendMessageW(boxes[i], LB_GETCOUNT, 0, 0) - before[i];
-  }
-  if (outcome.end == CheckOutcome::End::kDone) {
-    outcome.warnings = static_cast<int64_t>(
-        (check == CheckKind::kItems ? item_warnings_ : npc_warnings_).size());
-  }
-  (check == CheckKind::kItems ? items_ : npcs_) = outcome;
-  ShowStatus();
-  if (warnings_box_ != nullptr) FillWarnings();
-  // A check that runs by itself, when files change, says what went wrong
-  // in the status line only, rather than in a box in the middle of an edit.
-  if (!error_text.empty() && !auto_check_) ShowError(error_text);
-}
-
-void TForm1::ShowStatus() {
-  const std::wstring text =
-      Widen(StatusLine(Narrow(folder_), items_, npcs_));
-  SetWindowTextW(status_, text.c_str());
-}
+std::wstring TForm1::FolderPath() const { return Widen(controller_->Folder()); }
 
 std::wstring TForm1::StatusText() const {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(status_)) + 1, L'\0');
@@ -593,23 +395,15 @@ void TForm1::PlaceStatus(int width, int height) {
                SWP_NOACTIVATE);
 }
 
-void TForm1::SetWatchFiles(bool on) {
-  watch_.reset();
-  if (on && !folder_.empty()) {
-    watch_ = std::make_unique<FolderWatch>(folder_, hwnd_, kFilesChanged);
-    if (!watch_->watching()) watch_.reset();
-  }
-  settings_.SetNumber(kSettingWatchFiles, on ? 1 : 0);
-}
-
 void TForm1::SetEditorCommand(const std::wstring& command) {
-  settings_.SetText(kSettingEditorCommand, command);
+  settings_.SetText(kSettingEditorCommand, Narrow(command));
 }
 
-void TForm1::ShowError(const std::wstring& text) {
+int TForm1::Box(const std::wstring& text, UINT style) {
   HWND focus = GetFocus();
-  error_box_(hwnd_, text.c_str(), title_.c_str(), MB_ICONERROR | MB_OK);
+  const int pressed = error_box_(hwnd_, text.c_str(), title_.c_str(), style);
   RestoreFocus(focus);
+  return pressed;
 }
 
 void TForm1::RestoreFocus(HWND focus) {
@@ -631,13 +425,24 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
     }
     if (focus != nullptr && focus == warnings_box_) {
       if (msg->wParam == VK_RETURN) {
-        OpenWarning(static_cast<int>(SendMessageW(focus, LB_GETCURSEL, 0, 0)));
+        const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
+        if (selected != LB_ERR) controller_->OpenWarning(size_t(selected));
         return true;
       }
       if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
         CopyLine(focus);
         return true;
       }
+      if (msg->wParam == VK_ESCAPE) {
+        ShowWindow(warnings_window_, SW_HIDE);
+        RestoreFocus(last_focus_);
+        return true;
+      }
+    }
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (msg->wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && focus != nullptr) {
+      SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), -1);
+      return true;
     }
     if (msg->wParam == VK_RETURN && IsListBox(focus)) {
       const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
@@ -646,13 +451,13 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
     }
     if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && IsListBox(focus)) {
       if (GetKeyState(VK_SHIFT) < 0) {
-        CopyAllLines(focus);
+        controller_->CopyAllLines(ListOf(focus));
       } else {
         CopyLine(focus);
       }
       return true;
     }
-    if (msg->wParam == VK_ESCAPE && progress_ != nullptr) {
+    if (msg->wParam == VK_ESCAPE && Running()) {
       CancelCheck();
       return true;
     }
@@ -779,29 +584,14 @@ void TForm1::PlaceCanvas() {
 void TForm1::CopyLine(HWND box) {
   const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR) return;
-  PutOnClipboard(hwnd_, BoxLine(box, static_cast<int>(selected)));
+  if (box == warnings_box_) {
+    PutOnClipboard(Narrow(BoxLine(box, int(selected))));
+  } else {
+    controller_->CopyLine(ListOf(box), size_t(selected));
+  }
 }
 
-void TForm1::CopyAllLines(HWND box) {
-  PutOnClipboard(hwnd_, JoinLines(BoxLines(box)));
-}
-
-bool TForm1::SaveLines(HWND box, const std::wstring& path,
-                       std::wstring* error, const SaveCalls& calls) {
-  // The byte order mark tells Notepad and spreadsheet imports that the
-  // text is UTF-8, not the ANSI code page.
-  std::string bytes = "\xEF\xBB\xBF";
-  for (const std::wstring& line : BoxLines(box)) bytes += Narrow(line) + "\r\n";
-  std::wstring failure = SaveFile(path, bytes, calls);
-  if (error != nullptr) *error = failure;
-  return failure.empty();
-}
-
-void TForm1::ClearList(HWND box) {
-  SendMessageW(box, LB_RESETCONTENT, 0, 0);
-  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
-  if (const int list = ListOf(box)) records_[list - 1].clear();
-}
+void TForm1::ClearList(HWND box) { controller_->ClearList(ListOf(box)); }
 
 int TForm1::ListOf(HWND box) const {
   const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
@@ -811,95 +601,19 @@ int TForm1::ListOf(HWND box) const {
   return 0;
 }
 
-const LineRecord* TForm1::RecordOf(HWND box, int index) const {
-  const int list = ListOf(box);
-  if (list == 0 || index < 0) return nullptr;
-  const std::vector<LineRecord>& records = records_[list - 1];
-  return static_cast<size_t>(index) < records.size() ? &records[index] : nullptr;
-}
-
-void TForm1::OpenAtLine(HWND box, int index) {
-  const LineRecord* record = RecordOf(box, index);
-  if (record == nullptr || record->file.empty()) return;
-  OpenFileAt(record->file, record->line);
-}
-
-void TForm1::OpenFileAt(const std::string& file, int64_t line_number) {
-  if (folder_env_ == nullptr) return;
-  std::wstring path = Widen(folder_env_->DiskPath(file));
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';  // Windows' own separator, for any program
-  }
-  const std::wstring command = settings_.Text(kSettingEditorCommand);
-  if (!command.empty()) {
-    const std::vector<std::string> words =
-        EditorArguments(Narrow(command), Narrow(path), line_number);
-    std::wstring line;
-    for (const std::string& word : words) {
-      if (!line.empty()) line += L' ';
-      line += Quoted(Widen(word));
-    }
-    if (!words.empty() && launch_(Widen(words[0]), line)) return;
-  }
-  if (shell_open_(path)) return;
-  HWND focus = GetFocus();
-  error_box_(hwnd_, Widen(CannotOpenText(Narrow(path), !command.empty())).c_str(),
-             title_.c_str(), MB_ICONERROR | MB_OK);
-  RestoreFocus(focus);
+HWND TForm1::BoxOf(int list) const {
+  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
+  return boxes[list - 1];
 }
 
 std::wstring TForm1::ReportText() const {
-  std::array<std::vector<ReportLine>, 6> lists;
-  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
-  for (size_t list = 0; list < 6; ++list) {
-    const std::vector<std::wstring> lines = BoxLines(boxes[list]);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      ReportLine line;
-      line.text = Narrow(lines[i]);
-      if (i < records_[list].size()) {
-        const LineRecord& record = records_[list][i];
-        line.source = {record.file, record.line};
-        line.mismatch = record.mismatch;
-        line.client = {record.client_file, record.client_line};
-      }
-      lists[list].push_back(std::move(line));
-    }
-  }
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char time[32];
-  std::snprintf(time, sizeof time, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear,
-                now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-  std::wstring text = Widen(velkaro::ReportText(Narrow(folder_), time, lists));
   // Windows text on the clipboard ends its lines with CR LF.
   std::wstring crlf;
-  for (wchar_t c : text) {
+  for (wchar_t c : Widen(controller_->ReportText())) {
     if (c == L'\n') crlf += L'\r';
     crlf += c;
   }
   return crlf;
-}
-
-void TForm1::CopyReport() { PutOnClipboard(hwnd_, ReportText()); }
-
-void TForm1::SaveLinesAs(HWND box) {
-  wchar_t path[MAX_PATH] = {};
-  wcsncpy(path, Widen(ProposedSaveName(ListOf(box))).c_str(), MAX_PATH - 1);
-  OPENFILENAMEW dialog = {};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = hwnd_;
-  dialog.lpstrFilter = L"Text files (*.txt)\0*.txt\0All files\0*.*\0";
-  dialog.lpstrFile = path;
-  dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrDefExt = L"txt";  // added when the name has no extension
-  if (!folder_.empty()) dialog.lpstrInitialDir = folder_.c_str();
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  HWND focus = GetFocus();
-  const bool chosen = GetSaveFileNameW(&dialog);
-  RestoreFocus(focus);
-  if (!chosen) return;
-  std::wstring error;
-  if (!SaveLines(box, path, &error)) ShowError(error);
 }
 
 void TForm1::ShowListMenu(HWND box, LPARAM where) {
@@ -949,33 +663,32 @@ void TForm1::TrackCommandMenu(unsigned place, HWND box, POINT point) {
 
 // The commands of the shared table that this window offers, for a menu at
 // `place`; `box` is the list whose menu it is.
+// The commands of the shared table, for a menu at `place`; `box` is the
+// list whose menu it is.
 void TForm1::AppendCommands(HMENU menu, unsigned place, HWND box) {
-  const bool has_lines = box != nullptr && SendMessageW(box, LB_GETCOUNT, 0, 0) > 0;
-  const bool has_selection =
-      box != nullptr && SendMessageW(box, LB_GETCURSEL, 0, 0) != LB_ERR;
+  const int list = ListOf(box);
+  const LRESULT cursel = box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
+  const size_t row = cursel == LB_ERR ? size_t(-1) : size_t(cursel);
+  const bool has_lines = list != 0 && controller_->LineCount(list) > 0;
   bool first = true;
   for (const CommandSpec& spec : kCommands) {
     if ((spec.menus & place) == 0) continue;
     bool enabled = true;
     switch (spec.command) {
       case Command::kCopyLine:
-        enabled = has_selection;
+        enabled = list != 0 && row < controller_->LineCount(list);
         break;
-      case Command::kOpenAtLine: {
-        const LRESULT selected =
-            box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
-        const LineRecord* record =
-            selected == LB_ERR ? nullptr : RecordOf(box, static_cast<int>(selected));
-        enabled = record != nullptr && !record->file.empty();
+      case Command::kOpenAtLine:
+        enabled = list != 0 && controller_->CanOpen(list, row);
         break;
-      }
+      case Command::kOpenClientRecord:
+        enabled = list != 0 && controller_->CanOpen(list, row, true);
+        break;
       case Command::kCopyAllLines:
       case Command::kSaveLinesAs:
       case Command::kClearList:
         enabled = has_lines;
         break;
-      case Command::kSetEditorCommand:
-        continue;  // not in this window yet
       default:
         break;
     }
@@ -992,47 +705,27 @@ void TForm1::AppendCommands(HMENU menu, unsigned place, HWND box) {
 }
 
 void TForm1::RunCommand(Command command, HWND box) {
+  const int list = ListOf(box);
+  const LRESULT selected = box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
+  const size_t row = selected == LB_ERR ? size_t(-1) : size_t(selected);
+  WindowController& c = *controller_;
   switch (command) {
-    case Command::kCheckAll: CheckAll(); break;
-    case Command::kOpenAtLine: {
-      const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-      if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
-      break;
-    }
-    case Command::kCopyLine: CopyLine(box); break;
-    case Command::kCopyAllLines: CopyAllLines(box); break;
-    case Command::kSaveLinesAs: SaveLinesAs(box); break;
-    case Command::kClearList: ClearList(box); break;
-    case Command::kCopyReport: CopyReport(); break;
-    case Command::kOpenDataFolder: {
-      HWND focus = GetFocus();
-      BROWSEINFOW browse = {};
-      browse.hwndOwner = hwnd_;
-      browse.lpszTitle = L"The folder that holds Script and client";
-      browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-      PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
-      RestoreFocus(focus);
-      if (chosen != nullptr) {
-        wchar_t path[MAX_PATH] = {};
-        if (SHGetPathFromIDListW(chosen, path)) SetFolder(path);
-        CoTaskMemFree(chosen);
-      }
-      break;
-    }
-    case Command::kWatchFiles: SetWatchFiles(!WatchesFiles()); break;
+    case Command::kCheckAll: c.CheckAll(); break;
+    case Command::kOpenAtLine: if (list) c.OpenAtLine(list, row); break;
+    case Command::kOpenClientRecord: if (list) c.OpenAtLine(list, row, true); break;
+    case Command::kCopyLine: if (list) c.CopyLine(list, row); break;
+    case Command::kCopyAllLines: if (list) c.CopyAllLines(list); break;
+    case Command::kSaveLinesAs: if (list) c.SaveLines(list); break;
+    case Command::kClearList: if (list) c.ClearList(list); break;
+    case Command::kCopyReport: c.CopyReport(); break;
     case Command::kShowWarnings: ShowWarnings(); break;
-    default: break;
+    case Command::kOpenDataFolder: c.ChooseFolder(); break;
+    case Command::kWatchFiles: c.SetWatching(!c.Watching()); break;
+    case Command::kSetEditorCommand: c.ChooseEditorCommand(); break;
   }
 }
 
 // The warnings window ---------------------------------------------------
-
-std::vector<const Warning*> TForm1::AllWarnings() const {
-  std::vector<const Warning*> all;
-  for (const Warning& w : item_warnings_) all.push_back(&w);
-  for (const Warning& w : npc_warnings_) all.push_back(&w);
-  return all;
-}
 
 void TForm1::ShowWarnings() {
   if (warnings_window_ == nullptr) {
@@ -1052,31 +745,9 @@ void TForm1::ShowWarnings() {
     GetClientRect(warnings_window_, &client);
     MoveWindow(warnings_box_, 0, 0, client.right, client.bottom, FALSE);
   }
-  FillWarnings();
+  WarningsChanged();
   ShowWindow(warnings_window_, SW_SHOWNORMAL);
   SetFocus(warnings_box_);
-}
-
-std::wstring TForm1::WarningLine(const Warning& warning) {
-  return Widen(WarningListLine(warning));
-}
-
-void TForm1::FillWarnings() {
-  SendMessageW(warnings_box_, LB_RESETCONTENT, 0, 0);
-  SendMessageW(warnings_box_, LB_SETHORIZONTALEXTENT, 0, 0);
-  SendMessageW(warnings_box_, WM_SETREDRAW, FALSE, 0);
-  for (const Warning* warning : AllWarnings()) {
-    const std::wstring line = WarningLine(*warning);
-    SendMessageW(warnings_box_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-  }
-  SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(warnings_box_, nullptr, TRUE);
-}
-
-void TForm1::OpenWarning(int index) {
-  const std::vector<const Warning*> all = AllWarnings();
-  if (index < 0 || static_cast<size_t>(index) >= all.size()) return;
-  OpenFileAt(all[size_t(index)]->file, all[size_t(index)]->line);
 }
 
 LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -1099,8 +770,8 @@ LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
         return 0;
       case WM_COMMAND:
         if (HIWORD(wparam) == LBN_DBLCLK) {
-          form->OpenWarning(static_cast<int>(
-              SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0)));
+          const LRESULT selected = SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0);
+          if (selected != LB_ERR) form->controller_->OpenWarning(size_t(selected));
           return 0;
         }
         break;
@@ -1109,16 +780,18 @@ LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
         const bool selected =
             SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0) != LB_ERR;
         const UINT state = MF_STRING | (selected ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu, state, 1, L"Open at the line\tReturn");
+        AppendMenuW(menu, state, 1, L"Open at the line\tEnter");
         AppendMenuW(menu, state, 2, L"Copy line\tCtrl+C");
+        AppendMenuW(menu, MF_STRING, 3, L"Copy all");
         POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
         const UINT id = static_cast<UINT>(TrackPopupMenu(
             menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd, nullptr));
         DestroyMenu(menu);
         const int index = static_cast<int>(
             SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0));
-        if (id == 1) form->OpenWarning(index);
+        if (id == 1 && index >= 0) form->controller_->OpenWarning(size_t(index));
         if (id == 2) form->CopyLine(form->warnings_box_);
+        if (id == 3) form->controller_->CopyWarnings();
         return 0;
       }
       case WM_CLOSE:
@@ -1137,13 +810,174 @@ void TForm1::DropFolder(HDROP drop) {
   DragQueryFileW(drop, 0, path.data(), length + 1);
   path.resize(length);
   DragFinish(drop);
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    SetFolder(path);
-  } else {
-    MessageBeep(MB_ICONWARNING);
+  controller_->Drop(Narrow(path));
+}
+
+// What the controller asks --------------------------------------------
+
+void TForm1::AppendLines(int list, const std::vector<HeldFinding>& lines,
+                         size_t first) {
+  ListBoxLines box(BoxOf(list));
+  try {
+    for (size_t i = first; i < lines.size(); ++i) box.append(lines[i].View());
+    box.AddToBox();
+  } catch (const std::exception& error) {
+    // The box is out of room: the lines before stay.
+    ShowMessage(WithFullStop(error.what()), {});
   }
+}
+
+void TForm1::ClearList(int list) {
+  HWND box = BoxOf(list);
+  SendMessageW(box, LB_RESETCONTENT, 0, 0);
+  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
+}
+
+void TForm1::ShowStatus(const std::string& text) {
+  status_text_ = Widen(text);
+  SetWindowTextW(status_, status_text_.c_str());
+}
+
+void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
+  if (button < button_tips_.size()) button_tips_[button] = Widen(text);
+}
+
+void TForm1::ShowProgress(const std::string& text, int) {
+  if (!IsWindowVisible(cancel_)) {
+    progress_focus_ = GetFocus();
+    ShowWindow(cancel_, SW_SHOW);
+  }
+  SetWindowTextW(status_, (status_text_ + L"    " + Widen(text)).c_str());
+}
+
+void TForm1::HideProgress() {
+  // The focus goes back from the Cancel button where it was.
+  if (GetFocus() == cancel_) {
+    SetFocus(progress_focus_ != nullptr ? progress_focus_ : Button1);
+  }
+  ShowWindow(cancel_, SW_HIDE);
+  SetWindowTextW(status_, status_text_.c_str());
+}
+
+void TForm1::WarningsChanged() {
+  if (warnings_box_ == nullptr) return;
+  SendMessageW(warnings_box_, LB_RESETCONTENT, 0, 0);
+  SendMessageW(warnings_box_, WM_SETREDRAW, FALSE, 0);
+  for (const std::string& line : controller_->WarningLines()) {
+    SendMessageW(warnings_box_, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Widen(line).c_str()));
+  }
+  SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(warnings_box_, nullptr, TRUE);
+}
+
+void TForm1::ShowError(const velkaro::ErrorBox& error) {
+  std::string text = error.text;
+  if (!error.system_message.empty()) text += "\n" + error.system_message;
+  if (!error.file.empty()) {
+    text += "\n\nFile: " + error.file + "\nFolder: " + error.folder;
+  }
+  if (!error.missing.empty()) text += (error.file.empty() ? "\n\n" : "\n") + error.missing;
+  Box(Widen(text), MB_ICONERROR | MB_OK);
+}
+
+void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
+  Box(Widen(detail.empty() ? text : text + "\n\n" + detail), MB_ICONERROR | MB_OK);
+}
+
+bool TForm1::AskReplace(const std::string& path) {
+  return Box(Widen(path) + L" exists. Replace it?",
+             MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
+std::optional<std::string> TForm1::ChooseFolder(const std::string& start) {
+  HWND focus = GetFocus();
+  const std::optional<std::wstring> chosen = ask_folder_(Widen(start));
+  RestoreFocus(focus);
+  if (!chosen) return std::nullopt;
+  return Narrow(*chosen);
+}
+
+std::optional<std::string> TForm1::ChooseSaveFile(const std::string& proposed) {
+  HWND focus = GetFocus();
+  const std::optional<std::wstring> chosen = ask_save_(Widen(proposed));
+  RestoreFocus(focus);
+  if (!chosen) return std::nullopt;
+  return Narrow(*chosen);
+}
+
+std::optional<std::string> TForm1::AskEditorCommand(const std::string& current) {
+  HWND focus = GetFocus();
+  const std::optional<std::wstring> command = ask_editor_(Widen(current));
+  RestoreFocus(focus);
+  if (!command) return std::nullopt;
+  return Narrow(*command);
+}
+
+void TForm1::PutOnClipboard(const std::string& text) {
+  std::wstring crlf;
+  for (wchar_t c : Widen(text)) {
+    if (c == L'\n') crlf += L'\r';
+    crlf += c;
+  }
+  velkaro::PutOnClipboard(hwnd_, crlf);
+}
+
+bool TForm1::StartProgram(const std::vector<std::string>& words) {
+  std::wstring line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += L' ';
+    line += Quoted(Widen(word));
+  }
+  return launch_(Widen(words.at(0)), line);
+}
+
+bool TForm1::OpenWithDesktop(const std::string& path) {
+  std::wstring native = Widen(path);
+  for (wchar_t& c : native) {
+    if (c == L'/') c = L'\\';  // Windows' own separator, for any program
+  }
+  return shell_open_(native);
+}
+
+std::string TForm1::WriteFileSafely(const std::string& path, const std::string& bytes) {
+  const std::wstring failure = SaveFile(Widen(path), bytes, save_calls_);
+  // The controller says what failed and where; the system's reason is the
+  // last line of SaveFile's text.
+  const size_t last = failure.rfind(L'\n');
+  return Narrow(last == std::wstring::npos ? failure : failure.substr(last + 1));
+}
+
+LocalTime TForm1::Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+void TForm1::StartTimer(WindowTimer timer, int milliseconds) {
+  SetTimer(hwnd_, timer == WindowTimer::kSettle ? kSettleTimer : kProgressTimer,
+           UINT(milliseconds), nullptr);
+}
+
+void TForm1::StopTimer(WindowTimer timer) {
+  KillTimer(hwnd_, timer == WindowTimer::kSettle ? kSettleTimer : kProgressTimer);
+}
+
+void TForm1::WatchPaths(const std::string& folder, const std::vector<std::string>&) {
+  watch_.reset();
+  if (folder.empty()) return;
+  watch_ = std::make_unique<FolderWatch>(Widen(folder), hwnd_, kFilesChanged);
+  if (!watch_->watching()) watch_.reset();
+}
+
+void TForm1::WakeFromWorker() {
+  // From the worker's thread: the one call that crosses.
+  PostMessageW(hwnd_, kRunEnded, 0, 0);
+}
+
+void TForm1::CloseWindow() {
+  closing_ = true;
+  PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
 // Window procedures ------------------------------------------------------
@@ -1232,7 +1066,11 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
         ScreenToClient(box, &point);
         const LRESULT hit =
             SendMessageW(box, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-        tip_text_ = HIWORD(hit) == 0 ? LineToolTip(box, LOWORD(hit)) : L"";
+        if (box == Button1 || box == Button2) {
+          tip_text_ = button_tips_[box == Button1 ? 0 : 1];
+        } else {
+          tip_text_ = HIWORD(hit) == 0 ? LineToolTip(box, LOWORD(hit)) : L"";
+        }
         info->lpszText = tip_text_.data();
         return 0;
       }
@@ -1246,7 +1084,7 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_SETCURSOR:
       // While a check runs, but over the Cancel button.
-      if (progress_ != nullptr && reinterpret_cast<HWND>(wparam) != cancel_) {
+      if (Running() && reinterpret_cast<HWND>(wparam) != cancel_) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
       }
@@ -1254,23 +1092,19 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       // Closed while a check runs: it is cancelled, and the window goes
       // when it has ended.
-      if (progress_ != nullptr) {
-        CancelCheck();
-        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-        return 0;
-      }
+      if (!closing_ && !controller_->CanClose()) return 0;
       break;
     case kFilesChanged:
-      // Once the writes have settled: each change starts the wait anew.
-      SetTimer(hwnd_, kSettleTimer, kWatchSettleMilliseconds, nullptr);
+      controller_->OnFilesChanged();
+      return 0;
+    case kRunEnded:
+      controller_->OnRunEnded();
       return 0;
     case WM_TIMER:
-      if (wparam == kSettleTimer) {
-        if (progress_ != nullptr) return 0;  // the check running reads them
-        KillTimer(hwnd_, kSettleTimer);
-        auto_check_ = true;
-        CheckAll();
-        auto_check_ = false;
+      if (wparam == kSettleTimer || wparam == kProgressTimer) {
+        KillTimer(hwnd_, wparam);  // one shot
+        controller_->OnTimer(wparam == kSettleTimer ? WindowTimer::kSettle
+                                                    : WindowTimer::kProgress);
         return 0;
       }
       break;
@@ -1288,8 +1122,8 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED) {
         const auto from = reinterpret_cast<HWND>(lparam);
-        if (from == Button1) RunShowingErrors(CheckKind::kItems);
-        if (from == Button2) RunShowingErrors(CheckKind::kNpcs);
+        if (from == Button1) Button1Click();
+        if (from == Button2) Button2Click();
         return 0;
       }
       if (HIWORD(wparam) == LBN_DBLCLK) {
@@ -1300,7 +1134,7 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_SETCURSOR:
-      if (progress_ != nullptr) {
+      if (Running()) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
       }

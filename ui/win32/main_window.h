@@ -12,23 +12,13 @@
 // shows window scroll bars, and scrolling moves the canvas, so all controls
 // move together.
 //
-// Button1Click and Button2Click each run a whole check into their three list
-// boxes, appending, with the wait cursor up meanwhile. The check runs on a
-// worker thread with the window's tables while the window goes on handling
-// its messages (it repaints; one check at a time); past half a second the
-// status line shows how much has been read and a Cancel button (or Esc)
-// stops it, leaving the lists as they were. The click returns when the
-// check has ended. An error that ends a check is shown in an error box
-// captioned by the application's title; the window then goes on as before.
-// A test replaces the box (SetErrorBox) to see what it would show.
-//
-// Around the fourteen controls the window does what ui/window_behaviour.h
-// describes: a status line below them (the folder, each check's time and
-// counts), Check all (F5) that empties the six lists and runs both checks,
-// the lists emptied when the data folder changes, "Check again when files
-// change", sideways scrolling for long lines, Open at the line
-// (double-click or Enter), Copy report, and settings kept in the registry
-// (ui/win32/settings.h).
+// What the window does is decided by its controller
+// (ui/window_controller.h); this draws it, hands the controls' events and
+// the window's messages to the controller, and does what the controller
+// asks of a view (ui/window_view.h). A check runs on the controller's
+// worker thread; its end comes back as a message posted to the window, so
+// the message loop never waits for a check. Tests replace the error box,
+// the message box, the dialogs and the programs started by seams.
 //
 // The message loop hands every message to PreTranslateMessage first: Tab and
 // Shift+Tab move the focus in the table's tab order (scrolling the control
@@ -48,116 +38,115 @@
 #include <string>
 #include <string_view>
 
-#include "checks/check_tables.h"
-#include "checks/check_progress.h"
-#include "checks/check_tables.h"
-#include "checks/env.h"
-#include "checks/warnings.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/save_file.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
+#include "ui/window_controller.h"
 #include "ui/window_layout.h"
+#include "ui/window_view.h"
 
 namespace velkaro {
 
-class TForm1 {
+// The window's settings in the registry (ui/win32/settings.h), as the
+// controller keeps them.
+class RegistrySettings final : public SettingsStore {
+ public:
+  explicit RegistrySettings(Settings settings) : settings_(std::move(settings)) {}
+  std::optional<std::string> Text(std::string_view key) override;
+  void SetText(std::string_view key, const std::string& value) override;
+
+ private:
+  Settings settings_;
+};
+
+class TForm1 : private WindowView {
  public:
   // Shows an error as MessageBoxW does, which it is but in tests: the box's
-  // owner, its text, its caption and its style.
+  // owner, its text, its caption and its style; gives the button pressed.
   using ErrorBox =
       std::function<int(HWND owner, const wchar_t* text,
                         const wchar_t* caption, UINT style)>;
-
   // Starts a program for Open at the line: the program and its whole
   // command line; true when it started.
   using Launcher = std::function<bool(const std::wstring& program,
                                       const std::wstring& command_line)>;
   // Opens a file with the desktop's default program; true when it did.
   using ShellOpener = std::function<bool(const std::wstring& path)>;
+  // The dialogs that ask for a file to save to, a folder and the editor
+  // command: given what they propose, what was chosen, or nothing.
+  using Ask = std::function<std::optional<std::wstring>(const std::wstring&)>;
 
-  // `title`, the application's title, captions the error box. Settings
-  // are read from `settings`.
-  TForm1(HINSTANCE instance, std::wstring title, Settings settings = Settings());
-  ~TForm1();
+  // `title`, the application's title, captions the boxes. Settings are
+  // kept in `settings`; `options` says how checks read (tests give an Env
+  // of their own).
+  TForm1(HINSTANCE instance, std::wstring title, Settings settings = Settings(),
+         ControllerOptions options = ControllerOptions());
+  ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
   HWND hwnd() const { return hwnd_; }
   // The control of this name in the table ("Button1", "Label3").
   HWND Control(std::string_view name) const;
+  WindowController& Controller() { return *controller_; }
 
   // Shows the window with the focus on Button1.
   void Show(int show_command);
 
-  // The folder that holds Script and client; empty for none, where the
-  // buttons say that none is chosen. A folder dropped onto the window is
-  // set the same way. Another folder than before empties the six lists.
+  // The data folder; empty for none. Set, it is not checked (a folder
+  // chosen or dropped is).
   void SetFolder(const std::wstring& folder);
-  // The folder as a full path; empty for none.
   std::wstring FolderPath() const;
+  void SetMaxRecords(int max_records) { controller_->SetMaxRecords(max_records); }
 
-  // At most this many records in a table (--max-records).
-  void SetMaxRecords(int max_records);
-  // The files the checks read; SetFolder makes one for its folder, a test
-  // gives its own.
-  void SetEnv(std::unique_ptr<Env> env) { folder_env_ = std::move(env); }
-  // Stops the check that runs, if one does: the lists stay as they were.
-  void CancelCheck();
+  // The buttons and Check all return at once; the lines arrive when the
+  // check has ended (Running() is false again).
+  void Button1Click() { controller_->ClickButton(0); }
+  void Button2Click() { controller_->ClickButton(1); }
+  void CheckAll() { controller_->CheckAll(); }
+  void CancelCheck() { controller_->Cancel(); }
+  bool Running() const { return controller_->Running(); }
   // The button shown while a long check runs.
   HWND CancelButton() const { return cancel_; }
 
-  // Empties the six lists and runs both checks.
-  void CheckAll();
-  // The status line's text, and the control that shows it.
   std::wstring StatusText() const;
   HWND Status() const { return status_; }
 
-  // "Check again when files change", remembered in the settings.
-  void SetWatchFiles(bool on);
-  bool WatchesFiles() const { return watch_ != nullptr; }
-  // The command that opens a file at a line (%f, %l), remembered.
+  void SetWatchFiles(bool on) { controller_->SetWatching(on); }
+  bool WatchesFiles() const { return controller_->Watching(); }
   void SetEditorCommand(const std::wstring& command);
 
   void SetLauncher(Launcher launch) { launch_ = std::move(launch); }
   void SetShellOpener(ShellOpener open) { shell_open_ = std::move(open); }
-
   void SetErrorBox(ErrorBox box) { error_box_ = std::move(box); }
+  void SetSaveDialog(Ask ask) { ask_save_ = std::move(ask); }
+  void SetFolderDialog(Ask ask) { ask_folder_ = std::move(ask); }
+  void SetEditorDialog(Ask ask) { ask_editor_ = std::move(ask); }
+  void SetSaveCalls(SaveCalls calls) { save_calls_ = std::move(calls); }
 
   // True when the message was handled and must not be dispatched.
   bool PreTranslateMessage(MSG* msg);
 
-  void Button1Click();
-  void Button2Click();
-
-  // The lists' context menu commands.
+  // The lists' context menu commands, on the box's selected line.
+  void RunCommand(Command command, HWND box);
   void CopyLine(HWND box);
-  void CopyAllLines(HWND box);
-  // Writes the box's lines as UTF-8 after a byte order mark, each ended by
-  // CR LF (ui/win32/save_file.h); false on failure, with the error box's
-  // text in `error`.
-  bool SaveLines(HWND box, const std::wstring& path,
-                 std::wstring* error = nullptr,
-                 const SaveCalls& calls = SaveCalls());
   void ClearList(HWND box);
-  // Opens the file of the box's line `index` at its line.
-  void OpenAtLine(HWND box, int index);
+  void OpenAtLine(HWND box, int index) {
+    controller_->OpenAtLine(ListOf(box), size_t(index));
+  }
   // All six lists as Copy report puts them on the clipboard.
   std::wstring ReportText() const;
-  void CopyReport();
   // The warnings of the files the last checks read, in a window of their
   // own: each names its file and line, can be copied (Ctrl+C) and opened
-  // at its line (Enter, double-click).
+  // at its line (Enter, double-click); Escape closes it.
   void ShowWarnings();
   HWND WarningsBox() const { return warnings_box_; }
-  void OpenWarning(int index);
   // A line's tool tip: the whole line, where it comes from, and its
-  // record's warnings.
+  // records' warnings.
   std::wstring LineToolTip(HWND box, int index) const;
   HWND ToolTip() const { return tooltip_; }
-  // The record of a box's line, or null.
-  const LineRecord* RecordOf(HWND box, int index) const;
 
   HWND Button1 = nullptr, Button2 = nullptr;
   HWND ListBox1 = nullptr, ListBox2 = nullptr, ListBox3 = nullptr;
@@ -166,36 +155,56 @@ class TForm1 {
   HWND Label4 = nullptr, Label5 = nullptr, Label6 = nullptr;
 
  private:
+  // ---- WindowView
+  void AppendLines(int list, const std::vector<HeldFinding>& lines,
+                   size_t first) override;
+  void ClearList(int list) override;
+  void ShowStatus(const std::string& text) override;
+  void SetButtonToolTip(size_t button, const std::string& text) override;
+  void ShowProgress(const std::string& text, int per_mille) override;
+  void HideProgress() override;
+  void WarningsChanged() override;
+  void ShowError(const velkaro::ErrorBox& box) override;
+  void ShowMessage(const std::string& text, const std::string& detail) override;
+  bool AskReplace(const std::string& path) override;
+  std::optional<std::string> ChooseFolder(const std::string& start) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& proposed) override;
+  std::optional<std::string> AskEditorCommand(const std::string& current) override;
+  void PutOnClipboard(const std::string& text) override;
+  bool StartProgram(const std::vector<std::string>& words) override;
+  bool OpenWithDesktop(const std::string& path) override;
+  std::string WriteFileSafely(const std::string& path,
+                              const std::string& bytes) override;
+  LocalTime Now() override;
+  void StartTimer(WindowTimer timer, int milliseconds) override;
+  void StopTimer(WindowTimer timer) override;
+  void WatchPaths(const std::string& folder,
+                  const std::vector<std::string>& paths) override;
+  void WakeFromWorker() override;
+  void CloseWindow() override;
+
+  // ---- Drawing and wiring
   static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK CanvasProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleForm(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
-  void RunShowingErrors(CheckKind check);
-  // Runs the check on a worker thread, handling messages until it ends.
-  void RunInWorker(CheckKind check);
-  void ShowStatus();
   void PlaceStatus(int width, int height);
-  void RunCommand(Command command, HWND box);
   void CreateToolTips();
   static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-  void OpenFileAt(const std::string& file, int64_t line);
   static LRESULT CALLBACK WarningsProc(HWND, UINT, WPARAM, LPARAM);
-  std::vector<const Warning*> AllWarnings() const;
-  static std::wstring WarningLine(const Warning& warning);
-  void FillWarnings();
   void ShowBackgroundMenu(LPARAM where);
   void AppendCommands(HMENU menu, unsigned place, HWND box);
   // Shows the menu of the commands for `place` at `point` (screen
   // coordinates) and runs the one chosen, on `box` if it is a list's menu.
   void TrackCommandMenu(unsigned place, HWND box, POINT point);
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
-  void ShowError(const std::wstring& text);
+  HWND BoxOf(int list) const;
+  int Box(const std::wstring& text, UINT style);
   // After a box or dialog of the window's has closed: the window active
   // again and the focus back on `focus`.
   void RestoreFocus(HWND focus);
-  Env& DataEnv();
 
   void UpdateScrollBars();
   void Scroll(int bar, WORD request);
@@ -204,42 +213,38 @@ class TForm1 {
   void ScrollIntoView(HWND control);
 
   void ShowListMenu(HWND box, LPARAM where);
-  void SaveLinesAs(HWND box);
   void DropFolder(HDROP drop);
   bool IsListBox(HWND window) const;
 
   HINSTANCE instance_;
   std::wstring title_;
+  RegistrySettings settings_;
+  std::unique_ptr<WindowController> controller_;
   HWND hwnd_ = nullptr;
   HWND canvas_ = nullptr;
   HFONT font_ = nullptr;
   HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
   HWND last_focus_ = nullptr;
+  HWND progress_focus_ = nullptr;  // the focus before Cancel showed
   int scroll_x_ = 0, scroll_y_ = 0;
   bool updating_scroll_bars_ = false;
-  std::wstring folder_;
-  std::unique_ptr<Env> folder_env_;
+  bool closing_ = false;  // the controller has let the window close
   ErrorBox error_box_;
-  HWND status_ = nullptr;
-  std::optional<CheckOutcome> items_, npcs_;
-  std::array<std::vector<LineRecord>, 6> records_;
-  Settings settings_;
-  std::unique_ptr<FolderWatch> watch_;
-  bool auto_check_ = false;  // a check run by the watch: errors go to the status
   Launcher launch_;
   ShellOpener shell_open_;
-  std::unique_ptr<CheckTables> tables_ = std::make_unique<CheckTables>();
-  class WorkerProgress;
-  WorkerProgress* progress_ = nullptr;  // while a check runs
+  Ask ask_save_, ask_folder_, ask_editor_;
+  SaveCalls save_calls_;
+  HWND status_ = nullptr;
+  std::wstring status_text_;
+  std::unique_ptr<FolderWatch> watch_;
   HWND cancel_ = nullptr;
-  std::vector<Warning> item_warnings_, npc_warnings_;
   HWND warnings_window_ = nullptr, warnings_box_ = nullptr;
   HWND tooltip_ = nullptr;
   HWND tip_box_ = nullptr;  // the line the tool tip is about
   int tip_index_ = -1;
   std::wstring tip_text_;
-  int quit_code_ = -1;  // a WM_QUIT taken while a check ran
+  std::array<std::wstring, kButtons.size()> button_tips_;
 };
 
 // Runs the message loop of `form` until its window is closed; gives the

@@ -1,0 +1,26 @@
+// The standard dialogs the Windows window asks with, and the small one of
+// its own for the editor command. Each returns what was chosen, or nothing
+// when cancelled.
+#ifndef VELKARO_UI_WIN32_DIALOGS_H_
+#define VELKARO_UI_WIN32_DIALOGS_H_
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace velkaro {
+
+// A file to save to, proposing `proposed` (a path); asks nothing about an
+// existing file and adds no extension.
+std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed);
+// A folder.
+std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring& start);
+// The editor command, starting from `current`, with the examples that work.
+std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
+                                                HFONT font,
+                                                const std::wstring& current);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WIN32_DIALOGS_H_
