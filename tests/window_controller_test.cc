@@ -62,7 +62,7 @@ class FakeView final : public WindowView {
   void AppendLines(int list, const std::vector<HeldFinding>& lines,
                    size_t first) override {
     auto& box = this->lists[size_t(list - 1)];
-    for (size_t i = first; i < lines.size(); ++i) box.push_back(ShownLine(lines[i].text));
+    for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(lines[i].text));
   }
   void ClearList(int list) override { lists[size_t(list - 1)].clear(); }
   void ShowStatus(const std::string& text) override { status = text; }
@@ -644,6 +644,39 @@ TEST_F(ControllerTest, ToolTipsNameTheClientRecordsWarning) {
             std::string::npos)
       << tip;
   EXPECT_NE(view_.tooltips[0].find(Folder()), std::string::npos);
+}
+
+// A name of ten megabytes: the list box is handed the line to show cut,
+// while Copy line, Copy all lines, Save and the report take all of it.
+TEST_F(ControllerTest, ALineOfMegabytesIsShownCutAndTakenWhole) {
+  const std::string name(10 * 1024 * 1024, 'n');
+  data_.Write("Script\\Itemdata.txt", "item_begin\tweapon\t1\t[" + name + "]\titem_end\n");
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  controller->CheckAll();
+  view_.EndRun(*controller);
+  ASSERT_EQ(controller->LineCount(3), 1u);
+  const std::string whole = controller->LineText(3, 0);
+  ASSERT_GT(whole.size(), name.size());
+  ASSERT_EQ(view_.List(3).size(), 1u);
+  const std::u16string shown = view_.List(3)[0];
+  EXPECT_LE(shown.size(), kListLineMost + 30);
+  EXPECT_EQ(shown.substr(0, 100), std::u16string(whole.begin(), whole.begin() + 100));
+  EXPECT_NE(shown.find(u"\u2026 (" ), std::u16string::npos);
+  EXPECT_EQ(shown.rfind(u" characters)"), shown.size() - 12);
+  // The tool tip below the line names its record, not the name again.
+  EXPECT_LT(controller->LineToolTip(3, 0).size(), 200u);
+
+  controller->CopyLine(3, 0);
+  controller->CopyAllLines(3);
+  ASSERT_EQ(view_.clipboard.size(), 2u);
+  EXPECT_EQ(view_.clipboard[0], whole);
+  EXPECT_EQ(view_.clipboard[1], whole + "\n");
+  TempFolder out;
+  view_.save_to = Path(out, "list3.txt");
+  controller->SaveLines(3);
+  EXPECT_EQ(view_.written[Path(out, "list3.txt")], whole + "\n");
+  EXPECT_NE(controller->ReportText().find("    " + whole + "  ("), std::string::npos);
 }
 
 TEST_F(ControllerTest, SaveAddsTheExtensionBeforeAskingToReplace) {

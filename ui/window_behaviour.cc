@@ -1,5 +1,6 @@
 #include "ui/window_behaviour.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "checks/cp1251.h"
@@ -132,6 +133,26 @@ std::u16string ShownLine(std::string_view bytes) {
       c = u'\u2421';
     }
   }
+  return text;
+}
+
+std::string_view ListLinePart(std::string_view bytes) {
+  return bytes.substr(0, std::min(ShownLength(bytes), kListLineMost));
+}
+
+size_t ShownLength(std::string_view bytes) {
+  return std::min(bytes.find('\0'), bytes.size());
+}
+
+std::u16string ListBoxLine(std::string_view part, size_t whole_length) {
+  std::u16string text = ShownLine(part.substr(0, kListLineMost));
+  if (whole_length <= kListLineMost) return text;
+  // Digits in groups of three, as a person counts them.
+  std::string digits = std::to_string(whole_length);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  text += u"\u2026 (";
+  text.append(digits.begin(), digits.end());
+  text += u" characters)";
   return text;
 }
 

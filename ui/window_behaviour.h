@@ -207,6 +207,23 @@ std::string ProgressText(uint64_t done, uint64_t total);
 // breaks or hides a line.
 std::u16string ShownLine(std::string_view bytes);
 
+// A line as a list box and a line's tool tip show it: ShownLine, but a line
+// of more than kListLineMost characters (a name of megabytes) is cut there,
+// followed by "… (10,485,771 characters)", the length of the whole line, so
+// that measuring and drawing it costs no more than a line a person reads.
+// Copy line, Save and the report take the whole line (ShownLine).
+inline constexpr size_t kListLineMost = 1000;
+// What a list box needs to keep of a line: its bytes up to the first byte 0,
+// at most kListLineMost of them.
+std::string_view ListLinePart(std::string_view bytes);
+// The characters of the whole line as shown, up to its first byte 0.
+size_t ShownLength(std::string_view bytes);
+// From the part kept and the whole line's length.
+std::u16string ListBoxLine(std::string_view part, size_t whole_length);
+inline std::u16string ListBoxLine(std::string_view bytes) {
+  return ListBoxLine(ListLinePart(bytes), ShownLength(bytes));
+}
+
 // "Script\Itemdata.txt, line 12" (`file` as the check names it).
 std::string SourceText(std::string_view file, int64_t line);
 

@@ -548,6 +548,43 @@ class MainWindowTest : public QObject {
     QCOMPARE(box->selectionModel()->selectedIndexes().front().row(), 2);
   }
 
+  // A name of 10 MB: the box keeps and draws a line a person reads, which
+  // says how long the whole one is; Copy line still takes all of it.
+  void aLineOfMegabytesIsShownCutAndCopiedWhole() {
+    const std::string name(10 * 1024 * 1024, 'n');
+    data_->Write("Script\\Itemdata.txt",
+                 "item_begin\tweapon\t1\t[" + name + "]\titem_end\n");
+    form_->Button1->click(); WaitForChecks();
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 1);
+    const QString whole =
+        QString::fromStdString(form_->Controller().LineText(3, 0));
+    QVERIFY(whole.size() > qsizetype(name.size()));
+    const QString shown = box->Line(0);
+    QVERIFY2(shown.size() <= qsizetype(velkaro::kListLineMost) + 30,
+             qPrintable(QString::number(shown.size())));
+    QVERIFY(whole.startsWith(shown.left(qsizetype(velkaro::kListLineMost))));
+    QString digits = QString::number(whole.size());
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    QVERIFY2(shown.endsWith(QStringLiteral("\u2026 (%1 characters)").arg(digits)),
+             qPrintable(shown.right(40)));
+    QVERIFY(box->Lines()->LineBytes(0).size() <= velkaro::kListLineMost);
+    // Its tool tip begins with the line as shown.
+    QVERIFY(ToolTipOf(box, 0).startsWith(shown + u'\n'));
+    ShowForm();
+    QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
+    const QRect rect = RowRect(box, 0);
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    QTRY_VERIFY(QToolTip::text().size() < 2000);
+    QToolTip::hideText();
+
+    box->setCurrentIndex(box->model()->index(0, 0));
+    ActionOf(box, "Copy line")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+  }
+
   void keysMoveTheOneSelectedLine_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");

@@ -3,14 +3,6 @@
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
-namespace {
-
-// The window system shows a line as a zero-terminated text.
-std::string_view UpToByte0(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\0'));
-}
-
-}  // namespace
 
 QString DecodeLine(std::string_view bytes) {
   // Lines become text only as they are shown or asked for, a few at a time,
@@ -47,12 +39,18 @@ std::string_view ListBoxModel::LineBytes(int row) const {
   return rows_[size_t(row)].bytes;
 }
 
+QString ListBoxModel::Line(int row) const {
+  if (!IsRow(row)) return {};
+  const Row& line = rows_[size_t(row)];
+  return QString::fromStdU16String(ListBoxLine(line.bytes, line.length));
+}
+
 LineSource ListBoxModel::SourceOf(int row) const {
   return IsRow(row) ? rows_[size_t(row)].source : LineSource();
 }
 
 void ListBoxModel::Hold(std::string_view bytes, const LineSource& source) {
-  rows_.push_back({std::string(UpToByte0(bytes)), source});
+  rows_.push_back({std::string(ListLinePart(bytes)), ShownLength(bytes), source});
 }
 
 void ListBoxModel::AddHeld() {
@@ -60,7 +58,7 @@ void ListBoxModel::AddHeld() {
   beginInsertRows(QModelIndex(), shown_, int(rows_.size()) - 1);
   for (int row = shown_; row < int(rows_.size()); ++row) {
     if (longest_ < 0 ||
-        rows_[size_t(row)].bytes.size() > rows_[size_t(longest_)].bytes.size()) {
+        rows_[size_t(row)].length > rows_[size_t(longest_)].length) {
       longest_ = row;
     }
   }
@@ -80,7 +78,7 @@ void ListBoxModel::FindLongestRow() {
   longest_ = -1;
   for (int row = 0; row < shown_; ++row) {
     if (longest_ < 0 ||
-        rows_[size_t(row)].bytes.size() > rows_[size_t(longest_)].bytes.size()) {
+        rows_[size_t(row)].length > rows_[size_t(longest_)].length) {
       longest_ = row;
     }
   }
