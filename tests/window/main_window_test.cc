@@ -86,6 +86,7 @@ class MessageBoxAnswerer {
   QMessageBox::StandardButtons buttons;
   qsizetype buttonCount = 0;
   QStringList texts;
+  Qt::TextFormat textFormat = Qt::AutoText;
 
  private:
   void Poll() {
@@ -94,6 +95,7 @@ class MessageBoxAnswerer {
     seen = true;
     texts << box->text();
     title = box->windowTitle();
+    textFormat = box->textFormat();
     text = box->text();
     informativeText = box->informativeText();
     icon = box->icon();
@@ -1358,6 +1360,36 @@ class MainWindowTest : public QObject {
     form_->Button1->click(); WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(LinesOf(form_->ListBox1), ExpectedLines()[0]);
+  }
+
+  // A folder named like markup is shown as it is named, never as markup.
+  void boxesShowPathsAsPlainText() {
+    TempFolder parent;
+    parent.MakeFolder("<b>data</b>");
+    const std::string folder = parent.path() + "/<b>data</b>";
+    TempFolder copy;  // the six lists' files, less client
+    velkaro::testing::WriteSixListsFolder(copy);
+    std::filesystem::copy(copy.path() + "/Script", folder + "/Script",
+                          std::filesystem::copy_options::recursive);
+    form_->SetDataFolder(QString::fromStdString(folder));
+    MessageBoxAnswerer answerer;
+    form_->Button1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    QCOMPARE(answerer.textFormat, Qt::PlainText);
+    QVERIFY2(answerer.informativeText.contains("<b>data</b>"),
+             qPrintable(answerer.informativeText));
+  }
+
+  // Help that cannot be written is an error, with its cause.
+  void helpOntoAFullDiskFails() {
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(VELKARO_WINDOW_BIN, {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(program.readAllStandardError())
+                .startsWith("velkaro: cannot write the output: "));
   }
 
   void noDataFolderSaysSoOnAClick() {
