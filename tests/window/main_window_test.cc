@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -87,6 +88,7 @@ class MessageBoxAnswerer {
   qsizetype buttonCount = 0;
   QStringList texts;
   Qt::TextFormat textFormat = Qt::AutoText;
+  Qt::TextFormat informativeFormat = Qt::AutoText;
 
  private:
   void Poll() {
@@ -96,6 +98,9 @@ class MessageBoxAnswerer {
     texts << box->text();
     title = box->windowTitle();
     textFormat = box->textFormat();
+    if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel")) {
+      informativeFormat = label->textFormat();
+    }
     text = box->text();
     informativeText = box->informativeText();
     icon = box->icon();
@@ -1378,6 +1383,66 @@ class MainWindowTest : public QObject {
     QCOMPARE(answerer.textFormat, Qt::PlainText);
     QVERIFY2(answerer.informativeText.contains("<b>data</b>"),
              qPrintable(answerer.informativeText));
+  }
+
+  // Markup in a folder's name and in a line reaches no box, label or tool
+  // tip as markup: each shows the text as it is.
+  void markupInPathsAndLinesIsShownAsItIs() {
+    TempFolder parent;
+    const std::string name = "<font size=7 color=red>HUGE RED</b>tail";
+    parent.MakeFolder("<font size=7 color=red>HUGE RED<");
+    const std::string folder = parent.path() + "/" + name;
+    std::filesystem::create_directory(folder);
+    TempFolder copy;
+    velkaro::testing::WriteSixListsFolder(copy);
+    copy.Write("Script\\Itemdata.txt",
+               "item_begin\tweapon\t1\t[<b>bold</b>&amp;]\titem_end\n");
+    std::filesystem::copy(copy.path() + "/Script", folder + "/Script",
+                          std::filesystem::copy_options::recursive);
+    form_->SetDataFolder(QString::fromStdString(folder));
+    const QString shownFolder = FolderName(parent) + "/" + QString::fromStdString(name);
+    const auto plain = [](const QString& tip) {
+      if (!Qt::mightBeRichText(tip)) return tip;
+      QTextDocument document;
+      document.setHtml(tip);
+      return document.toPlainText().replace(QChar::Nbsp, u' ');
+    };
+    QVERIFY2(plain(form_->Button1->toolTip()).contains(shownFolder),
+             qPrintable(form_->Button1->toolTip()));
+    QVERIFY(plain(form_->StatusLabel()->toolTip()).contains(shownFolder));
+    QCOMPARE(form_->StatusLabel()->textFormat(), Qt::PlainText);
+
+    {  // client is missing: the error box names the folder
+      MessageBoxAnswerer answerer;
+      form_->Button1->click();
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QCOMPARE(answerer.textFormat, Qt::PlainText);
+      QCOMPARE(answerer.informativeFormat, Qt::PlainText);
+      QVERIFY(answerer.informativeText.contains(shownFolder));
+    }
+    std::filesystem::copy(copy.path() + "/client", folder + "/client",
+                          std::filesystem::copy_options::recursive);
+    form_->CheckAll(); WaitForChecks();
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 1);
+    QVERIFY(box->Line(0).contains(u"<b>bold</b>&amp;"));
+    ShowForm();
+    const QRect rect = RowRect(box, 0);
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    QTRY_VERIFY(!QToolTip::text().isEmpty());
+    QCOMPARE(plain(QToolTip::text()), ToolTipOf(box, 0));
+    QToolTip::hideText();
+    {  // and a message box of the folder: the start-up one
+      TForm1 other;
+      MessageBoxAnswerer answerer;
+      other.Controller().Start(
+          velkaro::ParseWindowCommandLine({folder + "/gone<i>"}), "/");
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QCOMPARE(answerer.textFormat, Qt::PlainText);
+      QVERIFY(answerer.text.contains(shownFolder + "/gone<i>"));
+    }
   }
 
   // Help that cannot be written is an error, with its cause.

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -50,6 +51,12 @@ constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
 constexpr char kListProperty[] = "velkaroList";
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Qt shows a tool tip that looks like markup as markup; data and paths are
+// shown as they are.
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+}
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -106,7 +113,7 @@ class LineDelegate final : public QStyledItemDelegate {
     if (event->type() != QEvent::ToolTip || !index.isValid()) {
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    QToolTip::showText(event->globalPos(), toolTip_(index.row()),
+    QToolTip::showText(event->globalPos(), PlainToolTip(toolTip_(index.row())),
                        view->viewport(), option.rect);
     return true;
   }
@@ -561,11 +568,11 @@ void TForm1::ClearList(int list) { BoxOf(list)->Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
   status_->setText(Utf8(text));
-  status_->setToolTip(status_->text());
+  status_->setToolTip(PlainToolTip(status_->text()));
 }
 
 void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
-  (button == 0 ? Button1 : Button2)->setToolTip(Utf8(text));
+  (button == 0 ? Button1 : Button2)->setToolTip(PlainToolTip(Utf8(text)));
 }
 
 void TForm1::ShowProgress(const std::string& text, int per_mille) {
