@@ -575,27 +575,79 @@ TEST_F(ControllerTest, AFailedCheckAllSaysSoInItsLists) {
   }
 }
 
-// The data folder deleted and made again: the watch looks at its parent
-// while it is missing.
+// The data folder deleted, renamed, or gone with the folder above it, and
+// made again: while it is missing the watch looks at the nearest folder
+// above it that is there and looks again on its timer; the lists say that
+// the check failed, once, and the folder is checked again when it is back.
 TEST_F(ControllerTest, TheWatchSurvivesTheFolderMadeAgain) {
-  const std::string folder = Folder();
-  const auto expected = ListsOf(folder);
-  auto controller = Make();
-  controller->SetFolder(folder);
-  controller->SetWatching(true);
-  std::filesystem::remove_all(testing::PathFromUtf8(folder));
-  controller->OnTimer(WindowTimer::kSettle);
-  ASSERT_EQ(view_.watched.size(), 1u);
-  EXPECT_EQ(view_.watched[0],
-            testing::PathToUtf8(testing::PathFromUtf8(folder).parent_path()));
-  view_.EndRun(*controller);
-  std::filesystem::create_directory(testing::PathFromUtf8(folder));
-  testing::WriteSixListsFolder(data_);
-  controller->OnFilesChanged();
-  controller->OnTimer(WindowTimer::kSettle);
-  EXPECT_GT(view_.watched.size(), 3u);
-  view_.EndRun(*controller);
-  EXPECT_EQ(view_.List(1), expected[0]);
+  struct Case {
+    const char* name;
+    bool renamed;  // else deleted
+    int levels;    // how many folders are gone: the data folder, its parent
+  };
+  const Case cases[] = {
+      {"deleted", false, 1},
+      {"renamed", true, 1},
+      {"deleted with its parent", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder top;
+    const std::filesystem::path parent =
+        std::filesystem::canonical(testing::PathFromUtf8(top.path())) / "unpacked";
+    const std::filesystem::path data = parent / "data";
+    const std::string folder = testing::PathToUtf8(data);
+    const auto write = [&] {
+      std::filesystem::create_directories(data);
+      for (const char* part : {"Script", "client"}) {
+        std::filesystem::copy(testing::PathFromUtf8(data_.path()) / part, data / part,
+                              std::filesystem::copy_options::recursive);
+      }
+    };
+    write();
+    const auto expected = ListsOf(folder);
+    FakeView view;
+    MemorySettings settings;
+    WindowController controller(view, settings);
+    controller.SetFolder(folder);
+    controller.SetWatching(true);
+    controller.CheckAll();
+    view.EndRun(controller);
+    ASSERT_EQ(view.List(1), expected[0]);
+
+    const std::filesystem::path gone = c.levels == 2 ? parent : data;
+    if (c.renamed) {
+      std::filesystem::rename(gone, gone.string() + ".old");
+    } else {
+      std::filesystem::remove_all(gone);
+    }
+    controller.OnFilesChanged();
+    controller.OnTimer(WindowTimer::kSettle);
+    ASSERT_EQ(view.watched.size(), 1u);
+    EXPECT_EQ(view.watched[0], testing::PathToUtf8(c.levels == 2 ? parent.parent_path()
+                                                                 : parent));
+    EXPECT_EQ(view.timers.at(WindowTimer::kSettle), kLookAgainMilliseconds);
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    ASSERT_EQ(view.List(1).size(), 1u);
+    EXPECT_EQ(view.List(1)[0].rfind(u"The check failed: ", 0), 0u);
+    // Looked for again while it is gone: no check runs for nothing.
+    controller.OnTimer(WindowTimer::kSettle);
+    EXPECT_FALSE(controller.Running());
+    EXPECT_EQ(view.timers.at(WindowTimer::kSettle), kLookAgainMilliseconds);
+
+    write();
+    controller.OnTimer(WindowTimer::kSettle);  // the look again, or the watch
+    EXPECT_GT(view.watched.size(), 3u);
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+    }
+    EXPECT_EQ(view.status.find("failed"), std::string::npos) << view.status;
+    EXPECT_EQ(view.status.find("not found"), std::string::npos) << view.status;
+    EXPECT_TRUE(controller.Watching());
+  }
 }
 
 TEST_F(ControllerTest, WarningsThatCannotBeReadLeaveTheFindings) {

@@ -157,6 +157,9 @@ const CommandSpec& CommandOf(Command command);
 // How long the files must be left alone after a change before "Check again
 // when files change" runs Check all.
 inline constexpr int kWatchSettleMilliseconds = 400;
+// How often the watch looks whether the data folder has gone or come back,
+// which a watch of the folder itself does not always see.
+inline constexpr int kLookAgainMilliseconds = 2000;
 // A check that has run this long shows its progress and can be cancelled.
 inline constexpr int kProgressDelayMilliseconds = 500;
 

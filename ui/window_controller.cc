@@ -236,20 +236,31 @@ void WindowController::OnTimer(WindowTimer timer) {
       view_.StartTimer(WindowTimer::kProgress, 100);
       return;
     }
-    case WindowTimer::kSettle:
+    case WindowTimer::kSettle: {
       if (!watching_) return;
       if (run_ != nullptr) {  // after the run that reads
         view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
         return;
       }
+      // Also when nothing was seen to change: a data folder renamed away
+      // or gone with the folder above it may tell no watch. While it is
+      // missing its lists say once that the check failed; it is checked
+      // again when it is back.
+      const bool missing = !folder_.empty() && !IsFolder(folder_);
+      const bool check = missing != folder_missing_ ||
+                         (change_pending_ && !(missing && folder_missing_));
+      change_pending_ = false;
+      folder_missing_ = missing;
       // An editor that saves by renaming leaves the watch on the old file.
-      RefreshWatch();
-      if (!folder_.empty()) {
+      if (check || missing) RefreshWatch();
+      if (check && !folder_.empty()) {
         std::vector<size_t> all;
         for (size_t i = 0; i < kButtons.size(); ++i) all.push_back(i);
         StartRun(std::move(all), true, true);
       }
+      view_.StartTimer(WindowTimer::kSettle, kLookAgainMilliseconds);
       return;
+    }
   }
 }
 
@@ -417,6 +428,7 @@ void WindowController::SetFolder(const std::string& folder) {
     view_.WarningsChanged();
   }
   folder_ = absolute;
+  folder_missing_ = false;
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(folder_);
   if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
   ShowToolTips();
@@ -436,6 +448,7 @@ void WindowController::SetMaxRecords(int max_records) {
 void WindowController::SetWatching(bool on) {
   watching_ = on;
   settings_.SetText(kSettingWatchFiles, on ? "true" : "false");
+  change_pending_ = false;
   RefreshWatch();
 }
 
@@ -445,6 +458,7 @@ void WindowController::RefreshWatch() {
     view_.WatchPaths({}, {});
     return;
   }
+  if (!change_pending_) view_.StartTimer(WindowTimer::kSettle, kLookAgainMilliseconds);
   std::vector<std::string> paths;
   const auto add = [&paths](const std::string& path) {
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
@@ -453,9 +467,14 @@ void WindowController::RefreshWatch() {
   };
   std::error_code error;
   if (!IsFolder(folder_)) {
-    // A folder that is gone, or not yet made again: its parent shows when
-    // it comes back.
-    add(Utf8Of(PathOf(folder_).parent_path()));
+    // A folder that is gone, or not yet made again: the nearest folder
+    // above it that is there shows when it (or the way to it) comes back.
+    fs::path above = PathOf(folder_).parent_path();
+    while (!above.empty() && !IsFolder(Utf8Of(above)) &&
+           above != above.parent_path()) {
+      above = above.parent_path();
+    }
+    add(Utf8Of(above));
   } else {
     add(folder_);
     for (std::string_view name : kDataFiles) {
@@ -472,7 +491,9 @@ void WindowController::RefreshWatch() {
 
 void WindowController::OnFilesChanged() {
   // Each change, also a file saved in several writes, starts the wait anew.
-  if (watching_) view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
+  if (!watching_) return;
+  change_pending_ = true;
+  view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
 }
 
 // ---- Lines ----------------------------------------------------------------

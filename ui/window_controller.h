@@ -154,6 +154,8 @@ class WindowController {
   };
   std::optional<NextRun> next_run_;
   bool watching_ = false;
+  bool folder_missing_ = false;  // the watch found the data folder gone
+  bool change_pending_ = false;  // a change seen, its files not yet settled
   std::vector<std::vector<HeldFinding>> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
   std::vector<std::vector<Warning>> warnings_;         // by check

@@ -1156,6 +1156,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->ListBox5->Count(), 1);
   }
 
+  // The data folder deleted, or renamed away, and made again, as unpacking
+  // an archive over it does: the watch goes on checking.
+  void watchSurvivesTheFolderMadeAgain_data() {
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("renamed") << true;
+  }
+
+  void watchSurvivesTheFolderMadeAgain() {
+    QFETCH(bool, renamed);
+    TempFolder top;
+    const std::filesystem::path data =
+        std::filesystem::path(top.path()) / "unpacked" / "data";
+    const auto write = [&] {
+      std::filesystem::create_directories(data);
+      for (const char* part : {"Script", "client"}) {
+        std::filesystem::copy(data_->path() + "/" + part, data / part,
+                              std::filesystem::copy_options::recursive);
+      }
+    };
+    write();
+    const QStringList items = LinesIn(data_->path())[0];
+    form_->SetDataFolder(QString::fromStdString(data.string()));
+    form_->SetWatching(true);
+    form_->CheckAll(); WaitForChecks();
+    QCOMPARE(LinesOf(form_->ListBox1), items);
+
+    if (renamed) {
+      std::filesystem::rename(data, data.string() + ".old");
+    } else {
+      std::filesystem::remove_all(data);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form_->ListBox1->Line(0).startsWith(u"The check failed: "), 5000);
+    write();
+    QTRY_COMPARE_WITH_TIMEOUT(LinesOf(form_->ListBox1), items, 5000);
+    QVERIFY(!form_->StatusText().contains(u"failed"));
+    // And again: the watch is on the new folder's files.
+    std::filesystem::remove(data / "client" / "armorgrp.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form_->ListBox1->Line(0).startsWith(u"The check failed: "), 5000);
+    QVERIFY(form_->Watching());
+  }
+
   void openAtTheLineUsesTheEditorCommand() {
     FakeDesktop desktop;
     form_->SetDesktop(desktop.Seam());
