@@ -228,6 +228,11 @@ std::string ErrorBoxText(const ErrorBox& box) {
   return text;
 }
 
+std::string SettingsRefusedText(std::string_view path) {
+  return "The settings file " + std::string(path) +
+         " is not a regular file, so it is neither read nor written.";
+}
+
 std::string NoSuchFolderText(std::string_view folder) {
   return "There is no folder " + std::string(folder) +
          ". Choose the data folder with \u201cOpen data folder\u2026\u201d.";

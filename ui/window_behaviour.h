@@ -312,6 +312,13 @@ std::vector<std::string> EditorArguments(std::string_view command,
 
 // ---- Settings ----------------------------------------------------------
 
+// Settings are read and written only through a regular file: in its place
+// a symbolic link would have its target replaced, a pipe would hold up the
+// start for ever, a device would be overwritten.
+std::string SettingsRefusedText(std::string_view path);
+inline constexpr std::string_view kSettingsRefusedDetail =
+    "The window goes on with the default settings and keeps none.";
+
 inline constexpr std::string_view kSettingEditorCommand = "editor/command";
 inline constexpr std::string_view kSettingWatchFiles = "checks/watchFiles";
 inline constexpr std::string_view kSettingLastFolder = "folder/last";

@@ -142,6 +142,9 @@ WindowController::~WindowController() {
 
 void WindowController::Start(const WindowStartOptions& options,
                              const std::string& current_folder) {
+  if (const std::string refused = settings_.Refused(); !refused.empty()) {
+    view_.ShowMessage(refused, std::string(kSettingsRefusedDetail));
+  }
   if (options.max_records) SetMaxRecords(*options.max_records);
   if (options.folder) {
     if (!IsFolder(*options.folder)) {

@@ -101,6 +101,9 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   virtual std::optional<std::string> Text(std::string_view key) = 0;
   virtual void SetText(std::string_view key, const std::string& value) = 0;
+  // Why the settings' place was refused (SettingsRefusedText), so that the
+  // window goes on with defaults and keeps nothing; empty when it was not.
+  virtual std::string Refused() const { return {}; }
 };
 
 }  // namespace velkaro

@@ -1489,6 +1489,69 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Settings only through a regular file: anything else in its place is
+  // refused with a message, and the window goes on with defaults, writing
+  // nothing, not even through a link.
+  void settingsAreKeptOnlyInARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("folder") << "folder";
+  }
+
+  void settingsAreKeptOnlyInARegularFile() {
+    QFETCH(QString, kind);
+    form_.reset();
+    const std::string path = velkaro::QtSettingsStore().FileName().toStdString();
+    {  // a setting that a read of the file would find
+      QSettings file(QString::fromStdString(path), QSettings::IniFormat);
+      file.setValue("editor/command", "kept +%l %f");
+    }
+    TempFolder elsewhere;
+    const std::string target = elsewhere.path() + "/target.conf";
+    std::filesystem::rename(path, target);
+    const auto targetBytes = [&] {
+      QFile file(QString::fromStdString(target));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = targetBytes();
+    if (kind == "pipe") {
+      QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "link") {
+      std::filesystem::create_symlink(target, path);
+    } else if (kind == "dangling") {
+      std::filesystem::create_symlink(elsewhere.path() + "/none.conf", path);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+
+    form_ = std::make_unique<TForm1>();  // a pipe read would never return
+    QVERIFY(form_->Controller().EditorCommand().empty());  // the default
+    {
+      MessageBoxAnswerer answerer;
+      form_->Controller().Start(velkaro::ParseWindowCommandLine({}), "/");
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QVERIFY2(answerer.text.startsWith("The settings file " +
+                                        QString::fromStdString(path) +
+                                        " is not a regular file"),
+               qPrintable(answerer.text));
+      QCOMPARE(answerer.textFormat, Qt::PlainText);
+    }
+    // Goes on, keeping settings for itself only.
+    form_->SetWatching(true);
+    QVERIFY(form_->Watching());
+    form_->SetDataFolder(QString::fromStdString(data_->path()));
+    form_.reset();
+    QCOMPARE(targetBytes(), before);
+    QVERIFY(!std::filesystem::exists(elsewhere.path() + "/none.conf"));
+    const auto status = std::filesystem::symlink_status(path);
+    QCOMPARE(std::filesystem::is_fifo(status), kind == "pipe");
+    QCOMPARE(std::filesystem::is_symlink(status), kind == "link" || kind == "dangling");
+    std::filesystem::remove_all(path);
+    form_ = std::make_unique<TForm1>();
+  }
+
   // Help that cannot be written is an error, with its cause.
   void helpOntoAFullDiskFails() {
     QProcess program;
