@@ -188,6 +188,21 @@ TEST(WindowBehaviourTest, ListBoxLinesAreCutToAReadableLength) {
   }
 }
 
+TEST(WindowBehaviourTest, ShownNameMarksEachByteThatIsNoUtf8) {
+  struct Case {
+    std::string bytes, shown;
+  } cases[] = {
+      {"/home/me/data", "/home/me/data"},
+      {"/tmp/\xD0\x94\xD0\xB0", "/tmp/\xD0\x94\xD0\xB0"},           // "Да" in UTF-8
+      {"/tmp/\xC4\xE0", "/tmp/\xEF\xBF\xBD\xEF\xBF\xBD"},           // in Windows-1251
+      {"a\xC0\x80z", "a\xEF\xBF\xBD\xEF\xBF\xBDz"},                 // overlong
+      {"a\xED\xA0\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // a surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                     // four bytes
+      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},               // cut short
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes;
+}
+
 TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
   testing::TempFolder folder;
   testing::WriteSixListsFolder(folder);

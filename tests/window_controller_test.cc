@@ -453,6 +453,51 @@ TEST_F(ControllerTest, StartOpensTheFolderGivenOrTheLastOne) {
   }
 }
 
+#ifndef _WIN32
+// A folder named in Windows-1251 bytes, as old archive tools write names:
+// taken as the bytes the system gives, checked, and named with each byte
+// that is no UTF-8 marked.
+TEST_F(ControllerTest, AFolderNameThatIsNoUtf8IsTakenAsItsBytes) {
+  TempFolder parent;
+  const std::string base =
+      std::filesystem::canonical(testing::PathFromUtf8(parent.path())).native();
+  const std::string folder = base + "/\xC4\xE0\xED\xED\xFB\xE5";  // "Данные"
+  std::filesystem::create_directory(folder);
+  for (const char* part : {"Script", "client"}) {
+    std::filesystem::copy(testing::PathFromUtf8(data_.path()) / part,
+                          std::filesystem::path(folder) / part,
+                          std::filesystem::copy_options::recursive);
+  }
+  const auto expected = ListsOf(Folder());
+  FakeView view;
+  MemorySettings settings;
+  WindowController controller(view, settings);
+  controller.Start(ParseWindowCommandLine({folder}), "/");
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(controller.Folder(), folder);
+  ASSERT_TRUE(controller.Running());
+  view.EndRun(controller);
+  for (int list = 1; list <= 6; ++list) {
+    EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+  }
+  std::string marks;
+  for (int i = 0; i < 6; ++i) marks += "\uFFFD";
+  EXPECT_NE(view.status.find("Folder " + base + "/" + marks), std::string::npos)
+      << view.status;
+  EXPECT_NE(view.tooltips[0].find(base + "/" + marks), std::string::npos);
+  EXPECT_NE(controller.ReportText().find("Folder: " + base + "/" + marks + "\n"),
+            std::string::npos);
+  // An error names it marked too.
+  std::filesystem::remove(std::filesystem::path(folder) / "client" / "npcgrp.txt");
+  controller.ClickButton(1);
+  view.EndRun(controller);
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(view.errors[0].where, "client\\npcgrp.txt in " + base + "/" + marks);
+  EXPECT_EQ(view.errors[0].missing,
+            "There is no file npcgrp.txt in " + base + "/" + marks + "/client.");
+}
+#endif
+
 TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   auto controller = Make();
   controller->SetFolder(Folder());

@@ -136,6 +136,42 @@ std::u16string ShownLine(std::string_view bytes) {
   return text;
 }
 
+std::string ShownName(std::string_view bytes) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      length = 2, least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3, least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      length = 4, least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= bytes.size();
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; valid && k < length; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    // No overlong forms, surrogates or code points past U+10FFFF.
+    valid = valid && c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000);
+    if (valid) {
+      shown.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      shown += "\uFFFD";
+      ++i;
+    }
+  }
+  return shown;
+}
+
 std::string_view ListLinePart(std::string_view bytes) {
   return bytes.substr(0, std::min(ShownLength(bytes), kListLineMost));
 }

@@ -227,6 +227,12 @@ inline std::u16string ListBoxLine(std::string_view bytes) {
   return ListBoxLine(ListLinePart(bytes), ShownLength(bytes));
 }
 
+// A path or name as the system gave its bytes, made fit to show: UTF-8 as
+// it is, each byte that is no part of UTF-8 (a folder named in
+// Windows-1251 by an old archive tool) marked as U+FFFD. The bytes
+// themselves stay as they are for opening the files.
+std::string ShownName(std::string_view bytes);
+
 // "Script\Itemdata.txt, line 12" (`file` as the check names it).
 std::string SourceText(std::string_view file, int64_t line);
 

@@ -149,7 +149,7 @@ void WindowController::Start(const WindowStartOptions& options,
   if (options.folder) {
     if (!IsFolder(*options.folder)) {
       SetFolder("");
-      view_.ShowMessage(NoSuchFolderText(AbsoluteFolder(*options.folder)));
+      view_.ShowMessage(NoSuchFolderText(ShownName(AbsoluteFolder(*options.folder))));
       return;
     }
     SetFolder(*options.folder);
@@ -312,7 +312,7 @@ void WindowController::OnRunEnded() {
             HeldFinding notice;
             notice.list = list;
             notice.notice = true;
-            notice.text = FailedCheckLine(*result.error_box, folder_);
+            notice.text = FailedCheckLine(*result.error_box, ShownName(folder_));
             lines.push_back(std::move(notice));
           } else {
             lines.reserve(first + result.lists[i].size());
@@ -389,7 +389,7 @@ void WindowController::OpenFolder(const std::string& path) {
     if ((name == "script" || name == "client") && holds_data(parent)) {
       folder = parent;
     } else {
-      view_.ShowMessage("There is no folder Script or client in " + folder + ".",
+      view_.ShowMessage("There is no folder Script or client in " + ShownName(folder) + ".",
                         "Choose the folder that holds both.");
       return;
     }
@@ -586,7 +586,7 @@ void WindowController::OpenFile(const std::string& file, int64_t line) {
                       "Set it with \u201cEditor command\u2026\u201d.");
   }
   if (view_.OpenWithDesktop(path)) return;
-  view_.ShowMessage(CannotOpenText(path, !command.empty()));
+  view_.ShowMessage(CannotOpenText(ShownName(path), !command.empty()));
 }
 
 void WindowController::CopyLine(int list, size_t row) {
@@ -659,14 +659,14 @@ CheckOutcome& WindowController::OutcomeOf(size_t check) {
 }
 
 std::string WindowController::StatusText() const {
-  return StatusLine(folder_, outcomes_[CheckIndex(CheckKind::kItems)],
+  return StatusLine(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
                     outcomes_[CheckIndex(CheckKind::kNpcs)]);
 }
 
 void WindowController::ShowStatus() { view_.ShowStatus(StatusText()); }
 
 std::string WindowController::ButtonToolTipText(size_t button) const {
-  return ButtonToolTip(kButtons.at(button).check, folder_);
+  return ButtonToolTip(kButtons.at(button).check, ShownName(folder_));
 }
 
 void WindowController::ShowToolTips() {
@@ -691,7 +691,7 @@ std::string WindowController::ReportText() const {
   }
   const std::string time =
       checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
-  std::string text = velkaro::ReportText(folder_, time, lists);
+  std::string text = velkaro::ReportText(ShownName(folder_), time, lists);
   for (size_t check = 0; check < kButtons.size(); ++check) {
     if (failures_[check].empty()) continue;
     text += "\n" + std::string(kButtons[check].status_name) +
