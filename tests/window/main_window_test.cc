@@ -41,7 +41,6 @@
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "ui/qt/list_box.h"
-#include "ui/qt/list_box_lines.h"
 #include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
@@ -126,12 +125,8 @@ QStringList LinesOf(const ListBox* box) {
 
 // Lines that no check added, as lines of an earlier run.
 void AddByHand(ListBox* box, const QStringList& lines) {
-  velkaro::ListBoxLines adding(box);
-  for (const QString& line : lines) {
-    velkaro::Finding finding;
-    finding.text = line.toStdString();  // ASCII
-    adding.append(finding);
-  }
+  for (const QString& line : lines) box->Lines()->Hold(line.toStdString());  // ASCII
+  box->Lines()->AddHeld();
 }
 
 // Where the box shows the line in `row`.

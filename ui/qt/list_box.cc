@@ -45,12 +45,8 @@ QString ListBoxModel::Line(int row) const {
   return QString::fromStdU16String(ListBoxLine(line.bytes, line.length));
 }
 
-LineSource ListBoxModel::SourceOf(int row) const {
-  return IsRow(row) ? rows_[size_t(row)].source : LineSource();
-}
-
-void ListBoxModel::Hold(std::string_view bytes, const LineSource& source) {
-  rows_.push_back({std::string(ListLinePart(bytes)), ShownLength(bytes), source});
+void ListBoxModel::Hold(std::string_view bytes) {
+  rows_.push_back({std::string(ListLinePart(bytes)), ShownLength(bytes)});
 }
 
 void ListBoxModel::AddHeld() {

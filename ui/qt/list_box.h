@@ -1,6 +1,6 @@
 // A list box of the window: a list view over lines of its own model. Each
-// line is kept as its Windows-1251 bytes beside the record it comes from, and
-// becomes text only when it is shown or asked for, so a box that takes
+// line is kept as its Windows-1251 bytes (the records they come from are the
+// window controller's), and becomes text only when it is shown or asked for, so a box that takes
 // 10,000 lines at once spends on them little more than a copy of their bytes.
 // A line of megabytes is kept and shown only as far as a person reads it
 // (ListBoxLine in ui/window_behaviour.h): the whole line stays with the
@@ -17,22 +17,6 @@
 #include <vector>
 
 namespace velkaro {
-
-// Where a line of a list box comes from. The files are numbers into a table
-// of the few files the checks have read (SourceFileAt in list_box_lines.h).
-struct LineSource {
-  static constexpr int32_t kNoFile = -1;
-  static constexpr int32_t kNotAMismatch = -2;
-
-  int64_t line = 0;         // 1-based line in `file`
-  int64_t client_line = 0;  // 1-based line in `client_file`
-  int32_t file = kNoFile;
-  // Lines of lists 3 and 6: the client record whose name differs, or
-  // kNoFile where no client record has the id. kNotAMismatch elsewhere.
-  int32_t client_file = kNotAMismatch;
-
-  bool exists() const { return file >= 0; }
-};
 
 // `bytes` as Windows-1251 text, up to the first byte 0, with control bytes
 // as visible marks (ShownLine in ui/window_behaviour.h).
@@ -60,12 +44,10 @@ class ListBoxModel final : public QAbstractListModel {
   std::string_view LineBytes(int row) const;
   // The line as the box shows it, cut where it is longer than kListLineMost.
   QString Line(int row) const;
-  // None for a row that does not exist.
-  LineSource SourceOf(int row) const;
 
   // Keeps `bytes` (as much of them as a list box shows) as a line to come.
   // Throws std::bad_alloc when they cannot be kept.
-  void Hold(std::string_view bytes, const LineSource& source);
+  void Hold(std::string_view bytes);
   qsizetype HeldCount() const { return qsizetype(rows_.size()) - shown_; }
   // Adds the held lines after the box's lines, in the order held.
   void AddHeld();
@@ -83,7 +65,6 @@ class ListBoxModel final : public QAbstractListModel {
   struct Row {
     std::string bytes;  // ListLinePart of the line
     size_t length = 0;  // of the whole line, up to its first byte 0
-    LineSource source;
   };
 
   bool IsRow(int row) const { return row >= 0 && row < shown_; }
@@ -104,7 +85,6 @@ class ListBox final : public QListView {
   ListBoxModel* Lines() const { return lines_; }
   int Count() const { return lines_->rowCount(); }
   QString Line(int row) const { return lines_->Line(row); }
-  LineSource SourceOf(int row) const { return lines_->SourceOf(row); }
   void Clear() { lines_->Clear(); }
 
  private:

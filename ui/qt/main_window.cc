@@ -584,7 +584,7 @@ void TForm1::ShowWarnings() {
 void TForm1::AppendLines(int list, const std::vector<HeldFinding>& lines,
                          size_t first) {
   ListBoxModel* model = BoxOf(list)->Lines();
-  for (size_t i = first; i < lines.size(); ++i) model->Hold(lines[i].text, {});
+  for (size_t i = first; i < lines.size(); ++i) model->Hold(lines[i].text);
   model->AddHeld();
 }
 
