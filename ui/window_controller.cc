@@ -69,38 +69,6 @@ std::string Utf16ToUtf8(const std::u16string& text) {
   return out;
 }
 
-// UTF-8 as Windows-1251, the bytes of a list's line; '?' for what it lacks.
-std::string Utf8ToCp1251(std::string_view text) {
-  std::u16string high;  // what the bytes 0x80 to 0xFF stand for
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    high += Cp1251ToUtf16(std::string(1, char(byte)))[0];
-  }
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    uint32_t code = c;
-    size_t length = 1;
-    if (c >= 0xF0) {
-      length = 4, code = c & 0x07;
-    } else if (c >= 0xE0) {
-      length = 3, code = c & 0x0F;
-    } else if (c >= 0xC0) {
-      length = 2, code = c & 0x1F;
-    }
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += length;
-    if (code < 0x80) {
-      out += char(code);
-      continue;
-    }
-    const size_t at = high.find(char16_t(code));
-    out += code <= 0xFFFF && at != std::u16string::npos ? char(0x80 + at) : '?';
-  }
-  return out;
-}
-
 std::string ClockText(const LocalTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year,
@@ -157,6 +125,7 @@ WindowController::WindowController(WindowView& view, SettingsStore& settings,
   outcomes_.resize(kButtons.size());
   warnings_.resize(kButtons.size());
   warnings_errors_.resize(kButtons.size());
+  failures_.resize(kButtons.size());
   if (const std::optional<std::string> n = settings_.Text(kSettingMaxRecords)) {
     const WindowStartOptions parsed =
         ParseWindowCommandLine({"--max-records", *n});
@@ -173,11 +142,14 @@ WindowController::~WindowController() {
 
 void WindowController::Start(const WindowStartOptions& options,
                              const std::string& current_folder) {
+  if (const std::string refused = settings_.Refused(); !refused.empty()) {
+    view_.ShowMessage(refused, std::string(kSettingsRefusedDetail));
+  }
   if (options.max_records) SetMaxRecords(*options.max_records);
   if (options.folder) {
     if (!IsFolder(*options.folder)) {
       SetFolder("");
-      view_.ShowMessage(NoSuchFolderText(AbsoluteFolder(*options.folder)));
+      view_.ShowMessage(NoSuchFolderText(ShownName(AbsoluteFolder(*options.folder))));
       return;
     }
     SetFolder(*options.folder);
@@ -214,7 +186,14 @@ void WindowController::CheckAll() {
 
 void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
                                 bool watch_started) {
-  if (run_ != nullptr) return;  // one run at a time
+  if (run_ != nullptr) {
+    // One run at a time. A run that was cancelled may still be stopping
+    // its readers: the next one starts once they have all ended.
+    if (run_->worker->Cancelling() && !close_when_ended_) {
+      next_run_ = NextRun{std::move(checks), check_all, watch_started};
+    }
+    return;
+  }
   if (folder_.empty()) {
     // Said once, as the error box of every check would say it.
     view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
@@ -260,20 +239,31 @@ void WindowController::OnTimer(WindowTimer timer) {
       view_.StartTimer(WindowTimer::kProgress, 100);
       return;
     }
-    case WindowTimer::kSettle:
+    case WindowTimer::kSettle: {
       if (!watching_) return;
       if (run_ != nullptr) {  // after the run that reads
         view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
         return;
       }
+      // Also when nothing was seen to change: a data folder renamed away
+      // or gone with the folder above it may tell no watch. While it is
+      // missing its lists say once that the check failed; it is checked
+      // again when it is back.
+      const bool missing = !folder_.empty() && !IsFolder(folder_);
+      const bool check = missing != folder_missing_ ||
+                         (change_pending_ && !(missing && folder_missing_));
+      change_pending_ = false;
+      folder_missing_ = missing;
       // An editor that saves by renaming leaves the watch on the old file.
-      RefreshWatch();
-      if (!folder_.empty()) {
+      if (check || missing) RefreshWatch();
+      if (check && !folder_.empty()) {
         std::vector<size_t> all;
         for (size_t i = 0; i < kButtons.size(); ++i) all.push_back(i);
         StartRun(std::move(all), true, true);
       }
+      view_.StartTimer(WindowTimer::kSettle, kLookAgainMilliseconds);
       return;
+    }
   }
 }
 
@@ -312,16 +302,30 @@ void WindowController::OnRunEnded() {
           if (run->check_all) {
             lines.clear();
             view_.ClearList(list);
+          } else {
+            DropNotice(list);
           }
           const size_t first = lines.size();
-          lines.reserve(first + result.lists[i].size());
-          for (HeldFinding& finding : result.lists[i]) {
-            lines.push_back(std::move(finding));
+          if (result.error_box && run->check_all) {
+            // In place of the lines read before the error, which are no
+            // check's result.
+            HeldFinding notice;
+            notice.list = list;
+            notice.notice = true;
+            notice.text = FailedCheckLine(*result.error_box, ShownName(folder_));
+            lines.push_back(std::move(notice));
+          } else {
+            lines.reserve(first + result.lists[i].size());
+            for (HeldFinding& finding : result.lists[i]) {
+              lines.push_back(std::move(finding));
+            }
+            added += int64_t(lines.size() - first);
           }
-          added += int64_t(lines.size() - first);
           if (lines.size() > first) view_.AppendLines(list, lines, first);
-          outcome.counts[i] = int64_t(lines.size());
+          outcome.counts[i] = int64_t(FindingCount(list));
         }
+        failures_[check] =
+            result.error_box ? ErrorBoxText(*result.error_box) : std::string();
         if (!run->check_all) outcome.added = added;
         warnings_[check].clear();
         warnings_errors_[check].clear();
@@ -329,18 +333,7 @@ void WindowController::OnRunEnded() {
           outcome.end = CheckOutcome::End::kFailed;
           outcome.error = result.error_box->text;
           // Read while editing: the status line says which file.
-          if (run->watch_started) {
-            outcome.error += " " + result.error_box->where;
-            // Read while editing, the emptied lists say why they are empty:
-            // one line in the check's first list, with no record.
-            HeldFinding notice;
-            notice.list = button.lists[0];
-            notice.text = Utf8ToCp1251(std::string(button.status_name) +
-                                       " check stopped: " + outcome.error);
-            std::vector<HeldFinding>& first = Lines(notice.list);
-            first.push_back(std::move(notice));
-            view_.AppendLines(button.lists[0], first, first.size() - 1);
-          }
+          if (run->watch_started) outcome.error += " " + result.error_box->where;
           if (!first_error) first_error = result.error_box;
         } else if (result.warnings) {
           warnings_[check] = std::move(*result.warnings);
@@ -363,13 +356,17 @@ void WindowController::OnRunEnded() {
   }
   if (check_all_when_ended_) {
     check_all_when_ended_ = false;
+    next_run_.reset();
     CheckAll();
+  } else if (std::optional<NextRun> next = std::exchange(next_run_, std::nullopt)) {
+    StartRun(std::move(next->checks), next->check_all, next->watch_started);
   }
 }
 
 bool WindowController::CanClose() {
   if (run_ == nullptr) return true;
   close_when_ended_ = true;
+  next_run_.reset();
   run_->worker->Cancel();
   return false;
 }
@@ -392,7 +389,7 @@ void WindowController::OpenFolder(const std::string& path) {
     if ((name == "script" || name == "client") && holds_data(parent)) {
       folder = parent;
     } else {
-      view_.ShowMessage("There is no folder Script or client in " + folder + ".",
+      view_.ShowMessage("There is no folder Script or client in " + ShownName(folder) + ".",
                         "Choose the folder that holds both.");
       return;
     }
@@ -429,10 +426,12 @@ void WindowController::SetFolder(const std::string& folder) {
     for (auto& outcome : outcomes_) outcome.reset();
     for (auto& warnings : warnings_) warnings.clear();
     for (auto& error : warnings_errors_) error.clear();
+    for (auto& failure : failures_) failure.clear();
     checked_at_.reset();
     view_.WarningsChanged();
   }
   folder_ = absolute;
+  folder_missing_ = false;
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(folder_);
   if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
   ShowToolTips();
@@ -452,6 +451,7 @@ void WindowController::SetMaxRecords(int max_records) {
 void WindowController::SetWatching(bool on) {
   watching_ = on;
   settings_.SetText(kSettingWatchFiles, on ? "true" : "false");
+  change_pending_ = false;
   RefreshWatch();
 }
 
@@ -461,6 +461,7 @@ void WindowController::RefreshWatch() {
     view_.WatchPaths({}, {});
     return;
   }
+  if (!change_pending_) view_.StartTimer(WindowTimer::kSettle, kLookAgainMilliseconds);
   std::vector<std::string> paths;
   const auto add = [&paths](const std::string& path) {
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
@@ -469,9 +470,14 @@ void WindowController::RefreshWatch() {
   };
   std::error_code error;
   if (!IsFolder(folder_)) {
-    // A folder that is gone, or not yet made again: its parent shows when
-    // it comes back.
-    add(Utf8Of(PathOf(folder_).parent_path()));
+    // A folder that is gone, or not yet made again: the nearest folder
+    // above it that is there shows when it (or the way to it) comes back.
+    fs::path above = PathOf(folder_).parent_path();
+    while (!above.empty() && !IsFolder(Utf8Of(above)) &&
+           above != above.parent_path()) {
+      above = above.parent_path();
+    }
+    add(Utf8Of(above));
   } else {
     add(folder_);
     for (std::string_view name : kDataFiles) {
@@ -488,7 +494,9 @@ void WindowController::RefreshWatch() {
 
 void WindowController::OnFilesChanged() {
   // Each change, also a file saved in several writes, starts the wait anew.
-  if (watching_) view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
+  if (!watching_) return;
+  change_pending_ = true;
+  view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
 }
 
 // ---- Lines ----------------------------------------------------------------
@@ -499,6 +507,21 @@ std::vector<HeldFinding>& WindowController::Lines(int list) {
 
 const std::vector<HeldFinding>& WindowController::Lines(int list) const {
   return lists_.at(size_t(list - 1));
+}
+
+size_t WindowController::FindingCount(int list) const {
+  const std::vector<HeldFinding>& lines = Lines(list);
+  return size_t(std::count_if(lines.begin(), lines.end(),
+                              [](const HeldFinding& l) { return !l.notice; }));
+}
+
+void WindowController::DropNotice(int list) {
+  std::vector<HeldFinding>& lines = Lines(list);
+  const auto notice = [](const HeldFinding& l) { return l.notice; };
+  if (std::none_of(lines.begin(), lines.end(), notice)) return;
+  std::erase_if(lines, notice);
+  view_.ClearList(list);
+  if (!lines.empty()) view_.AppendLines(list, lines, 0);
 }
 
 size_t WindowController::LineCount(int list) const {
@@ -517,6 +540,7 @@ std::string WindowController::LineText(int list, size_t row) const {
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
   const HeldFinding& line = Line(list, row);
+  if (line.notice) return failures_[ListPlace(list).first];
   const std::vector<Warning>& warnings = warnings_[ListPlace(list).first];
   std::string words = WarningsAt(warnings, line.file, line.line);
   if (line.mismatch && !line.client_file.empty()) {
@@ -562,7 +586,7 @@ void WindowController::OpenFile(const std::string& file, int64_t line) {
                       "Set it with \u201cEditor command\u2026\u201d.");
   }
   if (view_.OpenWithDesktop(path)) return;
-  view_.ShowMessage(CannotOpenText(path, !command.empty()));
+  view_.ShowMessage(CannotOpenText(ShownName(path), !command.empty()));
 }
 
 void WindowController::CopyLine(int list, size_t row) {
@@ -635,14 +659,14 @@ CheckOutcome& WindowController::OutcomeOf(size_t check) {
 }
 
 std::string WindowController::StatusText() const {
-  return StatusLine(folder_, outcomes_[CheckIndex(CheckKind::kItems)],
+  return StatusLine(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
                     outcomes_[CheckIndex(CheckKind::kNpcs)]);
 }
 
 void WindowController::ShowStatus() { view_.ShowStatus(StatusText()); }
 
 std::string WindowController::ButtonToolTipText(size_t button) const {
-  return ButtonToolTip(kButtons.at(button).check, folder_);
+  return ButtonToolTip(kButtons.at(button).check, ShownName(folder_));
 }
 
 void WindowController::ShowToolTips() {
@@ -656,6 +680,7 @@ std::string WindowController::ReportText() const {
   for (int list = 1; list <= int(std::min<size_t>(lists_.size(), 6)); ++list) {
     for (size_t row = 0; row < LineCount(list); ++row) {
       const HeldFinding& finding = Line(list, row);
+      if (finding.notice) continue;  // the failure is said below the lists
       ReportLine line;
       line.text = LineText(list, row);
       line.source = {finding.file, finding.line};
@@ -666,7 +691,19 @@ std::string WindowController::ReportText() const {
   }
   const std::string time =
       checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
-  std::string text = velkaro::ReportText(folder_, time, lists);
+  std::string text = velkaro::ReportText(ShownName(folder_), time, lists);
+  for (size_t check = 0; check < kButtons.size(); ++check) {
+    if (failures_[check].empty()) continue;
+    text += "\n" + std::string(kButtons[check].status_name) +
+            ": the check failed\n";
+    size_t start = 0;
+    while (start < failures_[check].size()) {
+      size_t end = failures_[check].find('\n', start);
+      if (end == std::string::npos) end = failures_[check].size();
+      text += "    " + failures_[check].substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
   text += "\nWarnings\n";
   for (const std::string& line : WarningLines()) text += "    " + line + "\n";
   return text;
