@@ -1,26 +1,14 @@
 #include "ui/win32/command_line.h"
 
-#include <windows.h>
-#include <shellapi.h>
-
 #include <cwchar>
 #include <deque>
+#include <vector>
 
 #include "checks/check_tables.h"
 #include "checks/windows_text.h"
 
 namespace velkaro {
 namespace {
-
-std::deque<std::wstring> Words(const wchar_t* command_line) {
-  std::deque<std::wstring> words;
-  int count = 0;
-  LPWSTR* split = CommandLineToArgvW(command_line, &count);
-  if (split == nullptr) return words;
-  for (int i = 0; i < count; ++i) words.emplace_back(split[i]);
-  LocalFree(split);
-  return words;
-}
 
 std::optional<int> Count(const std::wstring& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -36,21 +24,13 @@ std::optional<int> Count(const std::wstring& text) {
 
 StartOptions ParseCommandLine(const wchar_t* command_line) {
   StartOptions options;
-  std::deque<std::wstring> words = Words(command_line);
+  const std::vector<std::wstring> split = CommandLineWords(command_line);
+  std::deque<std::wstring> words(split.begin(), split.end());
   if (!words.empty()) words.pop_front();  // the program
   bool options_end = false;
   while (!words.empty()) {
     std::wstring word = std::move(words.front());
     words.pop_front();
-    const size_t quote = word.find(L'"');
-    if (quote != std::wstring::npos) {
-      // Words that the quote swallowed: split them again, in front.
-      const std::wstring rest = L"x " + word.substr(quote + 1);
-      std::deque<std::wstring> more = Words(rest.c_str());
-      if (!more.empty()) more.pop_front();
-      words.insert(words.begin(), more.begin(), more.end());
-      word = word.substr(0, quote) + L"\\";
-    }
     if (!options_end && word == L"--") {
       options_end = true;
     } else if (!options_end && (word == L"--help" || word == L"-h" || word == L"/?")) {

@@ -1,10 +1,8 @@
 // The window's command line on Windows:
 //   velkaro.exe [--max-records N] [FOLDER]
 //   velkaro.exe --help | --version
-// Words are split by the system's rule (CommandLineToArgvW); a word that
-// holds a '"' had its closing quote follow a '\' ("C:\Data\"), which that
-// rule reads as a quote: the folder is what stood before it, and what
-// followed it are further words.
+// Words are split as CommandLineWords (checks/windows_text.h) splits them:
+// the system's rule, with a trailing '\"' read as the folder's last '\'.
 #ifndef VELKARO_UI_WIN32_COMMAND_LINE_H_
 #define VELKARO_UI_WIN32_COMMAND_LINE_H_
 
