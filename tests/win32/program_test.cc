@@ -236,6 +236,52 @@ std::wstring CloseBox(HWND box) {
   return text;
 }
 
+// A resource of the program file at `path`, as the system loads it.
+std::string ResourceOf(const std::wstring& path, LPCWSTR type, LPCWSTR name) {
+  HMODULE file = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (file == nullptr) return {};
+  std::string bytes;
+  if (HRSRC found = FindResourceW(file, name, type)) {
+    if (HGLOBAL loaded = LoadResource(file, found)) {
+      bytes.assign(static_cast<const char*>(LockResource(loaded)),
+                   SizeofResource(file, found));
+    }
+  }
+  FreeLibrary(file);
+  return bytes;
+}
+
+// Explorer's properties show both programs' versions; velkaro.exe's
+// manifest asks for themed controls and for each monitor's own DPI.
+TEST(Win32ProgramTest, VersionResourcesAndManifest) {
+  for (const char* program : {VELKARO_EXE, VELKARO_CHECK_EXE}) {
+    const std::wstring path = WindowsPath(program);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << program;
+    std::string info(size, '\0');
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+    for (const wchar_t* key : {L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               L"\\StringFileInfo\\040904B0\\FileVersion"}) {
+      void* value = nullptr;
+      UINT length = 0;
+      ASSERT_TRUE(VerQueryValueW(info.data(), key, &value, &length)) << program;
+      EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(value)),
+                Widen(VELKARO_VERSION));
+    }
+    void* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &fixed, &length));
+    EXPECT_EQ(static_cast<VS_FIXEDFILEINFO*>(fixed)->dwSignature, 0xFEEF04BDu);
+  }
+  const std::string manifest =
+      ResourceOf(WindowsPath(VELKARO_EXE), RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
+  for (const char* part : {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"",
+                           ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"}) {
+    EXPECT_NE(manifest.find(part), std::string::npos) << part;
+  }
+}
+
 TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
   const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
   {
