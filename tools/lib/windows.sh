@@ -30,7 +30,7 @@ velkaro_test_windows() {
     # The window tests open real windows: Wine needs a display for them.
     local display_file xvfb
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp \
       3>"$display_file" >/dev/null 2>&1 &
     xvfb=$!
     trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
@@ -43,6 +43,10 @@ velkaro_test_windows() {
     wineboot -i </dev/null >/dev/null 2>&1
     cmake --build build-windows
     ctest --test-dir build-windows --output-on-failure -j2
+    # The window at 96, 120 and 144 dpi, with Wine's and Windows 10's
+    # frames; its pictures land in build-windows/pictures.
+    tests/win32/dpi_frames_test.sh build-windows/bin/win32_window_test.exe \
+      build-windows/pictures
     cmake --build build-windows --target windows-zip
     tests/msi/msi_round_trip.sh build-windows/velkaro.msi
     velkaro_compare_windows_output

@@ -90,6 +90,11 @@ void ListBoxLines::AddToBox() {
   }
 }
 
+void FitBoxWidth(HWND box) {
+  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
+  WidenToFit(box, BoxLines(box));
+}
+
 std::wstring LineText(std::string_view bytes) {
   const std::u16string text = ShownLine(bytes);
   return std::wstring(text.begin(), text.end());

@@ -18,6 +18,7 @@
 #include "checks/npc_check.h"
 #include "checks/warnings.h"
 #include "checks/windows_text.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 
@@ -125,9 +126,13 @@ std::wstring JoinLines(const std::vector<std::wstring>& lines) {
   return text;
 }
 
-// "MS Sans Serif" at 8 points (96 dpi), regular.
-HFONT WindowFont(BYTE char_set) {
-  return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, char_set,
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// "MS Sans Serif" at 8 points, regular, at the scale's DPI.
+HFONT WindowFont(BYTE char_set, const WindowScale& scale) {
+  return CreateFontW(scale.FontHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, char_set,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
@@ -171,11 +176,6 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
   error_box_ = MessageBoxW;
   launch_ = StartProgram;
   shell_open_ = OpenWithShell;
-  font_ = WindowFont(DEFAULT_CHARSET);
-  // The lines are Windows-1251 text: their boxes take the same font in its
-  // Cyrillic form, so that the Russian words read as Russian whatever the
-  // system's code page.
-  list_font_ = WindowFont(RUSSIAN_CHARSET);
 
   // Both window procedures find this object through their window's user
   // data, set from the creation parameter at WM_NCCREATE.
@@ -184,21 +184,36 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings)
   CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(kWindowCaption).c_str(),
                   WS_OVERLAPPEDWINDOW, kWindowLeft, kWindowTop, kFrameWidth,
                   kFrameHeight, nullptr, nullptr, instance_, this);
+  // DPI: the window's place and size, and the fonts, at the DPI of the
+  // monitor it opened on (ui/win32/dpi.h).
+  scale_.dpi = DpiOf(hwnd_);
+  MakeFonts();
+  {
+    // The table's frame size, or larger where the frame is so thick that
+    // its client area could not hold the controls and the status line.
+    const SIZE outer = OuterSize(scale_.NeededClient(), WS_OVERLAPPEDWINDOW,
+                                 WS_EX_APPWINDOW, scale_.dpi);
+    SetWindowPos(hwnd_, nullptr, scale_(kWindowLeft), scale_(kWindowTop),
+                 std::max<int>(outer.cx, scale_(kFrameWidth)),
+                 std::max<int>(outer.cy, scale_(kFrameHeight)),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The canvas takes part in the dialog keys of its controls.
   CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
-                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kCanvasWidth,
-                  kCanvasHeight, hwnd_, nullptr, instance_, this);
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, scale_.Canvas().cx,
+                  scale_.Canvas().cy, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   status_ = CreateWindowExW(0, L"STATIC", L"",
                             WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
                                 SS_CENTERIMAGE,
-                            kStatusLeft, kCanvasHeight, 0, kStatusHeight,
+                            scale_(kStatusLeft), scale_(kCanvasHeight), 0,
+                            scale_(kStatusHeight),
                             hwnd_, nullptr, instance_, nullptr);
   SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // Shown at the status line's end while a long check runs.
   cancel_ = CreateWindowExW(0, L"BUTTON", L"Cancel",
-                            WS_CHILD | BS_PUSHBUTTON, 0, 0, kCancelWidth,
-                            kStatusHeight, hwnd_,
+                            WS_CHILD | BS_PUSHBUTTON, 0, 0, scale_(kCancelWidth),
+                            scale_(kStatusHeight), hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
                             instance_, nullptr);
   SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -252,8 +267,8 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             0, L"STATIC", caption.c_str(),
             WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-            spec.left, spec.top, size.cx, size.cy, canvas_, id, instance_,
-            nullptr);
+            scale_(spec.left), scale_(spec.top), size.cx, size.cy, canvas_, id,
+            instance_, nullptr);
         *labels[spec.list - 1] = control;
         break;
       }
@@ -261,8 +276,7 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             0, L"BUTTON", caption.c_str(),
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON,
-            spec.left, spec.top, spec.width, spec.height, canvas_, id,
-            instance_, nullptr);
+            0, 0, 0, 0, canvas_, id, instance_, nullptr);
         *buttons[next_button++] = control;
         break;
       case ControlKind::kListBox:
@@ -270,21 +284,76 @@ void TForm1::CreateControls() {
             WS_EX_CLIENTEDGE, L"LISTBOX", L"",
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_VSCROLL |
                 WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-            spec.left, spec.top, spec.width, spec.height, canvas_, id,
-            instance_, nullptr);
+            0, 0, 0, 0, canvas_, id, instance_, nullptr);
         *boxes[spec.list - 1] = control;
         break;
-    }
-    HFONT font = spec.kind == ControlKind::kListBox ? list_font_ : font_;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    // After the font, which sets a height of its own.
-    if (spec.kind == ControlKind::kListBox) {
-      SendMessageW(control, LB_SETITEMHEIGHT, 0, kListLineHeight);
     }
     controls_[i] = control;
   }
   SelectObject(dc, old_font);
   ReleaseDC(canvas_, dc);
+  PlaceControls();
+}
+
+void TForm1::MakeFonts() {
+  HFONT old_font = font_, old_list_font = list_font_;
+  font_ = WindowFont(DEFAULT_CHARSET, scale_);
+  // The lines are Windows-1251 text: their boxes take the same font in its
+  // Cyrillic form, so that the Russian words read as Russian whatever the
+  // system's code page.
+  list_font_ = WindowFont(RUSSIAN_CHARSET, scale_);
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (old_list_font != nullptr) DeleteObject(old_list_font);
+}
+
+void TForm1::PlaceControls() {
+  HDC dc = GetDC(canvas_);
+  HGDIOBJ old_font = SelectObject(dc, font_);
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    const ControlSpec& spec = kControls[i];
+    HWND control = controls_[i];
+    HFONT font = spec.kind == ControlKind::kListBox ? list_font_ : font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT place = scale_.ControlRect(spec);
+    if (spec.kind == ControlKind::kLabel) {
+      // As large as its caption in the window's font.
+      const std::wstring caption = Widen(spec.caption);
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+      place.right = place.left + size.cx;
+      place.bottom = place.top + size.cy;
+    }
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // After the font, which sets a height of its own.
+    if (spec.kind == ControlKind::kListBox) {
+      SendMessageW(control, LB_SETITEMHEIGHT, 0, scale_(kListLineHeight));
+    }
+  }
+  SelectObject(dc, old_font);
+  ReleaseDC(canvas_, dc);
+  for (HWND control : {canvas_, status_, cancel_}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  if (warnings_box_ != nullptr) {
+    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), TRUE);
+  }
+}
+
+void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
+  scale_.dpi = dpi;
+  MakeFonts();
+  PlaceControls();
+  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+    FitBoxWidth(box);
+  }
+  // The rectangle Windows suggests keeps the window's place and size in
+  // step with the monitor it moved to.
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
+               suggested.right - suggested.left, suggested.bottom - suggested.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateScrollBars();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void TForm1::CreateToolTips() {
@@ -295,7 +364,7 @@ void TForm1::CreateToolTips() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
   // Several lines: the whole line, its records, its warnings.
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 800);
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
   SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
   for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
     TOOLINFOW tool = {};
@@ -582,14 +651,19 @@ std::wstring TForm1::StatusText() const {
 
 void TForm1::PlaceStatus(int width, int height) {
   // A strip below the controls where the client area has room for it.
-  const bool room = height >= kCanvasHeight + kStatusHeight;
-  const int status_width = std::max(0, width - 2 * kStatusLeft);
-  SetWindowPos(status_, nullptr, kStatusLeft, height - kStatusHeight,
-               std::max(0, status_width - kCancelWidth), kStatusHeight,
+  // From the canvas's edge to that of the client area it needs, whatever
+  // the rounding of each at this DPI.
+  const int status_left = scale_(kStatusLeft);
+  const int status_height = scale_.NeededClient().cy - scale_.Canvas().cy;
+  const int cancel_width = scale_(kCancelWidth);
+  const bool room = height >= scale_.NeededClient().cy;
+  const int status_width = std::max(0, width - 2 * status_left);
+  SetWindowPos(status_, nullptr, status_left, height - status_height,
+               std::max(0, status_width - cancel_width), status_height,
                SWP_NOZORDER | SWP_NOACTIVATE |
                    (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-  SetWindowPos(cancel_, HWND_TOP, kStatusLeft + status_width - kCancelWidth,
-               std::max(0, height - kStatusHeight), kCancelWidth, kStatusHeight,
+  SetWindowPos(cancel_, HWND_TOP, status_left + status_width - cancel_width,
+               std::max(0, height - status_height), cancel_width, status_height,
                SWP_NOACTIVATE);
 }
 
@@ -710,16 +784,17 @@ void TForm1::UpdateScrollBars() {
   const int bar_height = GetSystemMetrics(SM_CYHSCROLL);
   int width = client.right + ((style & WS_VSCROLL) ? bar_width : 0);
   int height = client.bottom + ((style & WS_HSCROLL) ? bar_height : 0);
+  const int canvas_width = scale_.Canvas().cx, canvas_height = scale_.Canvas().cy;
 
-  bool horizontal = width < kCanvasWidth;
-  bool vertical = height < kCanvasHeight;
-  if (horizontal && !vertical) vertical = height - bar_height < kCanvasHeight;
-  if (vertical && !horizontal) horizontal = width - bar_width < kCanvasWidth;
+  bool horizontal = width < canvas_width;
+  bool vertical = height < canvas_height;
+  if (horizontal && !vertical) vertical = height - bar_height < canvas_height;
+  if (vertical && !horizontal) horizontal = width - bar_width < canvas_width;
   if (vertical) width -= bar_width;
   if (horizontal) height -= bar_height;
 
-  scroll_x_ = horizontal ? std::clamp(scroll_x_, 0, kCanvasWidth - width) : 0;
-  scroll_y_ = vertical ? std::clamp(scroll_y_, 0, kCanvasHeight - height) : 0;
+  scroll_x_ = horizontal ? std::clamp(scroll_x_, 0, canvas_width - width) : 0;
+  scroll_y_ = vertical ? std::clamp(scroll_y_, 0, canvas_height - height) : 0;
 
   ShowScrollBar(hwnd_, SB_HORZ, horizontal);
   ShowScrollBar(hwnd_, SB_VERT, vertical);
@@ -727,13 +802,13 @@ void TForm1::UpdateScrollBars() {
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   if (horizontal) {
-    info.nMax = kCanvasWidth - 1;
+    info.nMax = canvas_width - 1;
     info.nPage = static_cast<UINT>(width);
     info.nPos = scroll_x_;
     SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
   }
   if (vertical) {
-    info.nMax = kCanvasHeight - 1;
+    info.nMax = canvas_height - 1;
     info.nPage = static_cast<UINT>(height);
     info.nPos = scroll_y_;
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
@@ -751,8 +826,8 @@ void TForm1::Scroll(int bar, WORD request) {
   int pos = info.nPos;
   const int page = static_cast<int>(info.nPage);
   switch (request) {
-    case SB_LINEUP: pos -= kScrollLine; break;
-    case SB_LINEDOWN: pos += kScrollLine; break;
+    case SB_LINEUP: pos -= scale_(kScrollLine); break;
+    case SB_LINEDOWN: pos += scale_(kScrollLine); break;
     case SB_PAGEUP: pos -= page; break;
     case SB_PAGEDOWN: pos += page; break;
     case SB_THUMBTRACK:
@@ -770,8 +845,8 @@ void TForm1::Scroll(int bar, WORD request) {
 }
 
 void TForm1::PlaceCanvas() {
-  SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, kCanvasWidth,
-               kCanvasHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, scale_.Canvas().cx,
+               scale_.Canvas().cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The lists' commands -------------------------------------------------
@@ -1040,8 +1115,8 @@ void TForm1::ShowWarnings() {
     GetWindowRect(hwnd_, &frame);
     // Owned by the window: above it, minimized and closed with it.
     warnings_window_ = CreateWindowExW(
-        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + 40,
-        frame.top + 60, 700, 300, hwnd_, nullptr, instance_, this);
+        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
+        frame.top + scale_(60), scale_(700), scale_(300), hwnd_, nullptr, instance_, this);
     warnings_box_ = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"LISTBOX", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
@@ -1180,6 +1255,9 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
       UpdateScrollBars();
+      return 0;
+    case WM_DPICHANGED:  // moved to a monitor of another DPI
+      ChangeDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_HSCROLL:
       Scroll(SB_HORZ, LOWORD(wparam));

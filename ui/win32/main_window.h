@@ -53,6 +53,7 @@
 #include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/warnings.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/save_file.h"
@@ -172,6 +173,11 @@ class TForm1 {
   LRESULT HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
+  // DPI (ui/win32/dpi.h): the fonts, and every control's place and size,
+  // at scale_; ChangeDpi takes a new DPI and the window's new rectangle.
+  void MakeFonts();
+  void PlaceControls();
+  void ChangeDpi(int dpi, const RECT& suggested);
   void RunShowingErrors(CheckKind check);
   // Runs the check on a worker thread, handling messages until it ends.
   void RunInWorker(CheckKind check);
@@ -212,6 +218,7 @@ class TForm1 {
   std::wstring title_;
   HWND hwnd_ = nullptr;
   HWND canvas_ = nullptr;
+  WindowScale scale_;
   HFONT font_ = nullptr;
   HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
