@@ -363,9 +363,12 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
         EXPECT_NE(style & WS_TABSTOP, 0);
         EXPECT_NE(style & LBS_NOINTEGRALHEIGHT, 0);
         EXPECT_EQ(style & (WS_HSCROLL | LBS_SORT | LBS_MULTIPLESEL |
-                           LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED |
+                           LBS_EXTENDEDSEL | LBS_HASSTRINGS |
                            LBS_OWNERDRAWVARIABLE),
                   0);
+        // Lines drawn from the window's own, of one height.
+        EXPECT_EQ(style & (LBS_NODATA | LBS_OWNERDRAWFIXED),
+                  DWORD(LBS_NODATA | LBS_OWNERDRAWFIXED));
         EXPECT_NE(ex_style & WS_EX_CLIENTEDGE, 0);
         EXPECT_EQ(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0), kListLineHeight);
         EXPECT_EQ(SendMessageW(control, LB_GETCOUNT, 0, 0), 0);
@@ -580,11 +583,44 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
   }
 }
 
-// A list box that refuses LB_ADDSTRING once it holds `limit` lines.
+// A result list takes 100,000 lines in one fill, keeps them in order, and
+// scrolls sideways exactly as far as its widest line, Cyrillic included,
+// as the system measures it.
+TEST_F(Win32WindowTest, ResultListTakesManyLinesAtOnceAndKnowsItsWidth) {
+  HWND box = form_->ListBox3;
+  ListBoxLines lines(box);
+  Finding finding;
+  for (int i = 0; i < 100000; ++i) {
+    finding.text = "Item id= " + std::to_string(i) + " " + Cp1251("отсутсвует в") + " client";
+    if (i == 70000) finding.text += std::string(300, 'W') + Cp1251("Щ");
+    lines.append(finding);
+  }
+  lines.AddToBox();
+  ASSERT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 100000);
+  EXPECT_EQ(BoxLine(box, 99999), L"Item id= 99999 \x43E\x442\x441\x443\x442\x441\x432\x443\x435\x442 \x432 client");
+  const std::wstring widest = BoxLine(box, 70000);
+  HDC dc = GetDC(box);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
+  EXPECT_EQ(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), size.cx + 4);
+  // Scrolled to its end, the box shows its last lines.
+  SendMessageW(box, LB_SETTOPINDEX, 99999, 0);
+  EXPECT_GT(SendMessageW(box, LB_GETTOPINDEX, 0, 0), 99990);
+  form_->ClearList(box);
+  EXPECT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(BoxLine(box, 0), L"");
+}
+
+// A list box that refuses more lines once it holds `limit`: one more
+// (LB_ADDSTRING) or a count above it (LB_SETCOUNT).
 struct RefusingBox {
   static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == LB_ADDSTRING &&
-        CallWindowProcW(original, box, LB_GETCOUNT, 0, 0) >= limit) {
+    if ((message == LB_ADDSTRING &&
+         CallWindowProcW(original, box, LB_GETCOUNT, 0, 0) >= limit) ||
+        (message == LB_SETCOUNT && static_cast<LRESULT>(wparam) > limit)) {
       return refusal;
     }
     return CallWindowProcW(original, box, message, wparam, lparam);

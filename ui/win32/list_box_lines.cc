@@ -1,8 +1,10 @@
 #include "ui/win32/list_box_lines.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "checks/errors.h"
+#include "ui/win32/owner_data_list.h"
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
@@ -69,6 +71,15 @@ void ListBoxLines::AddToBox() {
   std::vector<LineRecord> records;
   records.swap(pending_records_);
   if (lines.empty()) return;
+  if (OwnerDataList* list = OwnerDataList::Of(box_)) {
+    // Shown from the lines kept there: all of them in one step.
+    list->Append(std::move(lines));
+    if (records_ != nullptr) {
+      records_->insert(records_->end(), std::make_move_iterator(records.begin()),
+                       std::make_move_iterator(records.end()));
+    }
+    return;
+  }
   size_t bytes = 0;
   for (const std::wstring& line : lines) {
     bytes += (line.size() + 1) * sizeof(wchar_t);
@@ -91,6 +102,10 @@ void ListBoxLines::AddToBox() {
 }
 
 void FitBoxWidth(HWND box) {
+  if (OwnerDataList* list = OwnerDataList::Of(box)) {
+    list->FitWidth();
+    return;
+  }
   SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
   WidenToFit(box, BoxLines(box));
 }

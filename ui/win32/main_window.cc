@@ -21,6 +21,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/owner_data_list.h"
 
 namespace velkaro {
 namespace {
@@ -283,9 +284,11 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             WS_EX_CLIENTEDGE, L"LISTBOX", L"",
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_VSCROLL |
-                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | OwnerDataList::kStyle,
             0, 0, 0, 0, canvas_, id, instance_, nullptr);
         *boxes[spec.list - 1] = control;
+        // Lines drawn from those the window keeps (ui/win32/owner_data_list.h).
+        owner_data_lists_[size_t(spec.list - 1)] = std::make_unique<OwnerDataList>(control);
         break;
     }
     controls_[i] = control;
@@ -1363,6 +1366,18 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_MEASUREITEM:  // the result lists, as they are made
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight =
+          static_cast<UINT>(scale_(kListLineHeight));
+      return TRUE;
+    case WM_DRAWITEM: {  // a line of a result list
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (const OwnerDataList* list = OwnerDataList::Of(item->hwndItem)) {
+        list->Draw(*item);
+        return TRUE;
+      }
+      break;
+    }
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED) {
         const auto from = reinterpret_cast<HWND>(lparam);

@@ -56,6 +56,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/owner_data_list.h"
 #include "ui/win32/save_file.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
@@ -222,6 +223,7 @@ class TForm1 {
   HFONT font_ = nullptr;
   HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
+  std::array<std::unique_ptr<OwnerDataList>, 6> owner_data_lists_;
   HWND last_focus_ = nullptr;
   int scroll_x_ = 0, scroll_y_ = 0;
   bool updating_scroll_bars_ = false;

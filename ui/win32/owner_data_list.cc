@@ -1,0 +1,160 @@
+#include "ui/win32/owner_data_list.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <new>
+
+#include "checks/errors.h"
+
+namespace velkaro {
+namespace {
+
+constexpr wchar_t kProperty[] = L"VelkaroOwnerDataList";
+constexpr UINT_PTR kSubclassId = 0x0D17;
+// The few pixels a list box leaves before a line's text, and the margin
+// added to the widest line so that its end can be scrolled into view.
+constexpr int kTextLeft = 1;
+constexpr int kWidthMargin = 4;
+
+}  // namespace
+
+OwnerDataList::OwnerDataList(HWND box) : box_(box) {
+  SetPropW(box_, kProperty, this);
+  SetWindowSubclass(box_, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+OwnerDataList::~OwnerDataList() {
+  if (IsWindow(box_)) {
+    RemoveWindowSubclass(box_, Proc, kSubclassId);
+    RemovePropW(box_, kProperty);
+  }
+}
+
+OwnerDataList* OwnerDataList::Of(HWND box) {
+  return static_cast<OwnerDataList*>(GetPropW(box, kProperty));
+}
+
+void OwnerDataList::Append(std::vector<std::wstring>&& lines) {
+  if (lines.empty()) return;
+  const size_t before = lines_.size();
+  try {
+    lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+  } catch (const std::bad_alloc&) {
+    lines_.resize(before);
+    throw CheckError(kUnableToInsertLine);
+  }
+  const LRESULT set = SendMessageW(box_, LB_SETCOUNT, lines_.size(), 0);
+  if (set == LB_ERR || set == LB_ERRSPACE) {
+    lines_.resize(before);
+    throw CheckError(kUnableToInsertLine);
+  }
+  int widest = 0;
+  for (size_t i = before; i < lines_.size(); ++i) {
+    widest = std::max(widest, WidthOf(lines_[i]));
+  }
+  WidenTo(widest);
+}
+
+void OwnerDataList::FitWidth() {
+  widest_ = 0;
+  char_widths_.clear();
+  SendMessageW(box_, LB_SETHORIZONTALEXTENT, 0, 0);
+  int widest = 0;
+  for (const std::wstring& line : lines_) widest = std::max(widest, WidthOf(line));
+  WidenTo(widest);
+}
+
+void OwnerDataList::WidenTo(int width) {
+  if (width <= widest_) return;
+  widest_ = width;
+  RECT client;
+  GetClientRect(box_, &client);
+  if (widest_ > client.right) {
+    SendMessageW(box_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_), 0);
+  }
+}
+
+int OwnerDataList::WidthOf(const std::wstring& line) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(box_, WM_GETFONT, 0, 0));
+  if (font != widths_font_ || char_widths_.empty()) {
+    widths_font_ = font;
+    char_widths_.assign(0x10000, -1);
+  }
+  HDC dc = nullptr;
+  HGDIOBJ old = nullptr;
+  int width = kWidthMargin;
+  for (wchar_t c : line) {
+    int& w = char_widths_[static_cast<unsigned short>(c)];
+    if (w < 0) {
+      if (dc == nullptr) {
+        dc = GetDC(box_);
+        old = SelectObject(dc, font);
+      }
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, &c, 1, &size);
+      w = size.cx;
+    }
+    width += w;
+  }
+  if (dc != nullptr) {
+    SelectObject(dc, old);
+    ReleaseDC(box_, dc);
+  }
+  return width;
+}
+
+void OwnerDataList::Draw(const DRAWITEMSTRUCT& item) const {
+  HDC dc = item.hDC;
+  RECT rect = item.rcItem;
+  if (item.itemAction == ODA_FOCUS) {
+    DrawFocusRect(dc, &rect);
+    return;
+  }
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  const COLORREF text = SetTextColor(
+      dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const COLORREF back = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const std::wstring* line =
+      item.itemID < lines_.size() ? &lines_[item.itemID] : nullptr;
+  ExtTextOutW(dc, rect.left + kTextLeft, rect.top, ETO_OPAQUE | ETO_CLIPPED, &rect,
+              line != nullptr ? line->c_str() : L"",
+              line != nullptr ? static_cast<UINT>(line->size()) : 0, nullptr);
+  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &rect);
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
+}
+
+LRESULT CALLBACK OwnerDataList::Proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam,
+                                     UINT_PTR, DWORD_PTR data) {
+  auto* list = reinterpret_cast<OwnerDataList*>(data);
+  switch (message) {
+    case LB_GETTEXTLEN:
+      if (wparam >= list->lines_.size()) return LB_ERR;
+      return static_cast<LRESULT>(list->lines_[wparam].size());
+    case LB_GETTEXT: {
+      if (wparam >= list->lines_.size()) return LB_ERR;
+      const std::wstring& line = list->lines_[wparam];
+      auto* out = reinterpret_cast<wchar_t*>(lparam);
+      std::wmemcpy(out, line.c_str(), line.size() + 1);
+      return static_cast<LRESULT>(line.size());
+    }
+    case LB_RESETCONTENT:
+      list->lines_.clear();
+      list->lines_.shrink_to_fit();
+      list->widest_ = 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(box, Proc, kSubclassId);
+      RemovePropW(box, kProperty);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
+}
+
+}  // namespace velkaro
