@@ -79,11 +79,11 @@ void OwnerDataList::WidenTo(int width) {
 }
 
 int OwnerDataList::WidthOf(const std::wstring& line) {
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(box_, WM_GETFONT, 0, 0));
-  if (font != widths_font_ || char_widths_.empty()) {
-    widths_font_ = font;
+  if (char_widths_.empty()) {
+    widths_font_ = reinterpret_cast<HFONT>(SendMessageW(box_, WM_GETFONT, 0, 0));
     char_widths_.assign(0x10000, -1);
   }
+  const HFONT font = widths_font_;
   HDC dc = nullptr;
   HGDIOBJ old = nullptr;
   int width = kWidthMargin;
