@@ -33,7 +33,8 @@ class WindowView {
 
   // ---- The lists and the status line
   // Adds lines[first] on to the end of list `list` (1 to 6), each shown as
-  // ShownLine of its text.
+  // ShownLine of its text. A list that cannot take them shows none of them
+  // and throws CheckError(kUnableToInsertLine), which ends the check.
   virtual void AppendLines(int list, const std::vector<HeldFinding>& lines,
                            size_t first) = 0;
   virtual void ClearList(int list) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checks/errors.h"
+#include "ui/win32/owner_data_list.h"
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
@@ -88,6 +89,15 @@ void ListBoxLines::AddToBox() {
     }
     ++i;
   }
+}
+
+void FitBoxWidth(HWND box) {
+  if (OwnerDataList* list = OwnerDataList::Of(box)) {
+    list->FitWidth();
+    return;
+  }
+  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
+  WidenToFit(box, BoxLines(box));
 }
 
 std::wstring LineText(std::string_view bytes) {

@@ -62,6 +62,10 @@ std::wstring LineText(std::string_view bytes);
 // The lines a box holds, in order.
 std::vector<std::wstring> BoxLines(HWND box);
 
+// Makes the box's sideways scrolling width that of its widest line in its
+// font now (after the font changed).
+void FitBoxWidth(HWND box);
+
 // One line of a box, or empty when there is none at `index`.
 std::wstring BoxLine(HWND box, int index);
 
