@@ -27,6 +27,7 @@
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "ui/win32/application_title.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/owner_data_list.h"
 #include "ui/win32/settings.h"
@@ -201,7 +202,8 @@ struct LinesBox {
     GetWindowRect(like, &place);
     MapWindowPoints(HWND_DESKTOP, GetParent(like), reinterpret_cast<POINT*>(&place), 2);
     box = CreateWindowExW(GetWindowLongW(like, GWL_EXSTYLE), L"LISTBOX", L"",
-                          GetWindowLongW(like, GWL_STYLE), place.left, place.top,
+                          GetWindowLongW(like, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL,
+                          place.left, place.top,
                           place.right - place.left, place.bottom - place.top,
                           GetParent(like), nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(box, WM_SETFONT, SendMessageW(like, WM_GETFONT, 0, 0), FALSE);
@@ -929,6 +931,41 @@ TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
 }
 
 // ---- The window's behaviour around the controls ---------------------------
+
+// The counts of both checks, with warnings, fit the status line beside a
+// short data folder (C:\Game) in the smallest client area that needs no
+// scroll bar (the window with Windows 10's frames): the line takes the
+// width that Cancel takes while a check runs.
+TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
+  HWND window = form_->hwnd();
+  RECT frame = {0, 0, WindowScale{}.NeededClient().cx, WindowScale{}.NeededClient().cy};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  RECT before;
+  GetWindowRect(window, &before);
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  form_->CheckAll();
+  Pump();
+  const std::wstring text = form_->StatusText();
+  const size_t items = text.find(L"    Items ");
+  ASSERT_NE(items, std::wstring::npos) << Narrow(text);
+  ASSERT_NE(text.find(L" warnings"), std::wstring::npos) << Narrow(text);
+  const std::wstring shown = L"Folder C:\\Game" + text.substr(items);
+  HWND status = form_->Status();
+  HDC dc = GetDC(status);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(status, dc);
+  RECT client;
+  GetClientRect(status, &client);
+  EXPECT_LE(size.cx, client.right) << Narrow(shown);
+  SetWindowPos(window, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
   const std::wstring folder = Wide(data_.path());

@@ -467,8 +467,11 @@ void TForm1::PlaceStatus(int width, int height) {
   const int cancel_width = scale_(kCancelWidth);
   const bool room = height >= scale_.NeededClient().cy;
   const int status_width = std::max(0, width - 2 * status_left);
+  // The whole width, but for Cancel's place while it shows: the counts of
+  // both checks need nearly all of it.
+  const int text_width = status_width - (IsWindowVisible(cancel_) ? cancel_width : 0);
   SetWindowPos(status_, nullptr, status_left, height - status_height,
-               std::max(0, status_width - cancel_width), status_height,
+               std::max(0, text_width), status_height,
                SWP_NOZORDER | SWP_NOACTIVATE |
                    (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   SetWindowPos(cancel_, HWND_TOP, status_left + status_width - cancel_width,
@@ -918,6 +921,7 @@ void TForm1::ShowProgress(const std::string& text, int) {
   if (!IsWindowVisible(cancel_)) {
     progress_focus_ = GetFocus();
     ShowWindow(cancel_, SW_SHOW);
+    UpdateScrollBars();  // the status line makes room for it
   }
   SetWindowTextW(status_, (status_text_ + L"    " + Widen(text)).c_str());
 }
@@ -928,6 +932,7 @@ void TForm1::HideProgress() {
     SetFocus(progress_focus_ != nullptr ? progress_focus_ : Button1);
   }
   ShowWindow(cancel_, SW_HIDE);
+  UpdateScrollBars();
   SetWindowTextW(status_, status_text_.c_str());
 }
 
