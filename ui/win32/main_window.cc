@@ -362,9 +362,7 @@ void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
   scale_.dpi = dpi;
   MakeFonts();
   PlaceControls();
-  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
-    FitBoxWidth(box);
-  }
+  for (const std::unique_ptr<OwnerDataList>& list : owner_data_lists_) list->FitWidth();
   // The rectangle Windows suggests keeps the window's place and size in
   // step with the monitor it moved to.
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,

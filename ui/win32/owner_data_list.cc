@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "checks/errors.h"
-#include "ui/window_behaviour.h"
+#include "ui/win32/list_box_lines.h"
 
 namespace velkaro {
 namespace {
@@ -66,8 +66,7 @@ void OwnerDataList::Clear() {
 
 std::wstring OwnerDataList::ShownText(size_t row) const {
   if (row >= count_) return {};
-  const std::u16string text = ShownLine(source_(row));
-  return std::wstring(text.begin(), text.end());
+  return LineText(source_(row));
 }
 
 void OwnerDataList::FitWidth() {
