@@ -508,7 +508,12 @@ TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   EXPECT_NE(view_.status.find("Items 12:03:04: File not found. client\\armorgrp.txt in "),
             std::string::npos)
       << view_.status;
-  EXPECT_TRUE(view_.List(1).empty());  // Check all: the failed check's lists
+  // Check all: the failed check's lists are emptied, and say why.
+  ASSERT_EQ(view_.List(1).size(), 1u);
+  EXPECT_EQ(view_.List(1)[0].substr(0, 45), u"Items check stopped: File not found. client\\a");
+  EXPECT_FALSE(controller->CanOpen(1, 0));
+  EXPECT_TRUE(view_.List(2).empty());
+  EXPECT_NE(view_.status.find("Items 12:03:04: File not found."), std::string::npos);
   EXPECT_EQ(view_.List(4), expected[3]);
 
   // The same error from a button: in a box.

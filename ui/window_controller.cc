@@ -69,6 +69,38 @@ std::string Utf16ToUtf8(const std::u16string& text) {
   return out;
 }
 
+// UTF-8 as Windows-1251, the bytes of a list's line; '?' for what it lacks.
+std::string Utf8ToCp1251(std::string_view text) {
+  std::u16string high;  // what the bytes 0x80 to 0xFF stand for
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    high += Cp1251ToUtf16(std::string(1, char(byte)))[0];
+  }
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    uint32_t code = c;
+    size_t length = 1;
+    if (c >= 0xF0) {
+      length = 4, code = c & 0x07;
+    } else if (c >= 0xE0) {
+      length = 3, code = c & 0x0F;
+    } else if (c >= 0xC0) {
+      length = 2, code = c & 0x1F;
+    }
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += length;
+    if (code < 0x80) {
+      out += char(code);
+      continue;
+    }
+    const size_t at = high.find(char16_t(code));
+    out += code <= 0xFFFF && at != std::u16string::npos ? char(0x80 + at) : '?';
+  }
+  return out;
+}
+
 std::string ClockText(const LocalTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year,
@@ -309,7 +341,18 @@ void WindowController::OnRunEnded() {
           outcome.end = CheckOutcome::End::kFailed;
           outcome.error = result.error_box->text;
           // Read while editing: the status line says which file.
-          if (run->watch_started) outcome.error += " " + result.error_box->where;
+          if (run->watch_started) {
+            outcome.error += " " + result.error_box->where;
+            // Read while editing, the emptied lists say why they are empty:
+            // one line in the check's first list, with no record.
+            HeldFinding notice;
+            notice.list = button.lists[0];
+            notice.text = Utf8ToCp1251(std::string(button.status_name) +
+                                       " check stopped: " + outcome.error);
+            std::vector<HeldFinding>& first = Lines(notice.list);
+            first.push_back(std::move(notice));
+            view_.AppendLines(button.lists[0], first, first.size() - 1);
+          }
           if (!first_error) first_error = result.error_box;
         } else if (result.warnings) {
           warnings_[check] = std::move(*result.warnings);
