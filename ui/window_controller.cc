@@ -351,7 +351,11 @@ void WindowController::OnRunEnded() {
                                        " check stopped: " + outcome.error);
             std::vector<HeldFinding>& first = Lines(notice.list);
             first.push_back(std::move(notice));
-            view_.AppendLines(button.lists[0], first, first.size() - 1);
+            try {
+              view_.AppendLines(button.lists[0], first, first.size() - 1);
+            } catch (const CheckError&) {
+              first.pop_back();  // a full list: the status line says it
+            }
           }
           if (!first_error) first_error = result.error_box;
         } else if (result.warnings) {
