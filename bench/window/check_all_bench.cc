@@ -23,15 +23,21 @@ int main(int argc, char** argv) {
     velkaro::TForm1 form;
     form.SetMaxRecords(per_list);
     form.show();
+    // Handles events until the check that runs on the worker has ended.
+    auto settle = [&form] {
+      do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      } while (form.Running());
+    };
     form.SetDataFolder(QString::fromStdString(folder.string()));
-    QApplication::processEvents();
+    settle();
     qint64 best = INT64_MAX;
     for (int i = 0; i < 3; ++i) {
       QElapsedTimer timer;
       timer.start();
       form.CheckAll();
+      settle();
       form.repaint();
-      QApplication::processEvents();
       best = std::min(best, timer.elapsed());
     }
     std::printf("%7d lines: F5 to drawn %8lld ms\n", 6 * per_list, static_cast<long long>(best));
