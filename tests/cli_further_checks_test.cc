@@ -104,8 +104,13 @@ TEST_F(FurtherChecksTest, EveryFormShowsTheFurtherListsApart) {
             "client Sysname=\n");
 
   const Result gnu = RunCli({"--format", "gnu", "skills", "."}, dir_.path());
+#ifdef _WIN32
+  const std::string script_path = "Script\\skilldata.txt";  // as Windows writes it
+#else
+  const std::string script_path = "Script/skilldata.txt";
+#endif
   EXPECT_EQ(gnu.out.substr(0, gnu.out.find('\n')),
-            "Script/skilldata.txt:4: Skill id= 3 отсутсвует в "
+            script_path + ":4: Skill id= 3 отсутсвует в "
             "client\\skillname-e.txt [skills.1]");
 
   const Result json = RunCli({"--format", "json", "skills", "."}, dir_.path());
