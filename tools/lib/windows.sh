@@ -56,15 +56,18 @@ velkaro_test_windows() {
 
 # velkaro-check.exe under Wine and build/bin/velkaro-check give the same
 # bytes and exit status on the sample data and on a copy of it whose folder
-# and file names are in other letter case, but for the paths of gnu and
-# json, which Windows writes with '\' below the folder. Standard error is
-# the same but for the lines with Windows' own words for an error's code.
+# and file names are in other letter case, but for the paths of gnu, json
+# and junit, which Windows writes with '\' below the folder (Code Quality's
+# are the repository's, with '/' on every system). Standard error is the
+# same but for the lines with Windows' own words for an error's code.
 # The Linux build's output on standard input with the paths below FOLDER as
 # the Windows build writes them: gnu's "FOLDER/Script/x.txt:" and json's
-# "FOLDER/Script/x.txt" (a "path" value) with '\' between the parts.
+# "FOLDER/Script/x.txt" (a "path" value) and junit's "FOLDER/Script/x.txt:"
+# (a failure's record) with '\' between the parts.
 velkaro_windows_paths() {
   FOLDER="$1" perl -pe 's{^\Q$ENV{FOLDER}\E/([^/:]+)/([^/:]+):}{$ENV{FOLDER}\\$1\\$2:};
-    s{("(?:client_)?path": ?")\Q$ENV{FOLDER}\E/([^/"]+)/([^/"]+)"}{$1$ENV{FOLDER}\\\\$2\\\\$3"}g'
+    s{("(?:client_)?path": ?")\Q$ENV{FOLDER}\E/([^/"]+)/([^/"]+)"}{$1$ENV{FOLDER}\\\\$2\\\\$3"}g;
+    s{(>|client record: )\Q$ENV{FOLDER}\E/([^/:<]+)/([^/:<]+):}{$1$ENV{FOLDER}\\$2\\$3:}g'
 }
 
 velkaro_compare_windows_output() {
@@ -86,8 +89,10 @@ velkaro_compare_windows_output() {
       "--format json items" "--format codequality --warnings all" "--format junit all"; do
       status_l=0 status_w=0
       # shellcheck disable=SC2086
+      # Code Quality's paths are the repository's, with '/' everywhere.
       build/bin/velkaro-check $args "$folder" 2>"$linux_err" |
-        velkaro_windows_paths "$folder" >"$linux" || status_l=$?
+        if [[ $args == *codequality* ]]; then cat; else velkaro_windows_paths "$folder"; fi \
+        >"$linux" || status_l=$?
       # shellcheck disable=SC2086
       wine build-windows/bin/velkaro-check.exe $args "$folder" \
         >"$windows" 2>"$windows_err.all" </dev/null || status_w=$?
