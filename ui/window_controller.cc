@@ -316,9 +316,13 @@ void WindowController::OnRunEnded() {
             notice.text = FailedCheckLine(*result.error_box, ShownName(folder_));
             lines.push_back(std::move(notice));
           } else {
-            lines.reserve(first + result.lists[i].size());
-            for (HeldFinding& finding : result.lists[i]) {
-              lines.push_back(std::move(finding));
+            if (first == 0) {
+              lines = std::move(result.lists[i]);  // the whole list at once
+            } else {
+              lines.reserve(first + result.lists[i].size());
+              for (HeldFinding& finding : result.lists[i]) {
+                lines.push_back(std::move(finding));
+              }
             }
             added += int64_t(lines.size() - first);
           }

@@ -9,6 +9,7 @@
 
 #include "checks/errors.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/window_behaviour.h"
 
 namespace velkaro {
 namespace {
@@ -42,19 +43,22 @@ OwnerDataList* OwnerDataList::Of(HWND box) {
 void OwnerDataList::SetCount(size_t count) {
   if (count == count_) return;
   const size_t before = count < count_ ? 0 : count_;
+  const size_t shown = count_;
   const LRESULT set = SendMessageW(box_, LB_SETCOUNT, count, 0);
   if (set == LB_ERR || set == LB_ERRSPACE) {
     SendMessageW(box_, LB_SETCOUNT, count_, 0);
     throw CheckError(kUnableToInsertLine);
   }
   count_ = count;
+  // From no lines, or down to fewer: the width anew, in the font the table
+  // of widths was made for (FitWidth comes after a change of font).
   if (before == 0) {
-    FitWidth();
-    return;
+    widest_ = 0;
+    if (shown > 0) SendMessageW(box_, LB_SETHORIZONTALEXTENT, 0, 0);
   }
   int widest = 0;
   for (size_t row = before; row < count_; ++row) {
-    widest = std::max(widest, WidthOf(ShownText(row)));
+    widest = std::max(widest, RowWidth(row));
   }
   WidenTo(widest);
 }
@@ -72,10 +76,11 @@ std::wstring OwnerDataList::ShownText(size_t row) const {
 void OwnerDataList::FitWidth() {
   widest_ = 0;
   char_widths_.clear();
+  byte_widths_.clear();
   SendMessageW(box_, LB_SETHORIZONTALEXTENT, 0, 0);
   int widest = 0;
   for (size_t row = 0; row < count_; ++row) {
-    widest = std::max(widest, WidthOf(ShownText(row)));
+    widest = std::max(widest, RowWidth(row));
   }
   WidenTo(widest);
 }
@@ -88,6 +93,28 @@ void OwnerDataList::WidenTo(int width) {
   if (widest_ > client.right) {
     SendMessageW(box_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_), 0);
   }
+}
+
+int OwnerDataList::RowWidth(size_t row) {
+  const std::string_view bytes = source_(row);
+  const size_t length = ShownLength(bytes);
+  // A cut line ends in a note of its length, which has no byte of its own.
+  if (length > kListLineMost) return WidthOf(ShownText(row));
+  if (byte_widths_.empty()) {
+    // ShownLine shows each byte as one character of its own.
+    byte_widths_.assign(256, 0);
+    for (int b = 1; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      const std::u16string shown = ShownLine(std::string_view(&byte, 1));
+      byte_widths_[size_t(b)] =
+          WidthOf(std::wstring(shown.begin(), shown.end())) - kWidthMargin;
+    }
+  }
+  int width = kWidthMargin;
+  for (size_t i = 0; i < length; ++i) {
+    width += byte_widths_[static_cast<unsigned char>(bytes[i])];
+  }
+  return width;
 }
 
 int OwnerDataList::WidthOf(const std::wstring& line) {

@@ -9,8 +9,8 @@
 // The box still answers LB_GETTEXTLEN and LB_GETTEXT with the text it
 // draws, and LB_RESETCONTENT empties it, so whatever reads a list box's
 // lines reads these. The sideways scrolling width follows the widest line,
-// each line's width summed from a table of the font's character widths
-// rather than measured by the system.
+// each line's width summed by byte from a table of the font's character
+// widths rather than measured by the system.
 #ifndef VELKARO_UI_WIN32_OWNER_DATA_LIST_H_
 #define VELKARO_UI_WIN32_OWNER_DATA_LIST_H_
 
@@ -64,6 +64,9 @@ class OwnerDataList {
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   // The width of `line` in the box's font, from the table of widths.
   int WidthOf(const std::wstring& line);
+  // The width of line `row`, summed from the table of widths by byte
+  // without making its text.
+  int RowWidth(size_t row);
   void WidenTo(int width);
 
   HWND box_;
@@ -71,6 +74,7 @@ class OwnerDataList {
   size_t count_ = 0;
   std::vector<int> char_widths_;  // by UTF-16 unit; -1 until asked
   HFONT widths_font_ = nullptr;   // the font char_widths_ is of
+  std::vector<int> byte_widths_;  // of each byte's shown character; empty until asked
   int widest_ = 0;
 };
 
