@@ -693,41 +693,6 @@ TEST_F(ControllerTest, ProgressShowsOnItsTimer) {
 
 // ---- Further checks ---------------------------------------------------------
 
-// A skill check of the folder's velkaro.toml: one skill missing in the
-// client, one missing in the script, one name that differs (whose client
-// record has a warning: its line has no end of line field).
-constexpr char kSkillCheck[] =
-    "[[check]]\n"
-    "name = \"skills\"\n"
-    "title = \"the skill check\"\n"
-    "word = \"Skill\"\n"
-    "[check.script]\n"
-    "file = \"Script/skilldata.txt\"\n"
-    "lines = \"skill_begin\"\n"
-    "id = \"field 3\"\n"
-    "name = \"brackets\"\n"
-    "[check.client_ids]\n"
-    "files = [\"client/skillname-e.txt\"]\n"
-    "id = \"key skill_id=\"\n"
-    "[check.client_names]\n"
-    "files = [\"client/skillgrp.txt\"]\n"
-    "id = \"key skill_id=\"\n"
-    "name = \"key skill_name= without ends\"\n";
-
-void WriteSkills(const TempFolder& folder) {
-  folder.Write("velkaro.toml", kSkillCheck);
-  folder.Write("Script\\skilldata.txt",
-               "// skills\n"
-               "skill_begin\tactive\t11\t[strike]\tskill_end\n"
-               "skill_begin\tactive\t12\t[bash]\tskill_end\n");
-  folder.Write("client\\skillname-e.txt",
-               "skillname_begin\tskill_id=11\tname=[Strike]\n"
-               "skillname_begin\tskill_id=13\tname=[Skin]\n");
-  folder.Write("client\\skillgrp.txt",
-               "skillgrp_begin\tskill_id=11\tskill_name=[hit]\n"
-               "skillgrp_begin\tskill_id=\tskill_name=[none]\n");
-}
-
 // The further checks' lists of `folder` as velkaro-check's loader gives
 // them, list by list from kFirstFurtherList on.
 std::vector<std::vector<std::u16string>> FurtherListsOf(const std::string& folder) {
@@ -757,7 +722,7 @@ std::vector<std::u16string> ControllerLines(const WindowController& c, int list)
 }
 
 TEST_F(ControllerTest, CheckAllRunsTheFurtherChecksBesideTheSixLists) {
-  WriteSkills(data_);
+  testing::WriteSkillCheck(data_);
   auto controller = Make();
   controller->SetFolder(Folder());
   const auto six = ListsOf(Folder());
@@ -877,19 +842,19 @@ TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
     std::string status;  // in the status line
   };
   const Case cases[] = {
-      {std::string(kSkillCheck) + "[check.lists]\nlines = [\"a\"]\n",
+      {std::string(testing::kSkillCheckToml) + "[check.lists]\nlines = [\"a\"]\n",
        "velkaro.toml:18: ", "velkaro.toml 12:03:04: "},
-      {std::regex_replace(std::string(kSkillCheck), std::regex("field 3"), "field x"),
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("field 3"), "field x"),
        "velkaro.toml:8: script.id", "velkaro.toml 12:03:04: "},
-      {std::regex_replace(std::string(kSkillCheck), std::regex("\"skills\""), "\"items\""),
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("\"skills\""), "\"items\""),
        "velkaro.toml:2: ", "velkaro.toml 12:03:04: "},
-      {std::regex_replace(std::string(kSkillCheck), std::regex("Script/skilldata"),
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("Script/skilldata"),
                           "../skilldata"),
        "velkaro.toml:6: ", "velkaro.toml 12:03:04: "},
-      {std::regex_replace(std::string(kSkillCheck), std::regex("skillgrp"), "skillgroup"),
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("skillgrp"), "skillgroup"),
        "File not found.", "skills 12:03:04: File not found."},
   };
-  WriteSkills(data_);
+  testing::WriteSkillCheck(data_);
   auto controller = Make();
   controller->SetFolder(Folder());
   const auto six = ListsOf(Folder());
@@ -934,7 +899,7 @@ TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
 
 // The watch looks at velkaro.toml and the further checks' files.
 TEST_F(ControllerTest, TheWatchLooksAtTheFurtherChecksFiles) {
-  WriteSkills(data_);
+  testing::WriteSkillCheck(data_);
   auto controller = Make();
   controller->SetFolder(Folder());
   controller->SetWatching(true);
