@@ -169,7 +169,11 @@ std::vector<MoreCheckSection> FurtherChecks::Sections() const {
     MoreCheckSection section;
     section.heading = std::string(checks[i].name) + ": " +
                       Cp1251ToUtf8(checks[i].title);
-    if (outcomes_[i]) section.heading += " \u00b7 " + CheckStatus(checks[i].name, *outcomes_[i]);
+    if (outcomes_[i]) {
+      // "skills: the skill check · 12:03:04: no findings"
+      const std::string status = CheckStatus(checks[i].name, *outcomes_[i]);
+      section.heading += " \u00b7 " + status.substr(checks[i].name.size() + 1);
+    }
     for (size_t k = 0; k < 3; ++k) {
       section.lists[k] = FirstListOfFurtherCheck(i) + int(k);
       section.captions[k] = Cp1251ToUtf8(checks[i].lists[k].caption);

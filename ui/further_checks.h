@@ -44,9 +44,9 @@ FurtherRunResult RunFurtherChecks(Env& env, const std::string& root,
 
 // One further check as the "More checks…" window shows it.
 struct MoreCheckSection {
-  std::string heading;           // "skills: the skill check", UTF-8
-  std::array<int, 3> lists{};    // the list numbers, for the controller's
-                                 // line commands
+  // "skills: the skill check · 12:03:04: no findings", UTF-8
+  std::string heading;
+  std::array<int, 3> lists{};  // the list numbers, for the line commands
   std::array<std::string, 3> captions;  // UTF-8
 };
 
