@@ -156,6 +156,53 @@ TEST(WindowBehaviourTest, ShownLineMarksControlBytes) {
   for (const Case& c : cases) EXPECT_EQ(ShownLine(c.bytes), c.shown) << c.bytes;
 }
 
+// A list box shows a line of megabytes only as far as a person reads it,
+// and says how long the whole line is.
+TEST(WindowBehaviourTest, ListBoxLinesAreCutToAReadableLength) {
+  const std::string most(kListLineMost, 'a');
+  const std::u16string most_shown(kListLineMost, u'a');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string shown;
+  } cases[] = {
+      {"short", "a\x01\xEC", u"a\u2401\u043C"},
+      {"just as long as shown whole", most, most_shown},
+      {"one more", most + "b", most_shown + u"\u2026 (1,001 characters)"},
+      {"ten megabytes", most + std::string(10 * 1024 * 1024 - kListLineMost, 'b'),
+       most_shown + u"\u2026 (10,485,760 characters)"},
+      {"long only past its byte 0", most + std::string("\0bbbb", 5), most_shown},
+      {"control bytes cut as marks",
+       std::string(kListLineMost - 1, 'a') + "\n\n",
+       std::u16string(kListLineMost - 1, u'a') + u"\u240A\u2026 (1,001 characters)"},
+      {"a million", most + std::string(999000, 'b'),
+       most_shown + u"\u2026 (1,000,000 characters)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ListBoxLine(c.bytes), c.shown);
+    EXPECT_LE(ListLinePart(c.bytes).size(), kListLineMost);
+    // From what a box keeps, the same.
+    EXPECT_EQ(ListBoxLine(std::string(ListLinePart(c.bytes)), ShownLength(c.bytes)),
+              c.shown);
+  }
+}
+
+TEST(WindowBehaviourTest, ShownNameMarksEachByteThatIsNoUtf8) {
+  struct Case {
+    std::string bytes, shown;
+  } cases[] = {
+      {"/home/me/data", "/home/me/data"},
+      {"/tmp/\xD0\x94\xD0\xB0", "/tmp/\xD0\x94\xD0\xB0"},           // "Да" in UTF-8
+      {"/tmp/\xC4\xE0", "/tmp/\xEF\xBF\xBD\xEF\xBF\xBD"},           // in Windows-1251
+      {"a\xC0\x80z", "a\xEF\xBF\xBD\xEF\xBF\xBDz"},                 // overlong
+      {"a\xED\xA0\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // a surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                     // four bytes
+      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},               // cut short
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes;
+}
+
 TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
   testing::TempFolder folder;
   testing::WriteSixListsFolder(folder);

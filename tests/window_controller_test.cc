@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "checks/check_file.h"
 #include "checks/check_run.h"
@@ -21,6 +24,10 @@
 #include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace velkaro {
 namespace {
@@ -59,7 +66,7 @@ class FakeView final : public WindowView {
   void AppendLines(int list, const std::vector<HeldFinding>& lines,
                    size_t first) override {
     auto& box = this->lists[size_t(list - 1)];
-    for (size_t i = first; i < lines.size(); ++i) box.push_back(ShownLine(lines[i].text));
+    for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(lines[i].text));
   }
   void ClearList(int list) override { lists[size_t(list - 1)].clear(); }
   void ShowStatus(const std::string& text) override { status = text; }
@@ -452,6 +459,51 @@ TEST_F(ControllerTest, StartOpensTheFolderGivenOrTheLastOne) {
   }
 }
 
+#ifndef _WIN32
+// A folder named in Windows-1251 bytes, as old archive tools write names:
+// taken as the bytes the system gives, checked, and named with each byte
+// that is no UTF-8 marked.
+TEST_F(ControllerTest, AFolderNameThatIsNoUtf8IsTakenAsItsBytes) {
+  TempFolder parent;
+  const std::string base =
+      std::filesystem::canonical(testing::PathFromUtf8(parent.path())).native();
+  const std::string folder = base + "/\xC4\xE0\xED\xED\xFB\xE5";  // "Данные"
+  std::filesystem::create_directory(folder);
+  for (const char* part : {"Script", "client"}) {
+    std::filesystem::copy(testing::PathFromUtf8(data_.path()) / part,
+                          std::filesystem::path(folder) / part,
+                          std::filesystem::copy_options::recursive);
+  }
+  const auto expected = ListsOf(Folder());
+  FakeView view;
+  MemorySettings settings;
+  WindowController controller(view, settings);
+  controller.Start(ParseWindowCommandLine({folder}), "/");
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(controller.Folder(), folder);
+  ASSERT_TRUE(controller.Running());
+  view.EndRun(controller);
+  for (int list = 1; list <= 6; ++list) {
+    EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+  }
+  std::string marks;
+  for (int i = 0; i < 6; ++i) marks += "\uFFFD";
+  EXPECT_NE(view.status.find("Folder " + base + "/" + marks), std::string::npos)
+      << view.status;
+  EXPECT_NE(view.tooltips[0].find(base + "/" + marks), std::string::npos);
+  EXPECT_NE(controller.ReportText().find("Folder: " + base + "/" + marks + "\n"),
+            std::string::npos);
+  // An error names it marked too.
+  std::filesystem::remove(std::filesystem::path(folder) / "client" / "npcgrp.txt");
+  controller.ClickButton(1);
+  view.EndRun(controller);
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(view.errors[0].where, "client\\npcgrp.txt in " + base + "/" + marks);
+  EXPECT_EQ(view.errors[0].missing,
+            "There is no file npcgrp.txt in " + base + "/" + marks + "/client.");
+}
+#endif
+
 TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   auto controller = Make();
   controller->SetFolder(Folder());
@@ -482,12 +534,13 @@ TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   EXPECT_NE(view_.status.find("Items 12:03:04: File not found. client\\armorgrp.txt in "),
             std::string::npos)
       << view_.status;
-  // Check all: the failed check's lists are emptied, and say why.
-  ASSERT_EQ(view_.List(1).size(), 1u);
-  EXPECT_EQ(view_.List(1)[0].substr(0, 45), u"Items check stopped: File not found. client\\a");
-  EXPECT_FALSE(controller->CanOpen(1, 0));
-  EXPECT_TRUE(view_.List(2).empty());
-  EXPECT_NE(view_.status.find("Items 12:03:04: File not found."), std::string::npos);
+  // The failed check's lists say so in one line each.
+  for (int list = 1; list <= 3; ++list) {
+    EXPECT_EQ(view_.List(list), std::vector<std::u16string>{
+                                    u"The check failed: File not found. "
+                                    u"client\\armorgrp.txt"})
+        << list;
+  }
   EXPECT_EQ(view_.List(4), expected[3]);
 
   // The same error from a button: in a box.
@@ -497,27 +550,155 @@ TEST_F(ControllerTest, TheWatchWaitsForTheRunAndSaysErrorsInTheStatus) {
   EXPECT_EQ(view_.errors[0].text, "File not found.");
 }
 
-// The data folder deleted and made again: the watch looks at its parent
-// while it is missing.
+// A check that fails in the watch's Check all, where no box is shown, must
+// not look like one that found nothing: each of its lists holds one line
+// that names the error, in place of the lines read before it, which no
+// count, report or click takes for findings.
+TEST_F(ControllerTest, AFailedCheckAllSaysSoInItsLists) {
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> spoil;
+    std::u16string line;  // what each of the NPC lists shows
+  };
+  const Case cases[] = {
+      {"missing",
+       [](TempFolder& d) { d.Remove("client\\npcgrp.txt"); },
+       u"The check failed: File not found. client\\npcgrp.txt"},
+      {"a folder in its place",
+       [](TempFolder& d) {
+         d.Remove("client\\npcgrp.txt");
+         d.MakeFolder("client\\npcgrp.txt");
+       },
+       u"The check failed: "},
+#ifndef _WIN32
+      {"a pipe in its place",
+       [](TempFolder& d) {
+         d.Remove("client\\npcgrp.txt");
+         ASSERT_EQ(::mkfifo(Path(d, "client/npcgrp.txt").c_str(), 0600), 0);
+       },
+       u"The check failed: "},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    testing::WriteSixListsFolder(data);
+    const std::string folder = testing::PathToUtf8(
+        std::filesystem::canonical(testing::PathFromUtf8(data.path())));
+    const auto expected = ListsOf(folder);
+    FakeView view;
+    MemorySettings settings;
+    WindowController controller(view, settings);
+    controller.SetFolder(folder);
+    controller.SetWatching(true);
+    controller.CheckAll();
+    view.EndRun(controller);
+    c.spoil(data);
+    controller.OnFilesChanged();
+    controller.OnTimer(WindowTimer::kSettle);
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    EXPECT_TRUE(view.errors.empty());
+    for (int list = 4; list <= 6; ++list) {
+      ASSERT_EQ(view.List(list).size(), 1u) << list;
+      EXPECT_EQ(view.List(list)[0].rfind(c.line, 0), 0u) << list;
+      EXPECT_NE(view.List(list)[0].find(u"npcgrp.txt"), std::u16string::npos);
+      EXPECT_FALSE(controller.CanOpen(list, 0));
+      EXPECT_NE(controller.LineToolTip(list, 0).find(folder), std::string::npos);
+    }
+    EXPECT_EQ(view.List(1), expected[0]);  // the item check ended well
+    EXPECT_NE(view.status.find("NPCs 12:03:04: "), std::string::npos);
+    const std::string report = controller.ReportText();
+    EXPECT_NE(report.find("4. "), std::string::npos);
+    EXPECT_NE(report.find(": 0 lines\n\n5. "), std::string::npos) << report;
+    EXPECT_NE(report.find("\nNPCs: the check failed\n    "), std::string::npos)
+        << report;
+
+    // A click appends after the lines of a check that ended well only.
+    data.Remove("client\\npcgrp.txt");
+    testing::WriteSixListsFolder(data);
+    controller.ClickButton(1);
+    view.EndRun(controller);
+    for (int list = 4; list <= 6; ++list) {
+      EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+      EXPECT_EQ(controller.LineCount(list), expected[size_t(list - 1)].size());
+    }
+  }
+}
+
+// The data folder deleted, renamed, or gone with the folder above it, and
+// made again: while it is missing the watch looks at the nearest folder
+// above it that is there and looks again on its timer; the lists say that
+// the check failed, once, and the folder is checked again when it is back.
 TEST_F(ControllerTest, TheWatchSurvivesTheFolderMadeAgain) {
-  const std::string folder = Folder();
-  const auto expected = ListsOf(folder);
-  auto controller = Make();
-  controller->SetFolder(folder);
-  controller->SetWatching(true);
-  std::filesystem::remove_all(testing::PathFromUtf8(folder));
-  controller->OnTimer(WindowTimer::kSettle);
-  ASSERT_EQ(view_.watched.size(), 1u);
-  EXPECT_EQ(view_.watched[0],
-            testing::PathToUtf8(testing::PathFromUtf8(folder).parent_path()));
-  view_.EndRun(*controller);
-  std::filesystem::create_directory(testing::PathFromUtf8(folder));
-  testing::WriteSixListsFolder(data_);
-  controller->OnFilesChanged();
-  controller->OnTimer(WindowTimer::kSettle);
-  EXPECT_GT(view_.watched.size(), 3u);
-  view_.EndRun(*controller);
-  EXPECT_EQ(view_.List(1), expected[0]);
+  struct Case {
+    const char* name;
+    bool renamed;  // else deleted
+    int levels;    // how many folders are gone: the data folder, its parent
+  };
+  const Case cases[] = {
+      {"deleted", false, 1},
+      {"renamed", true, 1},
+      {"deleted with its parent", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder top;
+    const std::filesystem::path parent =
+        std::filesystem::canonical(testing::PathFromUtf8(top.path())) / "unpacked";
+    const std::filesystem::path data = parent / "data";
+    const std::string folder = testing::PathToUtf8(data);
+    const auto write = [&] {
+      std::filesystem::create_directories(data);
+      for (const char* part : {"Script", "client"}) {
+        std::filesystem::copy(testing::PathFromUtf8(data_.path()) / part, data / part,
+                              std::filesystem::copy_options::recursive);
+      }
+    };
+    write();
+    const auto expected = ListsOf(folder);
+    FakeView view;
+    MemorySettings settings;
+    WindowController controller(view, settings);
+    controller.SetFolder(folder);
+    controller.SetWatching(true);
+    controller.CheckAll();
+    view.EndRun(controller);
+    ASSERT_EQ(view.List(1), expected[0]);
+
+    const std::filesystem::path gone = c.levels == 2 ? parent : data;
+    if (c.renamed) {
+      std::filesystem::rename(gone, gone.string() + ".old");
+    } else {
+      std::filesystem::remove_all(gone);
+    }
+    controller.OnFilesChanged();
+    controller.OnTimer(WindowTimer::kSettle);
+    ASSERT_EQ(view.watched.size(), 1u);
+    EXPECT_EQ(view.watched[0], testing::PathToUtf8(c.levels == 2 ? parent.parent_path()
+                                                                 : parent));
+    EXPECT_EQ(view.timers.at(WindowTimer::kSettle), kLookAgainMilliseconds);
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    ASSERT_EQ(view.List(1).size(), 1u);
+    EXPECT_EQ(view.List(1)[0].rfind(u"The check failed: ", 0), 0u);
+    // Looked for again while it is gone: no check runs for nothing.
+    controller.OnTimer(WindowTimer::kSettle);
+    EXPECT_FALSE(controller.Running());
+    EXPECT_EQ(view.timers.at(WindowTimer::kSettle), kLookAgainMilliseconds);
+
+    write();
+    controller.OnTimer(WindowTimer::kSettle);  // the look again, or the watch
+    EXPECT_GT(view.watched.size(), 3u);
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+    }
+    EXPECT_EQ(view.status.find("failed"), std::string::npos) << view.status;
+    EXPECT_EQ(view.status.find("not found"), std::string::npos) << view.status;
+    EXPECT_TRUE(controller.Watching());
+  }
 }
 
 TEST_F(ControllerTest, WarningsThatCannotBeReadLeaveTheFindings) {
@@ -566,6 +747,39 @@ TEST_F(ControllerTest, ToolTipsNameTheClientRecordsWarning) {
             std::string::npos)
       << tip;
   EXPECT_NE(view_.tooltips[0].find(Folder()), std::string::npos);
+}
+
+// A name of ten megabytes: the list box is handed the line to show cut,
+// while Copy line, Copy all lines, Save and the report take all of it.
+TEST_F(ControllerTest, ALineOfMegabytesIsShownCutAndTakenWhole) {
+  const std::string name(10 * 1024 * 1024, 'n');
+  data_.Write("Script\\Itemdata.txt", "item_begin\tweapon\t1\t[" + name + "]\titem_end\n");
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  controller->CheckAll();
+  view_.EndRun(*controller);
+  ASSERT_EQ(controller->LineCount(3), 1u);
+  const std::string whole = controller->LineText(3, 0);
+  ASSERT_GT(whole.size(), name.size());
+  ASSERT_EQ(view_.List(3).size(), 1u);
+  const std::u16string shown = view_.List(3)[0];
+  EXPECT_LE(shown.size(), kListLineMost + 30);
+  EXPECT_EQ(shown.substr(0, 100), std::u16string(whole.begin(), whole.begin() + 100));
+  EXPECT_NE(shown.find(u"\u2026 (" ), std::u16string::npos);
+  EXPECT_EQ(shown.rfind(u" characters)"), shown.size() - 12);
+  // The tool tip below the line names its record, not the name again.
+  EXPECT_LT(controller->LineToolTip(3, 0).size(), 200u);
+
+  controller->CopyLine(3, 0);
+  controller->CopyAllLines(3);
+  ASSERT_EQ(view_.clipboard.size(), 2u);
+  EXPECT_EQ(view_.clipboard[0], whole);
+  EXPECT_EQ(view_.clipboard[1], whole + "\n");
+  TempFolder out;
+  view_.save_to = Path(out, "list3.txt");
+  controller->SaveLines(3);
+  EXPECT_EQ(view_.written[Path(out, "list3.txt")], whole + "\n");
+  EXPECT_NE(controller->ReportText().find("    " + whole + "  ("), std::string::npos);
 }
 
 TEST_F(ControllerTest, SaveAddsTheExtensionBeforeAskingToReplace) {
@@ -661,6 +875,121 @@ TEST_F(ControllerTest, TheReportCarriesTheTimeOfTheChecksAndTheWarnings) {
   EXPECT_NE(report.find("\nWarnings\n    client\\npcgrp.txt, line 2: no npc_id="),
             std::string::npos)
       << report;
+}
+
+// A file without end and without a line break (as /dev/zero reads), which
+// counts how many of its kind are open and which uses read one.
+struct EndlessFiles {
+  std::atomic<int> open{0};
+  std::atomic<int> reading_check{0}, reading_warnings{0};
+};
+
+class EndlessFile final : public SequentialFile {
+ public:
+  EndlessFile(EndlessFiles& files, EnvUse use) : files_(files), use_(use) {
+    ++files_.open;
+  }
+  ~EndlessFile() override { --files_.open; }
+  size_t Read(char* buf, size_t n) override {
+    ++(use_ == EnvUse::kCheck ? files_.reading_check : files_.reading_warnings);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = std::min<size_t>(n, 4096);
+    std::fill(buf, buf + n, 'x');
+    return n;
+  }
+  void Close() override {}
+
+ private:
+  EndlessFiles& files_;
+  EnvUse use_;
+};
+
+class EndlessItemDataEnv final : public Env {
+ public:
+  EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files, EnvUse use)
+      : base_(std::move(base)), files_(files), use_(use) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    if (name == "Script\\Itemdata.txt") {
+      return std::make_unique<EndlessFile>(files_, use_);
+    }
+    return base_->OpenForRead(name);
+  }
+  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    return base_->FindMissingPart(name);
+  }
+
+ private:
+  std::unique_ptr<Env> base_;
+  EndlessFiles& files_;
+  EnvUse use_;
+};
+
+size_t ThreadCount() {
+#ifdef __linux__
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& task :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++n;
+  }
+  return n;
+#else
+  return 0;
+#endif
+}
+
+// F5 then Escape, again and again, on a file that reads for ever: Cancel
+// stops the check and the read of its warnings alike, and the run has
+// ended, its files closed and its threads gone, before the next one starts.
+TEST_F(ControllerTest, CancelStopsEveryReaderBeforeTheNextRun) {
+  EndlessFiles files;
+  ControllerOptions options;
+  // How many endless files were open as each check began.
+  std::mutex mutex;
+  std::vector<int> open_at_start;
+  options.make_env = [&](const std::string& root, EnvUse use) {
+    if (use == EnvUse::kCheck) {
+      std::lock_guard<std::mutex> lock(mutex);
+      open_at_start.push_back(files.open);
+    }
+    return std::make_unique<EndlessItemDataEnv>(NewDiskEnv(root), files, use);
+  };
+  WindowController controller(view_, settings_, options);
+  controller.SetFolder(Folder());
+  const size_t threads = ThreadCount();
+  // Until both readers are well into the line.
+  const auto wait_for_readers = [&files] {
+    const auto start = std::chrono::steady_clock::now();
+    while ((files.reading_check < 3 || files.reading_warnings < 3) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool reading = files.reading_check >= 3 && files.reading_warnings >= 3;
+    files.reading_check = 0;
+    files.reading_warnings = 0;
+    return reading;
+  };
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    controller.CheckAll();
+    ASSERT_TRUE(wait_for_readers());
+    controller.Cancel();
+    // F5 at once: it waits for the cancelled run rather than read beside
+    // it, and is not lost.
+    controller.CheckAll();
+    view_.EndRun(controller);
+    ASSERT_TRUE(controller.Running());  // the F5 pressed while it stopped
+    ASSERT_TRUE(wait_for_readers());
+    controller.Cancel();
+    view_.EndRun(controller);
+    EXPECT_FALSE(controller.Running());
+    EXPECT_EQ(files.open, 0);
+    EXPECT_EQ(ThreadCount(), threads);
+  }
+  EXPECT_NE(view_.status.find("Items 12:03:04: cancelled"), std::string::npos)
+      << view_.status;
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(open_at_start, std::vector<int>(10, 0));
 }
 
 TEST_F(ControllerTest, ClosingWhileACheckReadsWaitsForItsEnd) {

@@ -183,6 +183,10 @@ void CheckWorker::Run(const std::vector<CheckKind>& checks,
                 ? ErrorBoxFor(*env, e, root)
                 : ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
                            "Data folder: " + root, {}, {}};
+        // The folder's name as the system gave it may be no UTF-8.
+        for (std::string* text : {&result.error_box->where, &result.error_box->missing}) {
+          *text = ShownName(*text);
+        }
       } catch (...) {
         result.error_box = ErrorBox{"The check stopped.", {}, {}, {}};
       }

@@ -42,6 +42,9 @@ struct HeldFinding {
   int64_t line = 0, client_line = 0;
   // A name mismatch (a check's third list): it names a client record too.
   bool mismatch = false;
+  // No finding: the one line of a list whose check failed, saying so, so
+  // that the list does not look like a check that found nothing.
+  bool notice = false;
 
   // Views into this finding, valid while it lives.
   Finding View() const;

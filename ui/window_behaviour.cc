@@ -1,5 +1,6 @@
 #include "ui/window_behaviour.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "checks/cp1251.h"
@@ -139,6 +140,62 @@ std::u16string ShownLine(std::string_view bytes) {
   return text;
 }
 
+std::string ShownName(std::string_view bytes) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      length = 2, least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3, least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      length = 4, least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= bytes.size();
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; valid && k < length; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    // No overlong forms, surrogates or code points past U+10FFFF.
+    valid = valid && c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000);
+    if (valid) {
+      shown.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      shown += "\uFFFD";
+      ++i;
+    }
+  }
+  return shown;
+}
+
+std::string_view ListLinePart(std::string_view bytes) {
+  return bytes.substr(0, std::min(ShownLength(bytes), kListLineMost));
+}
+
+size_t ShownLength(std::string_view bytes) {
+  return std::min(bytes.find('\0'), bytes.size());
+}
+
+std::u16string ListBoxLine(std::string_view part, size_t whole_length) {
+  std::u16string text = ShownLine(part.substr(0, kListLineMost));
+  if (whole_length <= kListLineMost) return text;
+  // Digits in groups of three, as a person counts them.
+  std::string digits = std::to_string(whole_length);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  text += u"\u2026 (";
+  text.append(digits.begin(), digits.end());
+  text += u" characters)";
+  return text;
+}
+
 std::string SourceText(std::string_view file, int64_t line) {
   return Cp1251ToUtf8(file) + ", line " + std::to_string(line);
 }
@@ -177,6 +234,43 @@ ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
   box.file = description.file;
   box.folder = std::string(folder);
   return box;
+}
+
+std::string FailedCheckLine(const ErrorBox& box, std::string_view folder) {
+  std::string text = "The check failed: " + box.text;
+  const std::string in_folder = " in " + std::string(folder);
+  const std::string_view where = box.where;
+  if (where.size() > in_folder.size() && where.ends_with(in_folder)) {
+    text += " ";
+    text += where.substr(0, where.size() - in_folder.size());
+  }
+  // UTF-8 to Windows-1251, as a line's bytes are.
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    const int byte = Cp1251Byte(c);
+    bytes += byte < 0 || byte == 0 ? '?' : static_cast<char>(byte);
+    i += length;
+  }
+  return bytes;
+}
+
+std::string ErrorBoxText(const ErrorBox& box) {
+  std::string text = box.text;
+  for (const std::string* more : {&box.system_message, &box.where, &box.missing}) {
+    if (!more->empty()) text += "\n" + *more;
+  }
+  return text;
+}
+
+std::string SettingsRefusedText(std::string_view path) {
+  return "The settings file " + std::string(path) +
+         " is not a regular file, so it is neither read nor written.";
 }
 
 std::string NoSuchFolderText(std::string_view folder) {

@@ -164,6 +164,9 @@ const CommandSpec& CommandOf(Command command);
 // How long the files must be left alone after a change before "Check again
 // when files change" runs Check all.
 inline constexpr int kWatchSettleMilliseconds = 400;
+// How often the watch looks whether the data folder has gone or come back,
+// which a watch of the folder itself does not always see.
+inline constexpr int kLookAgainMilliseconds = 2000;
 // A check that has run this long shows its progress and can be cancelled.
 inline constexpr int kProgressDelayMilliseconds = 500;
 
@@ -214,6 +217,29 @@ std::string ProgressText(uint64_t done, uint64_t total);
 // breaks or hides a line.
 std::u16string ShownLine(std::string_view bytes);
 
+// A line as a list box and a line's tool tip show it: ShownLine, but a line
+// of more than kListLineMost characters (a name of megabytes) is cut there,
+// followed by "… (10,485,771 characters)", the length of the whole line, so
+// that measuring and drawing it costs no more than a line a person reads.
+// Copy line, Save and the report take the whole line (ShownLine).
+inline constexpr size_t kListLineMost = 1000;
+// What a list box needs to keep of a line: its bytes up to the first byte 0,
+// at most kListLineMost of them.
+std::string_view ListLinePart(std::string_view bytes);
+// The characters of the whole line as shown, up to its first byte 0.
+size_t ShownLength(std::string_view bytes);
+// From the part kept and the whole line's length.
+std::u16string ListBoxLine(std::string_view part, size_t whole_length);
+inline std::u16string ListBoxLine(std::string_view bytes) {
+  return ListBoxLine(ListLinePart(bytes), ShownLength(bytes));
+}
+
+// A path or name as the system gave its bytes, made fit to show: UTF-8 as
+// it is, each byte that is no part of UTF-8 (a folder named in
+// Windows-1251 by an old archive tool) marked as U+FFFD. The bytes
+// themselves stay as they are for opening the files.
+std::string ShownName(std::string_view bytes);
+
 // "Script\Itemdata.txt, line 12" (`file` as the check names it).
 std::string SourceText(std::string_view file, int64_t line);
 
@@ -246,6 +272,16 @@ struct ErrorBox {
 // through `env` for what is missing.
 ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
                      std::string_view folder);
+
+// The one line that each list of a check that failed in Check all shows in
+// place of its findings, so that it cannot pass for a check that found
+// nothing: "The check failed: File not found. client\npcgrp.txt". As a
+// line's bytes (Windows-1251, a character the code page lacks as '?'); the
+// folder, which the status line names, is left out.
+std::string FailedCheckLine(const ErrorBox& box, std::string_view folder);
+// The error box's lines, one a line: the tool tip of that line and its
+// entry in the report.
+std::string ErrorBoxText(const ErrorBox& box);
 
 // The error of a button pressed while no data folder is set (Windows-1251,
 // as the checks' errors are).
@@ -288,6 +324,13 @@ std::vector<std::string> EditorArguments(std::string_view command,
                                          std::string_view file, int64_t line);
 
 // ---- Settings ----------------------------------------------------------
+
+// Settings are read and written only through a regular file: in its place
+// a symbolic link would have its target replaced, a pipe would hold up the
+// start for ever, a device would be overwritten.
+std::string SettingsRefusedText(std::string_view path);
+inline constexpr std::string_view kSettingsRefusedDetail =
+    "The window goes on with the default settings and keeps none.";
 
 inline constexpr std::string_view kSettingEditorCommand = "editor/command";
 inline constexpr std::string_view kSettingWatchFiles = "checks/watchFiles";

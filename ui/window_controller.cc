@@ -70,38 +70,6 @@ std::string Utf16ToUtf8(const std::u16string& text) {
   return out;
 }
 
-// UTF-8 as Windows-1251, the bytes of a list's line; '?' for what it lacks.
-std::string Utf8ToCp1251(std::string_view text) {
-  std::u16string high;  // what the bytes 0x80 to 0xFF stand for
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    high += Cp1251ToUtf16(std::string(1, char(byte)))[0];
-  }
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    uint32_t code = c;
-    size_t length = 1;
-    if (c >= 0xF0) {
-      length = 4, code = c & 0x07;
-    } else if (c >= 0xE0) {
-      length = 3, code = c & 0x0F;
-    } else if (c >= 0xC0) {
-      length = 2, code = c & 0x1F;
-    }
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += length;
-    if (code < 0x80) {
-      out += char(code);
-      continue;
-    }
-    const size_t at = high.find(char16_t(code));
-    out += code <= 0xFFFF && at != std::u16string::npos ? char(0x80 + at) : '?';
-  }
-  return out;
-}
-
 std::string ClockText(const LocalTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year,
@@ -158,6 +126,7 @@ WindowController::WindowController(WindowView& view, SettingsStore& settings,
   outcomes_.resize(kButtons.size());
   warnings_.resize(kButtons.size());
   warnings_errors_.resize(kButtons.size());
+  failures_.resize(kButtons.size());
   if (const std::optional<std::string> n = settings_.Text(kSettingMaxRecords)) {
     const WindowStartOptions parsed =
         ParseWindowCommandLine({"--max-records", *n});
@@ -174,11 +143,14 @@ WindowController::~WindowController() {
 
 void WindowController::Start(const WindowStartOptions& options,
                              const std::string& current_folder) {
+  if (const std::string refused = settings_.Refused(); !refused.empty()) {
+    view_.ShowMessage(refused, std::string(kSettingsRefusedDetail));
+  }
   if (options.max_records) SetMaxRecords(*options.max_records);
   if (options.folder) {
     if (!IsFolder(*options.folder)) {
       SetFolder("");
-      view_.ShowMessage(NoSuchFolderText(AbsoluteFolder(*options.folder)));
+      view_.ShowMessage(NoSuchFolderText(ShownName(AbsoluteFolder(*options.folder))));
       return;
     }
     SetFolder(*options.folder);
@@ -215,7 +187,14 @@ void WindowController::CheckAll() {
 
 void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
                                 bool watch_started) {
-  if (run_ != nullptr) return;  // one run at a time
+  if (run_ != nullptr) {
+    // One run at a time. A run that was cancelled may still be stopping
+    // its readers: the next one starts once they have all ended.
+    if (run_->worker->Cancelling() && !close_when_ended_) {
+      next_run_ = NextRun{std::move(checks), check_all, watch_started};
+    }
+    return;
+  }
   if (folder_.empty()) {
     // Said once, as the error box of every check would say it.
     view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
@@ -271,20 +250,31 @@ void WindowController::OnTimer(WindowTimer timer) {
       view_.StartTimer(WindowTimer::kProgress, 100);
       return;
     }
-    case WindowTimer::kSettle:
+    case WindowTimer::kSettle: {
       if (!watching_) return;
       if (run_ != nullptr) {  // after the run that reads
         view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
         return;
       }
+      // Also when nothing was seen to change: a data folder renamed away
+      // or gone with the folder above it may tell no watch. While it is
+      // missing its lists say once that the check failed; it is checked
+      // again when it is back.
+      const bool missing = !folder_.empty() && !IsFolder(folder_);
+      const bool check = missing != folder_missing_ ||
+                         (change_pending_ && !(missing && folder_missing_));
+      change_pending_ = false;
+      folder_missing_ = missing;
       // An editor that saves by renaming leaves the watch on the old file.
-      RefreshWatch();
-      if (!folder_.empty()) {
+      if (check || missing) RefreshWatch();
+      if (check && !folder_.empty()) {
         std::vector<size_t> all;
         for (size_t i = 0; i < kButtons.size(); ++i) all.push_back(i);
         StartRun(std::move(all), true, true);
       }
+      view_.StartTimer(WindowTimer::kSettle, kLookAgainMilliseconds);
       return;
+    }
   }
 }
 
@@ -326,16 +316,30 @@ void WindowController::OnRunEnded() {
           if (run->check_all) {
             lines.clear();
             view_.ClearList(list);
+          } else {
+            DropNotice(list);
           }
           const size_t first = lines.size();
-          lines.reserve(first + result.lists[i].size());
-          for (HeldFinding& finding : result.lists[i]) {
-            lines.push_back(std::move(finding));
+          if (result.error_box && run->check_all) {
+            // In place of the lines read before the error, which are no
+            // check's result.
+            HeldFinding notice;
+            notice.list = list;
+            notice.notice = true;
+            notice.text = FailedCheckLine(*result.error_box, ShownName(folder_));
+            lines.push_back(std::move(notice));
+          } else {
+            lines.reserve(first + result.lists[i].size());
+            for (HeldFinding& finding : result.lists[i]) {
+              lines.push_back(std::move(finding));
+            }
+            added += int64_t(lines.size() - first);
           }
-          added += int64_t(lines.size() - first);
           if (lines.size() > first) view_.AppendLines(list, lines, first);
-          outcome.counts[i] = int64_t(lines.size());
+          outcome.counts[i] = int64_t(FindingCount(list));
         }
+        failures_[check] =
+            result.error_box ? ErrorBoxText(*result.error_box) : std::string();
         if (!run->check_all) outcome.added = added;
         warnings_[check].clear();
         warnings_errors_[check].clear();
@@ -343,18 +347,7 @@ void WindowController::OnRunEnded() {
           outcome.end = CheckOutcome::End::kFailed;
           outcome.error = result.error_box->text;
           // Read while editing: the status line says which file.
-          if (run->watch_started) {
-            outcome.error += " " + result.error_box->where;
-            // Read while editing, the emptied lists say why they are empty:
-            // one line in the check's first list, with no record.
-            HeldFinding notice;
-            notice.list = button.lists[0];
-            notice.text = Utf8ToCp1251(std::string(button.status_name) +
-                                       " check stopped: " + outcome.error);
-            std::vector<HeldFinding>& first = Lines(notice.list);
-            first.push_back(std::move(notice));
-            view_.AppendLines(button.lists[0], first, first.size() - 1);
-          }
+          if (run->watch_started) outcome.error += " " + result.error_box->where;
           if (!first_error) first_error = result.error_box;
         } else if (result.warnings) {
           warnings_[check] = std::move(*result.warnings);
@@ -383,13 +376,17 @@ void WindowController::OnRunEnded() {
   }
   if (check_all_when_ended_) {
     check_all_when_ended_ = false;
+    next_run_.reset();
     CheckAll();
+  } else if (std::optional<NextRun> next = std::exchange(next_run_, std::nullopt)) {
+    StartRun(std::move(next->checks), next->check_all, next->watch_started);
   }
 }
 
 bool WindowController::CanClose() {
   if (run_ == nullptr) return true;
   close_when_ended_ = true;
+  next_run_.reset();
   run_->worker->Cancel();
   return false;
 }
@@ -412,7 +409,7 @@ void WindowController::OpenFolder(const std::string& path) {
     if ((name == "script" || name == "client") && holds_data(parent)) {
       folder = parent;
     } else {
-      view_.ShowMessage("There is no folder Script or client in " + folder + ".",
+      view_.ShowMessage("There is no folder Script or client in " + ShownName(folder) + ".",
                         "Choose the folder that holds both.");
       return;
     }
@@ -449,12 +446,14 @@ void WindowController::SetFolder(const std::string& folder) {
     for (auto& outcome : outcomes_) outcome.reset();
     for (auto& warnings : warnings_) warnings.clear();
     for (auto& error : warnings_errors_) error.clear();
+    for (auto& failure : failures_) failure.clear();
     checked_at_.reset();
     further_.Forget();
     view_.WarningsChanged();
     view_.MoreChecksChanged();
   }
   folder_ = absolute;
+  folder_missing_ = false;
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(folder_);
   if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
   ShowToolTips();
@@ -474,6 +473,7 @@ void WindowController::SetMaxRecords(int max_records) {
 void WindowController::SetWatching(bool on) {
   watching_ = on;
   settings_.SetText(kSettingWatchFiles, on ? "true" : "false");
+  change_pending_ = false;
   RefreshWatch();
 }
 
@@ -483,6 +483,7 @@ void WindowController::RefreshWatch() {
     view_.WatchPaths({}, {});
     return;
   }
+  if (!change_pending_) view_.StartTimer(WindowTimer::kSettle, kLookAgainMilliseconds);
   std::vector<std::string> paths;
   const auto add = [&paths](const std::string& path) {
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
@@ -491,9 +492,14 @@ void WindowController::RefreshWatch() {
   };
   std::error_code error;
   if (!IsFolder(folder_)) {
-    // A folder that is gone, or not yet made again: its parent shows when
-    // it comes back.
-    add(Utf8Of(PathOf(folder_).parent_path()));
+    // A folder that is gone, or not yet made again: the nearest folder
+    // above it that is there shows when it (or the way to it) comes back.
+    fs::path above = PathOf(folder_).parent_path();
+    while (!above.empty() && !IsFolder(Utf8Of(above)) &&
+           above != above.parent_path()) {
+      above = above.parent_path();
+    }
+    add(Utf8Of(above));
   } else {
     add(folder_);
     std::vector<std::string> files(kDataFiles.begin(), kDataFiles.end());
@@ -512,7 +518,9 @@ void WindowController::RefreshWatch() {
 
 void WindowController::OnFilesChanged() {
   // Each change, also a file saved in several writes, starts the wait anew.
-  if (watching_) view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
+  if (!watching_) return;
+  change_pending_ = true;
+  view_.StartTimer(WindowTimer::kSettle, kWatchSettleMilliseconds);
 }
 
 // ---- Lines ----------------------------------------------------------------
@@ -535,6 +543,21 @@ const std::vector<HeldFinding>& WindowController::Lines(int list) const {
   return lists_.at(size_t(list - 1));
 }
 
+size_t WindowController::FindingCount(int list) const {
+  const std::vector<HeldFinding>& lines = Lines(list);
+  return size_t(std::count_if(lines.begin(), lines.end(),
+                              [](const HeldFinding& l) { return !l.notice; }));
+}
+
+void WindowController::DropNotice(int list) {
+  std::vector<HeldFinding>& lines = Lines(list);
+  const auto notice = [](const HeldFinding& l) { return l.notice; };
+  if (std::none_of(lines.begin(), lines.end(), notice)) return;
+  std::erase_if(lines, notice);
+  view_.ClearList(list);
+  if (!lines.empty()) view_.AppendLines(list, lines, 0);
+}
+
 size_t WindowController::LineCount(int list) const {
   if (list >= kFirstFurtherList) {
     const std::vector<HeldFinding>* lines = further_.Lines(list);
@@ -555,6 +578,9 @@ std::string WindowController::LineText(int list, size_t row) const {
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
   const HeldFinding& line = Line(list, row);
+  if (line.notice && list < kFirstFurtherList) {
+    return failures_[ListPlace(list).first];
+  }
   const std::vector<Warning>& warnings =
       list >= kFirstFurtherList ? *further_.WarningsOf(list)
                                 : warnings_[ListPlace(list).first];
@@ -602,7 +628,7 @@ void WindowController::OpenFile(const std::string& file, int64_t line) {
                       "Set it with \u201cEditor command\u2026\u201d.");
   }
   if (view_.OpenWithDesktop(path)) return;
-  view_.ShowMessage(CannotOpenText(path, !command.empty()));
+  view_.ShowMessage(CannotOpenText(ShownName(path), !command.empty()));
 }
 
 void WindowController::CopyLine(int list, size_t row) {
@@ -682,7 +708,7 @@ CheckOutcome& WindowController::OutcomeOf(size_t check) {
 }
 
 std::string WindowController::StatusText() const {
-  return StatusLine(folder_, outcomes_[CheckIndex(CheckKind::kItems)],
+  return StatusLine(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
                     outcomes_[CheckIndex(CheckKind::kNpcs)]) +
          further_.StatusText();
 }
@@ -690,7 +716,7 @@ std::string WindowController::StatusText() const {
 void WindowController::ShowStatus() { view_.ShowStatus(StatusText()); }
 
 std::string WindowController::ButtonToolTipText(size_t button) const {
-  return ButtonToolTip(kButtons.at(button).check, folder_);
+  return ButtonToolTip(kButtons.at(button).check, ShownName(folder_));
 }
 
 void WindowController::ShowToolTips() {
@@ -704,6 +730,7 @@ std::string WindowController::ReportText() const {
   for (int list = 1; list <= int(std::min<size_t>(lists_.size(), 6)); ++list) {
     for (size_t row = 0; row < LineCount(list); ++row) {
       const HeldFinding& finding = Line(list, row);
+      if (finding.notice) continue;  // the failure is said below the lists
       ReportLine line;
       line.text = LineText(list, row);
       line.source = {finding.file, finding.line};
@@ -714,7 +741,7 @@ std::string WindowController::ReportText() const {
   }
   const std::string time =
       checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
-  std::string text = velkaro::ReportText(folder_, time, lists);
+  std::string text = velkaro::ReportText(ShownName(folder_), time, lists);
   // The further checks' lists after the six, in the same form.
   for (const MoreCheckSection& section : further_.Sections()) {
     for (size_t k = 0; k < 3; ++k) {
@@ -737,6 +764,18 @@ std::string WindowController::ReportText() const {
         }
         text += "\n";
       }
+    }
+  }
+  for (size_t check = 0; check < kButtons.size(); ++check) {
+    if (failures_[check].empty()) continue;
+    text += "\n" + std::string(kButtons[check].status_name) +
+            ": the check failed\n";
+    size_t start = 0;
+    while (start < failures_[check].size()) {
+      size_t end = failures_[check].find('\n', start);
+      if (end == std::string::npos) end = failures_[check].size();
+      text += "    " + failures_[check].substr(start, end - start) + "\n";
+      start = end + 1;
     }
   }
   text += "\nWarnings\n";

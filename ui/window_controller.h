@@ -60,7 +60,9 @@ class WindowController {
   // Runs every check; each check's lists get its lines in place of theirs
   // once the whole run has ended, so a cancelled Check all leaves them.
   void CheckAll();
-  // Stops the run that reads (Escape, the Cancel button).
+  // Stops the run that reads (Escape, the Cancel button): the check and
+  // the read of its warnings. A check asked for before they have both
+  // ended starts once they have.
   void Cancel();
   bool Running() const { return run_ != nullptr; }
   // From the worker, on the window's thread.
@@ -136,6 +138,11 @@ class WindowController {
   void ShowToolTips();
   void RefreshWatch();
   std::vector<HeldFinding>& Lines(int list);
+  // The lines of the list but its notice of a failed check.
+  size_t FindingCount(int list) const;
+  // Takes the notice of a failed check out of the list, before a click
+  // appends to it.
+  void DropNotice(int list);
   const std::vector<HeldFinding>& Lines(int list) const;
   void OpenFile(const std::string& file, int64_t line);
   std::string ListText(int list) const;
@@ -151,11 +158,22 @@ class WindowController {
   std::unique_ptr<Run> run_;
   bool close_when_ended_ = false;
   bool check_all_when_ended_ = false;  // a folder changed during a run
+  // Asked for while a cancelled run was still stopping.
+  struct NextRun {
+    std::vector<size_t> checks;
+    bool check_all = false;
+    bool watch_started = false;
+  };
+  std::optional<NextRun> next_run_;
   bool watching_ = false;
+  bool folder_missing_ = false;  // the watch found the data folder gone
+  bool change_pending_ = false;  // a change seen, its files not yet settled
   std::vector<std::vector<HeldFinding>> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
   std::vector<std::vector<Warning>> warnings_;         // by check
   std::vector<std::string> warnings_errors_;           // by check
+  // By check: the error box's text when its last run failed, else empty.
+  std::vector<std::string> failures_;
   std::optional<LocalTime> checked_at_;  // when the last run ended
   FurtherChecks further_;  // what the last Check all gave
 };

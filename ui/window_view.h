@@ -33,7 +33,8 @@ class WindowView {
 
   // ---- The lists and the status line
   // Adds lines[first] on to the end of list `list` (1 to 6), each shown as
-  // ShownLine of its text.
+  // ListBoxLine of its text (a line of megabytes cut to kListLineMost
+  // characters); the controller keeps the whole lines.
   virtual void AppendLines(int list, const std::vector<HeldFinding>& lines,
                            size_t first) = 0;
   virtual void ClearList(int list) = 0;
@@ -105,6 +106,9 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   virtual std::optional<std::string> Text(std::string_view key) = 0;
   virtual void SetText(std::string_view key, const std::string& value) = 0;
+  // Why the settings' place was refused (SettingsRefusedText), so that the
+  // window goes on with defaults and keeps nothing; empty when it was not.
+  virtual std::string Refused() const { return {}; }
 };
 
 }  // namespace velkaro

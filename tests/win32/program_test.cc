@@ -230,7 +230,10 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(IsWindowEnabled(main));
-    EXPECT_EQ(SendMessageW(program.Controls(L"ListBox")[0], LB_GETCOUNT, 0, 0), 0);
+    // The failed Check all of the start leaves one line that says so.
+    const Lines lines = BoxLinesAcross(program.Controls(L"ListBox")[0]);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(L"The check failed: Invalid filename.", 0), 0u) << lines[0];
   }
 }
 

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -87,6 +88,7 @@ class MessageBoxAnswerer {
   qsizetype buttonCount = 0;
   QStringList texts;
   Qt::TextFormat textFormat = Qt::AutoText;
+  Qt::TextFormat informativeFormat = Qt::AutoText;
 
  private:
   void Poll() {
@@ -96,6 +98,9 @@ class MessageBoxAnswerer {
     texts << box->text();
     title = box->windowTitle();
     textFormat = box->textFormat();
+    if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel")) {
+      informativeFormat = label->textFormat();
+    }
     text = box->text();
     informativeText = box->informativeText();
     icon = box->icon();
@@ -544,6 +549,43 @@ class MainWindowTest : public QObject {
                       RowRect(box, 2).center());
     QCOMPARE(box->selectionModel()->selectedIndexes().size(), 1);
     QCOMPARE(box->selectionModel()->selectedIndexes().front().row(), 2);
+  }
+
+  // A name of 10 MB: the box keeps and draws a line a person reads, which
+  // says how long the whole one is; Copy line still takes all of it.
+  void aLineOfMegabytesIsShownCutAndCopiedWhole() {
+    const std::string name(10 * 1024 * 1024, 'n');
+    data_->Write("Script\\Itemdata.txt",
+                 "item_begin\tweapon\t1\t[" + name + "]\titem_end\n");
+    form_->Button1->click(); WaitForChecks();
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 1);
+    const QString whole =
+        QString::fromStdString(form_->Controller().LineText(3, 0));
+    QVERIFY(whole.size() > qsizetype(name.size()));
+    const QString shown = box->Line(0);
+    QVERIFY2(shown.size() <= qsizetype(velkaro::kListLineMost) + 30,
+             qPrintable(QString::number(shown.size())));
+    QVERIFY(whole.startsWith(shown.left(qsizetype(velkaro::kListLineMost))));
+    QString digits = QString::number(whole.size());
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    QVERIFY2(shown.endsWith(QStringLiteral("\u2026 (%1 characters)").arg(digits)),
+             qPrintable(shown.right(40)));
+    QVERIFY(box->Lines()->LineBytes(0).size() <= velkaro::kListLineMost);
+    // Its tool tip begins with the line as shown.
+    QVERIFY(ToolTipOf(box, 0).startsWith(shown + u'\n'));
+    ShowForm();
+    QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
+    const QRect rect = RowRect(box, 0);
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    QTRY_VERIFY(QToolTip::text().size() < 2000);
+    QToolTip::hideText();
+
+    box->setCurrentIndex(box->model()->index(0, 0));
+    ActionOf(box, "Copy line")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
   }
 
   void keysMoveTheOneSelectedLine_data() {
@@ -1082,6 +1124,24 @@ class MainWindowTest : public QObject {
     std::filesystem::rename(script + "npcdata.new", script + "npcdata.txt");
     QTRY_COMPARE_WITH_TIMEOUT(form_->ListBox5->Count(), 1, 5000);
 
+    // A folder where a file should be: no box in the middle of an edit, and
+    // the NPC lists say that their check failed rather than look clean.
+    const qsizetype itemLines = LinesIn(".")[0].size();
+    data_->Remove("client\\npcgrp.txt");
+    data_->MakeFolder("client\\npcgrp.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form_->ListBox4->Line(0).startsWith(u"The check failed: "), 5000);
+    for (ListBox* box : {form_->ListBox4, form_->ListBox5, form_->ListBox6}) {
+      QCOMPARE(box->Count(), 1);
+      QVERIFY2(box->Line(0).contains(u"client\\npcgrp.txt"),
+               qPrintable(box->Line(0)));
+    }
+    QCOMPARE(form_->ListBox1->Count(), itemLines);
+    data_->Remove("client\\npcgrp.txt");
+    velkaro::testing::WriteSixListsFolder(*data_);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !form_->ListBox4->Line(0).startsWith(u"The check failed: "), 5000);
+
     // Remembered by the next window; switched off, nothing runs.
     form_ = std::make_unique<TForm1>();
     form_->SetDataFolder(QString::fromStdString(data_->path()));
@@ -1091,6 +1151,50 @@ class MainWindowTest : public QObject {
     data_->Write("client\\npcgrp.txt", "");
     QTest::qWait(velkaro::kWatchSettleMilliseconds + 300);
     QCOMPARE(form_->ListBox5->Count(), 1);
+  }
+
+  // The data folder deleted, or renamed away, and made again, as unpacking
+  // an archive over it does: the watch goes on checking.
+  void watchSurvivesTheFolderMadeAgain_data() {
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("renamed") << true;
+  }
+
+  void watchSurvivesTheFolderMadeAgain() {
+    QFETCH(bool, renamed);
+    TempFolder top;
+    const std::filesystem::path data =
+        std::filesystem::path(top.path()) / "unpacked" / "data";
+    const auto write = [&] {
+      std::filesystem::create_directories(data);
+      for (const char* part : {"Script", "client"}) {
+        std::filesystem::copy(data_->path() + "/" + part, data / part,
+                              std::filesystem::copy_options::recursive);
+      }
+    };
+    write();
+    const QStringList items = LinesIn(data_->path())[0];
+    form_->SetDataFolder(QString::fromStdString(data.string()));
+    form_->SetWatching(true);
+    form_->CheckAll(); WaitForChecks();
+    QCOMPARE(LinesOf(form_->ListBox1), items);
+
+    if (renamed) {
+      std::filesystem::rename(data, data.string() + ".old");
+    } else {
+      std::filesystem::remove_all(data);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form_->ListBox1->Line(0).startsWith(u"The check failed: "), 5000);
+    write();
+    QTRY_COMPARE_WITH_TIMEOUT(LinesOf(form_->ListBox1), items, 5000);
+    QVERIFY(!form_->StatusText().contains(u"failed"));
+    // And again: the watch is on the new folder's files.
+    std::filesystem::remove(data / "client" / "armorgrp.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form_->ListBox1->Line(0).startsWith(u"The check failed: "), 5000);
+    QVERIFY(form_->Watching());
   }
 
   void openAtTheLineUsesTheEditorCommand() {
@@ -1395,6 +1499,129 @@ class MainWindowTest : public QObject {
     QCOMPARE(answerer.textFormat, Qt::PlainText);
     QVERIFY2(answerer.informativeText.contains("<b>data</b>"),
              qPrintable(answerer.informativeText));
+  }
+
+  // Markup in a folder's name and in a line reaches no box, label or tool
+  // tip as markup: each shows the text as it is.
+  void markupInPathsAndLinesIsShownAsItIs() {
+    TempFolder parent;
+    const std::string name = "<font size=7 color=red>HUGE RED</b>tail";
+    parent.MakeFolder("<font size=7 color=red>HUGE RED<");
+    const std::string folder = parent.path() + "/" + name;
+    std::filesystem::create_directory(folder);
+    TempFolder copy;
+    velkaro::testing::WriteSixListsFolder(copy);
+    copy.Write("Script\\Itemdata.txt",
+               "item_begin\tweapon\t1\t[<b>bold</b>&amp;]\titem_end\n");
+    std::filesystem::copy(copy.path() + "/Script", folder + "/Script",
+                          std::filesystem::copy_options::recursive);
+    form_->SetDataFolder(QString::fromStdString(folder));
+    const QString shownFolder = FolderName(parent) + "/" + QString::fromStdString(name);
+    const auto plain = [](const QString& tip) {
+      if (!Qt::mightBeRichText(tip)) return tip;
+      QTextDocument document;
+      document.setHtml(tip);
+      return document.toPlainText().replace(QChar::Nbsp, u' ');
+    };
+    QVERIFY2(plain(form_->Button1->toolTip()).contains(shownFolder),
+             qPrintable(form_->Button1->toolTip()));
+    QVERIFY(plain(form_->StatusLabel()->toolTip()).contains(shownFolder));
+    QCOMPARE(form_->StatusLabel()->textFormat(), Qt::PlainText);
+
+    {  // client is missing: the error box names the folder
+      MessageBoxAnswerer answerer;
+      form_->Button1->click();
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QCOMPARE(answerer.textFormat, Qt::PlainText);
+      QCOMPARE(answerer.informativeFormat, Qt::PlainText);
+      QVERIFY(answerer.informativeText.contains(shownFolder));
+    }
+    std::filesystem::copy(copy.path() + "/client", folder + "/client",
+                          std::filesystem::copy_options::recursive);
+    form_->CheckAll(); WaitForChecks();
+    ListBox* box = form_->ListBox3;
+    QCOMPARE(box->Count(), 1);
+    QVERIFY(box->Line(0).contains(u"<b>bold</b>&amp;"));
+    ShowForm();
+    const QRect rect = RowRect(box, 0);
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    box->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(box->viewport(), &help);
+    QTRY_VERIFY(!QToolTip::text().isEmpty());
+    QCOMPARE(plain(QToolTip::text()), ToolTipOf(box, 0));
+    QToolTip::hideText();
+    {  // and a message box of the folder: the start-up one
+      TForm1 other;
+      MessageBoxAnswerer answerer;
+      other.Controller().Start(
+          velkaro::ParseWindowCommandLine({folder + "/gone<i>"}), "/");
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QCOMPARE(answerer.textFormat, Qt::PlainText);
+      QVERIFY(answerer.text.contains(shownFolder + "/gone<i>"));
+    }
+  }
+
+  // Settings only through a regular file: anything else in its place is
+  // refused with a message, and the window goes on with defaults, writing
+  // nothing, not even through a link.
+  void settingsAreKeptOnlyInARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("folder") << "folder";
+  }
+
+  void settingsAreKeptOnlyInARegularFile() {
+    QFETCH(QString, kind);
+    form_.reset();
+    const std::string path = velkaro::QtSettingsStore().FileName().toStdString();
+    {  // a setting that a read of the file would find
+      QSettings file(QString::fromStdString(path), QSettings::IniFormat);
+      file.setValue("editor/command", "kept +%l %f");
+    }
+    TempFolder elsewhere;
+    const std::string target = elsewhere.path() + "/target.conf";
+    std::filesystem::rename(path, target);
+    const auto targetBytes = [&] {
+      QFile file(QString::fromStdString(target));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = targetBytes();
+    if (kind == "pipe") {
+      QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "link") {
+      std::filesystem::create_symlink(target, path);
+    } else if (kind == "dangling") {
+      std::filesystem::create_symlink(elsewhere.path() + "/none.conf", path);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+
+    form_ = std::make_unique<TForm1>();  // a pipe read would never return
+    QVERIFY(form_->Controller().EditorCommand().empty());  // the default
+    {
+      MessageBoxAnswerer answerer;
+      form_->Controller().Start(velkaro::ParseWindowCommandLine({}), "/");
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QVERIFY2(answerer.text.startsWith("The settings file " +
+                                        QString::fromStdString(path) +
+                                        " is not a regular file"),
+               qPrintable(answerer.text));
+      QCOMPARE(answerer.textFormat, Qt::PlainText);
+    }
+    // Goes on, keeping settings for itself only.
+    form_->SetWatching(true);
+    QVERIFY(form_->Watching());
+    form_->SetDataFolder(QString::fromStdString(data_->path()));
+    form_.reset();
+    QCOMPARE(targetBytes(), before);
+    QVERIFY(!std::filesystem::exists(elsewhere.path() + "/none.conf"));
+    const auto status = std::filesystem::symlink_status(path);
+    QCOMPARE(std::filesystem::is_fifo(status), kind == "pipe");
+    QCOMPARE(std::filesystem::is_symlink(status), kind == "link" || kind == "dangling");
+    std::filesystem::remove_all(path);
+    form_ = std::make_unique<TForm1>();
   }
 
   // Help that cannot be written is an error, with its cause.

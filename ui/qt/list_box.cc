@@ -3,14 +3,6 @@
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
-namespace {
-
-// The window system shows a line as a zero-terminated text.
-std::string_view UpToByte0(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\0'));
-}
-
-}  // namespace
 
 QString DecodeLine(std::string_view bytes) {
   // Lines become text only as they are shown or asked for, a few at a time,
@@ -47,8 +39,14 @@ std::string_view ListBoxModel::LineBytes(int row) const {
   return rows_[size_t(row)].bytes;
 }
 
+QString ListBoxModel::Line(int row) const {
+  if (!IsRow(row)) return {};
+  const Row& line = rows_[size_t(row)];
+  return QString::fromStdU16String(ListBoxLine(line.bytes, line.length));
+}
+
 void ListBoxModel::Hold(std::string_view bytes) {
-  rows_.push_back({std::string(UpToByte0(bytes))});
+  rows_.push_back({std::string(ListLinePart(bytes)), ShownLength(bytes)});
 }
 
 void ListBoxModel::AddHeld() {
@@ -56,7 +54,7 @@ void ListBoxModel::AddHeld() {
   beginInsertRows(QModelIndex(), shown_, int(rows_.size()) - 1);
   for (int row = shown_; row < int(rows_.size()); ++row) {
     if (longest_ < 0 ||
-        rows_[size_t(row)].bytes.size() > rows_[size_t(longest_)].bytes.size()) {
+        rows_[size_t(row)].length > rows_[size_t(longest_)].length) {
       longest_ = row;
     }
   }
@@ -76,7 +74,7 @@ void ListBoxModel::FindLongestRow() {
   longest_ = -1;
   for (int row = 0; row < shown_; ++row) {
     if (longest_ < 0 ||
-        rows_[size_t(row)].bytes.size() > rows_[size_t(longest_)].bytes.size()) {
+        rows_[size_t(row)].length > rows_[size_t(longest_)].length) {
       longest_ = row;
     }
   }

@@ -2,6 +2,9 @@
 // line is kept as its Windows-1251 bytes (the records they come from are the
 // window controller's), and becomes text only when it is shown or asked for, so a box that takes
 // 10,000 lines at once spends on them little more than a copy of their bytes.
+// A line of megabytes is kept and shown only as far as a person reads it
+// (ListBoxLine in ui/window_behaviour.h): the whole line stays with the
+// window's controller.
 #ifndef VELKARO_UI_QT_LIST_BOX_H_
 #define VELKARO_UI_QT_LIST_BOX_H_
 
@@ -35,14 +38,15 @@ class ListBoxModel final : public QAbstractListModel {
   bool removeRows(int row, int count,
                   const QModelIndex& parent = QModelIndex()) override;
 
-  // The bytes of the line in `row`, up to its first byte 0; empty for a row
-  // that does not exist.
+  // The bytes the box keeps of the line in `row` (ListLinePart: up to its
+  // first byte 0, at most kListLineMost); empty for a row that does not
+  // exist.
   std::string_view LineBytes(int row) const;
-  // The line as the box shows it.
-  QString Line(int row) const { return DecodeLine(LineBytes(row)); }
+  // The line as the box shows it, cut where it is longer than kListLineMost.
+  QString Line(int row) const;
 
-  // Keeps `bytes` up to their first byte 0 as a line to come. Throws
-  // std::bad_alloc when they cannot be kept.
+  // Keeps `bytes` (as much of them as a list box shows) as a line to come.
+  // Throws std::bad_alloc when they cannot be kept.
   void Hold(std::string_view bytes);
   qsizetype HeldCount() const { return qsizetype(rows_.size()) - shown_; }
   // Adds the held lines after the box's lines, in the order held.
@@ -59,7 +63,8 @@ class ListBoxModel final : public QAbstractListModel {
   void FindLongestRow();
 
   struct Row {
-    std::string bytes;
+    std::string bytes;  // ListLinePart of the line
+    size_t length = 0;  // of the whole line, up to its first byte 0
   };
 
   bool IsRow(int row) const { return row >= 0 && row < shown_; }

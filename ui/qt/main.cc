@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "ui/command_line.h"
 #include "ui/qt/application_title.h"
@@ -52,12 +56,17 @@ int main(int argc, char* argv[]) {
   // nothing is added to it because no display name is set.
   QApplication::setApplicationName(
       velkaro::ApplicationTitle(QApplication::applicationFilePath()));
-  // QApplication has taken out Qt's own options.
+  // QApplication has taken Qt's own options out of argv. The folder is
+  // taken as the bytes the system gave, which need not be UTF-8 (a name
+  // in Windows-1251 from an old archive tool): decoded, they would be lost.
+  std::vector<std::string> arguments(argv + 1, argv + argc);
   const velkaro::WindowStartOptions options =
-      velkaro::ParseWindowCommandLine(Arguments(QApplication::arguments()));
+      velkaro::ParseWindowCommandLine(arguments);
   if (options.exit) return Print(options);
   velkaro::TForm1 Form1;
   Form1.show();
-  Form1.Controller().Start(options, QDir::currentPath().toStdString());
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  Form1.Controller().Start(options, current.native());
   return application.exec();
 }

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -51,6 +52,12 @@ constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
 constexpr char kListProperty[] = "velkaroList";
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Qt shows a tool tip that looks like markup as markup; data and paths are
+// shown as they are.
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+}
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -107,7 +114,7 @@ class LineDelegate final : public QStyledItemDelegate {
     if (event->type() != QEvent::ToolTip || !index.isValid()) {
       return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    QToolTip::showText(event->globalPos(), toolTip_(index.row()),
+    QToolTip::showText(event->globalPos(), PlainToolTip(toolTip_(index.row())),
                        view->viewport(), option.rect);
     return true;
   }
@@ -261,21 +268,45 @@ Desktop SystemDesktop() {
   };
 }
 
-QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(
-          QSettings::NativeFormat, QSettings::UserScope,
-          QStringLiteral("velkaro"), QStringLiteral("velkaro"))) {}
+QtSettingsStore::QtSettingsStore() {
+  // Where QSettings keeps the window's file, learnt from a name beside it
+  // that is never read or written: opening the file itself would read it,
+  // and a pipe there would never answer.
+  const QString beside =
+      QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                QStringLiteral("velkaro"), QStringLiteral("velkaro-place"))
+          .fileName();
+  const QFileInfo place(beside);
+  path_ = place.dir().filePath(QStringLiteral("velkaro.") + place.suffix());
+  refused_ = Check();
+  if (!refused_.empty() || !QFileInfo::exists(path_)) return;
+  const QSettings file(path_, QSettings::IniFormat);
+  for (const QString& key : file.allKeys()) {
+    values_[key.toStdString()] = file.value(key).toString().toStdString();
+  }
+}
 
 QtSettingsStore::~QtSettingsStore() = default;
 
+std::string QtSettingsStore::Check() const {
+  const QFileInfo file(path_);
+  if (!file.isSymLink() && (!file.exists() || file.isFile())) return {};
+  return SettingsRefusedText(QDir::toNativeSeparators(path_).toStdString());
+}
+
 std::optional<std::string> QtSettingsStore::Text(std::string_view key) {
-  const QString name = Latin1(key);
-  if (!settings_->contains(name)) return std::nullopt;
-  return settings_->value(name).toString().toStdString();
+  const auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
 }
 
 void QtSettingsStore::SetText(std::string_view key, const std::string& value) {
-  settings_->setValue(Latin1(key), Utf8(value));
+  values_[std::string(key)] = value;
+  // Looked at again before each write: the file may have been replaced.
+  if (!refused_.empty() || !(refused_ = Check()).empty()) return;
+  QSettings file(path_, QSettings::IniFormat);
+  file.setValue(Latin1(key), Utf8(value));
+  file.sync();
 }
 
 TForm1::TForm1(QWidget* parent, ControllerOptions options)
@@ -563,11 +594,11 @@ void TForm1::ClearList(int list) { BoxOf(list)->Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
   status_->setText(Utf8(text));
-  status_->setToolTip(status_->text());
+  status_->setToolTip(PlainToolTip(status_->text()));
 }
 
 void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
-  (button == 0 ? Button1 : Button2)->setToolTip(Utf8(text));
+  (button == 0 ? Button1 : Button2)->setToolTip(PlainToolTip(Utf8(text)));
 }
 
 void TForm1::ShowProgress(const std::string& text, int per_mille) {

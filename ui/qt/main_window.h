@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -61,16 +62,28 @@ struct Desktop {
 // The standard dialogs and QDesktopServices.
 Desktop SystemDesktop();
 
-// The window's settings in QSettings (on Linux ~/.config/velkaro).
+// The window's settings in QSettings' file (on Linux
+// ~/.config/velkaro/velkaro.conf), read once at the start and written at
+// each change, each time only while the file is a regular file or not yet
+// there. Anything else in its place (a symbolic link, a pipe, a device, a
+// folder) is refused: the settings are then kept in memory only.
 class QtSettingsStore final : public SettingsStore {
  public:
   QtSettingsStore();
   ~QtSettingsStore() override;
   std::optional<std::string> Text(std::string_view key) override;
   void SetText(std::string_view key, const std::string& value) override;
+  std::string Refused() const override { return refused_; }
+  QString FileName() const { return path_; }
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  // SettingsRefusedText when something else than a regular file is in the
+  // file's place, else empty.
+  std::string Check() const;
+
+  QString path_;
+  std::string refused_;
+  std::map<std::string, std::string, std::less<>> values_;
 };
 
 class TForm1 : public QWidget, private WindowView {

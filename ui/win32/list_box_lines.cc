@@ -91,7 +91,7 @@ void ListBoxLines::AddToBox() {
 }
 
 std::wstring LineText(std::string_view bytes) {
-  const std::u16string text = ShownLine(bytes);
+  const std::u16string text = ListBoxLine(bytes);
   return std::wstring(text.begin(), text.end());
 }
 

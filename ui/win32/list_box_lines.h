@@ -56,7 +56,8 @@ class ListBoxLines final : public ResultList {
 };
 
 // The text a box shows for a line's bytes: up to the first byte 0, each
-// byte decoded as Windows-1251, control bytes as their marks.
+// byte decoded as Windows-1251, control bytes as their marks, a line of
+// more than kListLineMost characters cut there (ListBoxLine).
 std::wstring LineText(std::string_view bytes);
 
 // The lines a box holds, in order.
