@@ -363,7 +363,8 @@ void WindowController::OnRunEnded() {
     }
     ShowStatus();
     view_.WarningsChanged();
-    view_.MoreChecksChanged();
+    // Only Check all touches the further checks' lists.
+    if (run->check_all) view_.MoreChecksChanged();
     // The files of the further checks may be others now.
     if (further != nullptr) RefreshWatch();
     // A run that the watch started says what went wrong in the status line

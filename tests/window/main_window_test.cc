@@ -1345,6 +1345,20 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(window->ListOf(7)->count(), 1);
     QVERIFY(window->ListOf(7)->item(0)->text().startsWith("Skill id= 11 "));
+
+    // A name of thousands of bytes shows cut, as in the main lists; Copy
+    // line takes it whole.
+    data_->Write("Script\\skilldata.txt",
+                 "skill_begin\tactive\t11\t[" + std::string(5000, 'a') + "]\tskill_end\n");
+    form_->CheckAll(); WaitForChecks();
+    QListWidget* long_names = window->ListOf(9);
+    QCOMPARE(long_names->count(), 1);
+    QVERIFY(long_names->item(0)->text().size() < 1100);
+    QVERIFY2(long_names->item(0)->text().endsWith(" characters)"),
+             qPrintable(long_names->item(0)->text().right(40)));
+    long_names->setCurrentRow(0);
+    ActionOf(long_names, "Copy line")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().size() > 5000);
   }
 
   void warningsAreCountedShownInToolTipsAndListed() {

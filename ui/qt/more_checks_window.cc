@@ -71,8 +71,10 @@ QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
   box->setTextElideMode(Qt::ElideNone);
   box->setUniformItemSizes(true);
   box->viewport()->installEventFilter(this);
+  // As the main lists show them: a line of megabytes cut, with its length.
   for (size_t row = 0; row < controller_.LineCount(list); ++row) {
-    new QListWidgetItem(Utf8(controller_.LineText(list, row)), box);
+    const std::u16string shown = ListBoxLine(controller_.Line(list, row).text);
+    new QListWidgetItem(QString::fromUtf16(shown.data(), qsizetype(shown.size())), box);
   }
   WindowController& c = controller_;
   const auto row = [box]() -> std::optional<size_t> {
