@@ -164,10 +164,12 @@ class DiskEnv final : public Env {
                      (ticks - 116444736000000000) * 100};
   }
 
-  // Written as on other systems, the parts joined with '/', so the output
-  // is the same; each found part in the letter case it has on disk.
+  // The folder as the user wrote it, then the parts joined with '\' as
+  // Windows writes paths, each found part in the letter case it has on
+  // disk. The folder gets a separator only where it ends without one.
   std::string DiskPath(const std::string& name) override {
-    std::string path = root_;
+    // Paths below the current folder read best without ".\".
+    std::string path = root_ == "." ? std::string() : prefix_;
     std::string lookup = prefix_;
     bool found = true;
     size_t start = 0;
@@ -190,12 +192,12 @@ class DiskEnv final : public Env {
         }
         lookup += '\\';
       }
-      path += "/" + part;
+      path += part;
       if (sep == std::string::npos) break;
+      path += '\\';
       start = sep + 1;
     }
-    // Paths below the current folder read best without "./".
-    return root_ == "." ? path.substr(2) : path;
+    return path;
   }
 
   std::optional<MissingPart> FindMissingPart(const std::string& name) override {

@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "checks/cp1251.h"
 #include "checks/error_report.h"
@@ -53,11 +53,9 @@ bool WriteConsoleText(HANDLE console, const std::wstring& text) {
 }  // namespace
 
 Utf8Arguments::Utf8Arguments(int argc, char** argv) {
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide != nullptr) {
-    for (int i = 0; i < count; ++i) args_.push_back(Narrow(wide[i]));
-    LocalFree(wide);
+  const std::vector<std::wstring> wide = CommandLineWords(GetCommandLineW());
+  if (!wide.empty()) {
+    for (const std::wstring& word : wide) args_.push_back(Narrow(word));
   } else {
     args_.assign(argv, argv + argc);
   }

@@ -79,9 +79,11 @@ TEST_F(LintTest, GnuAndTsvLines) {
   for (size_t i = 0; i < expected().size(); ++i) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(gnu_lines[i], m, gnu_form)) << gnu_lines[i];
+    // The path from the current folder: the names as the checks give them,
+    // with the system's separator.
     std::string file = expected()[i].file;
-    std::replace(file.begin(), file.end(), '\\', '/');
-    EXPECT_EQ(m[1].str(), file);  // here the names are as the checks give them
+    const size_t sep = file.find('\\');
+    EXPECT_EQ(m[1].str(), testing::PathBelow(file.substr(0, sep), file.substr(sep + 1)));
     EXPECT_TRUE(std::ifstream(dir_.path() + "/" + m[1].str()).good());
     EXPECT_EQ(std::stoll(m[2]), expected()[i].line);
     const std::string text = m[3];

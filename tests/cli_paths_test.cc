@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "tests/testing/fixture.h"
@@ -56,6 +58,66 @@ TEST(CliPathsTest, FolderBeginningWithSlashIsAFolder) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "velkaro-check: /velkaro-no-such-folder: no such folder\n");
 }
+
+#ifdef _WIN32
+// Command lines as cmd and PowerShell pass them, and the paths written back:
+// the folder exactly as given, then '\' between the parts below it.
+TEST(CliPathsTest, WindowsCommandLinesAndPaths) {
+  TempFolder dir;
+  for (const char* folder : {"with space/my data", "sub/data"}) {
+    dir.Write(std::string(folder) + "/Script/Itemdata.txt",
+              "item_begin\tweapon\t7\t[sword]\titem_end\n");
+    dir.Write(std::string(folder) + "/client/Itemname-e.txt", "");
+    dir.Write(std::string(folder) + "/client/armorgrp.txt",
+              "a\tobject_id=7\tobject_name=[sword]\t\n");
+    for (const char* group : {"weapongrp", "etcitemgrp"}) {
+      dir.Write(std::string(folder) + "/client/" + group + ".txt", "");
+    }
+  }
+  dir.Write("nonpc/Script/npcdata.txt", "");
+  const std::string line1 = ":1: Item id= 7 отсутсвует в client\\Itemname-e.txt\n";
+  struct Case {
+    std::wstring arguments;
+    std::string gnu_path;  // the path before ":1:"
+  } cases[] = {
+      // PowerShell's tab completion: the closing quote after a '\'.
+      {LR"( --format gnu items "with space\my data\")", "with space\\my data\\"},
+      // ... which swallows what follows it.
+      {LR"( items "with space\my data\" --format gnu)", "with space\\my data\\"},
+      {LR"( --format gnu items "with space\my data")", "with space\\my data\\"},
+      {LR"( --format gnu items sub\data\)", "sub\\data\\"},
+      {LR"( --format gnu items sub\data)", "sub\\data\\"},
+      {LR"( --format gnu items sub/data/)", "sub/data/"},
+      {LR"( --format gnu items sub/data)", "sub/data\\"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = testing::RunCommandLine(VELKARO_CHECK_BIN, c.arguments, dir.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, c.gnu_path + "Script\\Itemdata.txt" + line1) << r.err;
+  }
+
+  // From the current folder, no ".\" in front.
+  ProgramResult r = RunProgram(VELKARO_CHECK_BIN, {"--format", "gnu", "items"},
+                               dir.path() + "\\sub\\data");
+  EXPECT_EQ(r.out, "Script\\Itemdata.txt" + line1) << r.err;
+
+  r = testing::RunCommandLine(VELKARO_CHECK_BIN, LR"( --format json items "with space\my data\")",
+                              dir.path());
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["folder"], "with space\\my data\\");
+  EXPECT_EQ(doc["1"][0]["path"], "with space\\my data\\Script\\Itemdata.txt");
+
+  // Errors name the folder the same way.
+  r = testing::RunCommandLine(VELKARO_CHECK_BIN, LR"( npcs "..\nonpc\")",
+                              dir.path() + "\\sub");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "velkaro-check: client\\npcgrp.txt: Invalid filename. "
+            "There is no folder client in ..\\nonpc\\.");
+  r = testing::RunCommandLine(VELKARO_CHECK_BIN, LR"( npcs nowhere\)", dir.path());
+  EXPECT_EQ(r.err, "velkaro-check: nowhere\\: no such folder\n");
+}
+#endif
 
 }  // namespace
 }  // namespace velkaro

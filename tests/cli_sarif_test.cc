@@ -18,6 +18,7 @@ namespace velkaro {
 namespace {
 
 using testing::TempFolder;
+using testing::WithSlashes;
 using Json = nlohmann::json;
 
 testing::ProgramResult RunCli(const std::vector<std::string>& args,
@@ -125,13 +126,14 @@ TEST_F(SarifTest, ResultsAreTheFindingsAtTheirRecords) {
       EXPECT_EQ(result["message"]["text"], finding["text"]);
       const Json& where = PhysicalOf(result["locations"][0]);
       const std::string path = PathOfUri(where["artifactLocation"]["uri"]);
-      EXPECT_EQ(path, finding["path"]);
+      EXPECT_EQ(path, WithSlashes(finding["path"].get<std::string>()));
       EXPECT_EQ(path.find('\\'), std::string::npos);
       EXPECT_TRUE(std::ifstream(six_.path() + "/" + path).good()) << path;
       EXPECT_EQ(where["region"]["startLine"], finding["line"]);
       if (finding.contains("client_path") && !finding["client_path"].is_null()) {
         const Json& client = PhysicalOf(result["relatedLocations"][0]);
-        EXPECT_EQ(PathOfUri(client["artifactLocation"]["uri"]), finding["client_path"]);
+        EXPECT_EQ(PathOfUri(client["artifactLocation"]["uri"]),
+                  WithSlashes(finding["client_path"].get<std::string>()));
         EXPECT_EQ(client["region"]["startLine"], finding["client_line"]);
       } else {
         EXPECT_FALSE(result.contains("relatedLocations"));

@@ -21,6 +21,7 @@
 namespace velkaro {
 namespace {
 
+using testing::PathBelow;
 using testing::TempFolder;
 
 using Result = testing::ProgramResult;
@@ -280,11 +281,13 @@ TEST(CliTest, JsonIsAlwaysAReport) {
   EXPECT_EQ(doc["folder"], "data");
   EXPECT_FALSE(doc.contains("1"));
   ASSERT_EQ(doc["errors"].size(), 1u);
-  EXPECT_EQ(doc["errors"][0],
-            nlohmann::json::parse(R"({"check": "items",
-              "file": "client\\weapongrp.txt",
-              "path": "data/client/weapongrp.txt", "code": 2,
-              "text": "File not found. There is no file weapongrp.txt in data/client."})"));
+  nlohmann::json error = {{"check", "items"},
+                          {"file", "client\\weapongrp.txt"},
+                          {"path", PathBelow("data", "client/weapongrp.txt")},
+                          {"code", 2},
+                          {"text", "File not found. There is no file weapongrp.txt in " +
+                                       PathBelow("data", "client") + "."}};
+  EXPECT_EQ(doc["errors"][0], error);
   EXPECT_EQ(r.err.find("velkaro-check: client\\weapongrp.txt: File not found."), 0u);
 
   r = RunCheck("--format json all data", dir.path());
@@ -292,8 +295,8 @@ TEST(CliTest, JsonIsAlwaysAReport) {
   doc = nlohmann::json::parse(r.out);
   EXPECT_EQ(doc["errors"].size(), 1u);
   ASSERT_EQ(doc["6"].size(), 1u);
-  EXPECT_EQ(doc["6"][0]["path"], "data/SCRIPT/npcdata.txt");
-  EXPECT_EQ(doc["6"][0]["client_path"], "data/client/npcgrp.txt");
+  EXPECT_EQ(doc["6"][0]["path"], PathBelow("data", "SCRIPT/npcdata.txt"));
+  EXPECT_EQ(doc["6"][0]["client_path"], PathBelow("data", "client/npcgrp.txt"));
   for (const char* key : {"path", "client_path"}) {
     EXPECT_TRUE(std::ifstream(dir.path() + "/" + doc["6"][0][key].get<std::string>()).good());
   }
@@ -477,7 +480,7 @@ TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ErrorLines(r.err),
             "velkaro-check: client\\armorgrp.txt: File not found. There is no "
-            "file armorgrp.txt in " + p + "/client.\n");
+            "file armorgrp.txt in " + PathBelow(p, "client") + ".\n");
 
   // Both checks fail: an error each, and no list to print.
   r = RunCheck("all '" + p + "'");
@@ -485,7 +488,7 @@ TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ErrorLines(r.err),
             "velkaro-check: client\\armorgrp.txt: File not found. There is no "
-            "file armorgrp.txt in " + p + "/client.\n"
+            "file armorgrp.txt in " + PathBelow(p, "client") + ".\n"
             "velkaro-check: Script\\npcdata.txt: Invalid filename. There is no "
             "folder Script in " + p + ".\n");
 
@@ -517,7 +520,7 @@ TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(ErrorLines(r.err), "velkaro-check: client\\weapongrp.txt: File not "
                                "found. There is no file weapongrp.txt in " +
-                               dir.path() + "/client.\n");
+                               PathBelow(dir.path(), "client") + ".\n");
   EXPECT_EQ(r.out,
             "4\tNpc id= 7 отсутсвует в client\\npcgrp.txt\n"
             "5\tNpc id= 8 отсутсвует в Script\\npcdata.txt\n"
@@ -544,10 +547,12 @@ TEST(CliTest, GnuPathsOpenFromTheCurrentFolder) {
   dir.Write("data/Client/etcitemgrp.txt", "");
   Result r = RunCheck("--format gnu items data", dir.path());
   EXPECT_EQ(r.status, 1) << r.err;
+  const std::string items = PathBelow("data", "SCRIPT/ITEMDATA.TXT");
+  const std::string names = PathBelow("data", "Client/itemname-e.TXT");
   EXPECT_EQ(r.out,
-            "data/SCRIPT/ITEMDATA.TXT:2: Item id= 1 отсутсвует в client\\Itemname-e.txt\n"
-            "data/Client/itemname-e.TXT:1: Item id= 2 отсутсвует в \\Script\\Itemdata.txt\n"
-            "data/SCRIPT/ITEMDATA.TXT:2: Sysname Mithmatch!!!itemdata.id= 1, "
+            items + ":2: Item id= 1 отсутсвует в client\\Itemname-e.txt\n" +
+            names + ":1: Item id= 2 отсутсвует в \\Script\\Itemdata.txt\n" +
+            items + ":2: Sysname Mithmatch!!!itemdata.id= 1, "
             "itemdata.sysname=cap, client Sysname=hat\n");
   // Each path opens from where the command ran.
   for (const char* path : {"data/SCRIPT/ITEMDATA.TXT", "data/Client/itemname-e.TXT"}) {
@@ -555,7 +560,7 @@ TEST(CliTest, GnuPathsOpenFromTheCurrentFolder) {
   }
   // In the data folder itself the paths need no "./".
   r = RunCheck("--format gnu items", dir.path() + "/data");
-  EXPECT_EQ(r.out.rfind("SCRIPT/ITEMDATA.TXT:2: ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind(items.substr(5) + ":2: ", 0), 0u) << r.out;  // less "data/"
 }
 
 TEST(CliTest, TextShowsWhereEachLineComesFrom) {

@@ -16,6 +16,7 @@ namespace {
 
 using testing::OpenErrorCode;
 using testing::ReadAll;
+using testing::PathBelow;
 using testing::TempFolder;
 
 TEST(DiskEnvTest, ResolvesNamesIgnoringLetterCase) {
@@ -33,10 +34,10 @@ TEST(DiskEnvTest, DiskPathHasTheNamesAsOnDisk) {
   dir.MakeFolder("data/Client");
   const std::string root = dir.path() + "/data";
   auto env = NewDiskEnv(root);
-  EXPECT_EQ(env->DiskPath("Script\\Itemdata.txt"), root + "/SCRIPT/ITEMDATA.TXT");
+  EXPECT_EQ(env->DiskPath("Script\\Itemdata.txt"), PathBelow(root, "SCRIPT/ITEMDATA.TXT"));
   // Parts that are not there stand as given.
-  EXPECT_EQ(env->DiskPath("client\\npcgrp.txt"), root + "/Client/npcgrp.txt");
-  EXPECT_EQ(env->DiskPath("nowhere\\npcgrp.txt"), root + "/nowhere/npcgrp.txt");
+  EXPECT_EQ(env->DiskPath("client\\npcgrp.txt"), PathBelow(root, "Client/npcgrp.txt"));
+  EXPECT_EQ(env->DiskPath("nowhere\\npcgrp.txt"), PathBelow(root, "nowhere/npcgrp.txt"));
 }
 
 TEST(DiskEnvTest, MapsFailuresToTheirCodes) {

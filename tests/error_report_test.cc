@@ -14,6 +14,7 @@
 namespace velkaro {
 namespace {
 
+using testing::PathBelow;
 using testing::TempFolder;
 
 TEST(ErrorReportTest, NamesWhatIsMissing) {
@@ -31,7 +32,7 @@ TEST(ErrorReportTest, NamesWhatIsMissing) {
       {p + "/empty", 3, "client\\armorgrp.txt",
        "There is no folder client in " + p + "/empty."},
       {p + "/data", 2, "Script\\npcdata.txt",
-       "There is no file npcdata.txt in " + p + "/data/SCRIPT."},
+       "There is no file npcdata.txt in " + PathBelow(p + "/data", "SCRIPT") + "."},
       {p + "/data", 3, "client\\npcgrp.txt",
        "client in " + p + "/data is not a folder."},
       {p + "/none", 3, "Script\\npcdata.txt", "There is no folder " + p + "/none."},

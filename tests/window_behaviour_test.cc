@@ -214,7 +214,7 @@ TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
   } cases[] = {
       {"client\\npcgrp.txt", CheckKind::kNpcs, "File not found.",
        "client\\npcgrp.txt in " + folder.path(),
-       "There is no file npcgrp.txt in " + folder.path() + "/client."},
+       "There is no file npcgrp.txt in " + testing::PathBelow(folder.path(), "client") + "."},
       {"client", CheckKind::kItems, "Invalid filename.",
        "client\\armorgrp.txt in " + folder.path(),
        "There is no folder client in " + folder.path() + "."},

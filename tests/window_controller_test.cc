@@ -63,8 +63,11 @@ class FakeView final : public WindowView {
   int more_checks_shown = 0, more_checks_changed = 0;
   std::vector<std::string> events;  // in order: "message", "start", "open"
 
+  int refusing_list = 0;  // a list that takes no more lines, as a full box
+
   void AppendLines(int list, const std::vector<HeldFinding>& lines,
                    size_t first) override {
+    if (list == refusing_list) throw CheckError(kUnableToInsertLine);
     auto& box = this->lists[size_t(list - 1)];
     for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(lines[i].text));
   }
@@ -307,6 +310,35 @@ TEST_F(ControllerTest, ButtonsAppendAndCheckAllReplaces) {
             std::string::npos)
       << view_.status;
   EXPECT_TRUE(view_.List(3).empty());
+}
+
+// A list that takes no more lines ends the check there: the lists before
+// it are whole, the ones after it untouched, and the controller's lines stay
+// those shown, so the next click appends to what the box shows.
+TEST_F(ControllerTest, AListThatRefusesItsLinesEndsTheCheck) {
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  const auto expected = ListsOf(Folder());
+  view_.refusing_list = 2;
+  controller->ClickButton(0);
+  view_.EndRun(*controller);
+  ASSERT_EQ(view_.errors.size(), 1u);
+  EXPECT_EQ(view_.errors[0].text, "Unable to insert a line.");
+  EXPECT_EQ(view_.List(1), expected[0]);
+  EXPECT_TRUE(view_.List(2).empty());
+  EXPECT_TRUE(view_.List(3).empty());
+  EXPECT_EQ(controller->LineCount(2), 0u);
+  EXPECT_EQ(controller->LineCount(3), 0u);
+  EXPECT_NE(view_.status.find("Unable to insert a line."), std::string::npos)
+      << view_.status;
+
+  view_.refusing_list = 0;
+  controller->ClickButton(0);
+  view_.EndRun(*controller);
+  EXPECT_EQ(view_.errors.size(), 1u);
+  EXPECT_EQ(view_.List(2), expected[1]);
+  EXPECT_EQ(view_.List(3), expected[2]);
+  EXPECT_EQ(controller->LineCount(2), expected[1].size());
 }
 
 // Cancelled at each stage: in the item check, in the NPC check, with its

@@ -310,7 +310,8 @@ void WindowController::OnRunEnded() {
         CheckOutcome outcome;
         outcome.time = clock;
         int64_t added = 0;
-        for (size_t i = 0; i < button.lists.size(); ++i) {
+        std::optional<ErrorBox> refused;
+        for (size_t i = 0; i < button.lists.size() && !refused; ++i) {
           const int list = button.lists[i];
           std::vector<HeldFinding>& lines = Lines(list);
           if (run->check_all) {
@@ -335,9 +336,21 @@ void WindowController::OnRunEnded() {
             }
             added += int64_t(lines.size() - first);
           }
-          if (lines.size() > first) view_.AppendLines(list, lines, first);
+          if (lines.size() > first) {
+            try {
+              view_.AppendLines(list, lines, first);
+            } catch (const CheckError& error) {
+              // The list took none of them: the check ends there, as it
+              // ends at a file it cannot read.
+              added -= int64_t(lines.size() - first);
+              lines.resize(first);
+              refused = ErrorBox{WithFullStop(error.what()), "Data folder: " + folder_,
+                                 {}, {}, {}, folder_};
+            }
+          }
           outcome.counts[i] = int64_t(FindingCount(list));
         }
+        if (refused) result.error_box = refused;
         failures_[check] =
             result.error_box ? ErrorBoxText(*result.error_box) : std::string();
         if (!run->check_all) outcome.added = added;

@@ -34,7 +34,9 @@ class WindowView {
   // ---- The lists and the status line
   // Adds lines[first] on to the end of list `list` (1 to 6), each shown as
   // ListBoxLine of its text (a line of megabytes cut to kListLineMost
-  // characters); the controller keeps the whole lines.
+  // characters); the controller keeps the whole lines. A list that cannot
+  // take them shows none of them and throws CheckError(kUnableToInsertLine),
+  // which ends the check.
   virtual void AppendLines(int list, const std::vector<HeldFinding>& lines,
                            size_t first) = 0;
   virtual void ClearList(int list) = 0;

@@ -19,6 +19,24 @@ namespace velkaro::testing {
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 
+// The path the programs write for `below` ('/' between its parts) in the
+// folder `root` as it was given: on Windows the parts are joined with '\',
+// elsewhere with '/'.
+inline std::string PathBelow(const std::string& root, std::string below) {
+#ifdef _WIN32
+  std::replace(below.begin(), below.end(), '/', '\\');
+  return root + '\\' + below;
+#else
+  return root + '/' + below;
+#endif
+}
+
+// `path` with every '\' turned into '/', as URIs write it.
+inline std::string WithSlashes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 class TempFolder {
  public:
   TempFolder();

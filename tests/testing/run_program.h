@@ -21,6 +21,15 @@ ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd = ".");
 
+#ifdef _WIN32
+// Runs `program` with the command line `arguments` written after its quoted
+// name exactly as they stand (with a leading space), as a shell would pass
+// them.
+ProgramResult RunCommandLine(const std::string& program,
+                             const std::wstring& arguments,
+                             const std::string& cwd = ".");
+#endif
+
 }  // namespace velkaro::testing
 
 #endif  // VELKARO_TESTS_TESTING_RUN_PROGRAM_H_

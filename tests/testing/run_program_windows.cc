@@ -53,12 +53,19 @@ HANDLE OpenInherited(const std::string& path, bool write) {
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd) {
+  std::wstring arguments;
+  for (const std::string& arg : args) {
+    arguments += L" " + Quoted(PathFromUtf8(arg).wstring());
+  }
+  return RunCommandLine(program, arguments, cwd);
+}
+
+ProgramResult RunCommandLine(const std::string& program,
+                             const std::wstring& arguments,
+                             const std::string& cwd) {
   TempFolder io;
   std::string out = io.path() + "\\out", err = io.path() + "\\err";
-  std::wstring command = Quoted(PathFromUtf8(program).wstring());
-  for (const std::string& arg : args) {
-    command += L" " + Quoted(PathFromUtf8(arg).wstring());
-  }
+  std::wstring command = Quoted(PathFromUtf8(program).wstring()) + arguments;
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

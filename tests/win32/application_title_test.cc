@@ -64,7 +64,7 @@ TEST(Win32CommandLineTest, WordsAndFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.command_line)));
-    const std::vector<std::string> words = CommandLineWords(c.command_line);
+    const std::vector<std::string> words = WindowArguments(c.command_line);
     EXPECT_EQ(words, c.words);
     const WindowStartOptions options = ParseWindowCommandLine(words);
     EXPECT_EQ(options.folder.value_or(""), c.folder);

@@ -27,7 +27,9 @@
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "ui/win32/application_title.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/owner_data_list.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
@@ -191,6 +193,38 @@ class SlowEnv final : public Env {
 // where no window manager answers. Each test starts it as new: placed and
 // sized as at start, lists empty, the focus on Button1, the data folder a
 // fresh copy of the fixture.
+// A box made as the window makes its result lists, over `like` on the
+// canvas, that shows the lines added here as the window's boxes show the
+// controller's: through an OwnerDataList.
+struct LinesBox {
+  explicit LinesBox(HWND like) {
+    RECT place;
+    GetWindowRect(like, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(like), reinterpret_cast<POINT*>(&place), 2);
+    box = CreateWindowExW(GetWindowLongW(like, GWL_EXSTYLE), L"LISTBOX", L"",
+                          GetWindowLongW(like, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL,
+                          place.left, place.top,
+                          place.right - place.left, place.bottom - place.top,
+                          GetParent(like), nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(box, WM_SETFONT, SendMessageW(like, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(box, LB_SETITEMHEIGHT, 0, SendMessageW(like, LB_GETITEMHEIGHT, 0, 0));
+    list = std::make_unique<OwnerDataList>(
+        box, [this](size_t row) { return std::string_view(lines[row]); });
+  }
+  ~LinesBox() {
+    list.reset();
+    DestroyWindow(box);
+  }
+  void Add(std::vector<std::string> more) {
+    for (std::string& line : more) lines.push_back(std::move(line));
+    list->SetCount(lines.size());
+  }
+
+  HWND box = nullptr;
+  std::vector<std::string> lines;
+  std::unique_ptr<OwnerDataList> list;
+};
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -436,9 +470,12 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
         EXPECT_NE(style & WS_TABSTOP, 0);
         EXPECT_NE(style & LBS_NOINTEGRALHEIGHT, 0);
         EXPECT_EQ(style & (WS_HSCROLL | LBS_SORT | LBS_MULTIPLESEL |
-                           LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED |
+                           LBS_EXTENDEDSEL | LBS_HASSTRINGS |
                            LBS_OWNERDRAWVARIABLE),
                   0);
+        // Lines drawn from the window's own, of one height.
+        EXPECT_EQ(style & (LBS_NODATA | LBS_OWNERDRAWFIXED),
+                  DWORD(LBS_NODATA | LBS_OWNERDRAWFIXED));
         EXPECT_NE(ex_style & WS_EX_CLIENTEDGE, 0);
         EXPECT_EQ(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0), kListLineHeight);
         EXPECT_EQ(SendMessageW(control, LB_GETCOUNT, 0, 0), 0);
@@ -448,19 +485,14 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
 }
 
 TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesAndScrollsSideways) {
-  HWND box = form_->ListBox1;
-  ListBoxLines lines(box);
-  Finding finding;
-  finding.text = std::string(400, 'W');
-  lines.append(finding);
-  lines.AddToBox();
+  LinesBox lines(form_->ListBox1);
+  HWND box = lines.box;
+  lines.Add({std::string(400, 'W')});
   EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0)
       << "a scroll bar only where the lines do not fit";
-  for (int i = 0; i < 20; ++i) {
-    finding.text = std::to_string(i);
-    lines.append(finding);
-  }
-  lines.AddToBox();
+  std::vector<std::string> more;
+  for (int i = 0; i < 20; ++i) more.push_back(std::to_string(i));
+  lines.Add(std::move(more));
   EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0);
   // The long line can be scrolled to its end.
   EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_HSCROLL, 0);
@@ -475,7 +507,7 @@ TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesAndScrollsSideways) {
   EXPECT_EQ(BoxLine(box, 0), std::wstring(400, L'W'));
   // The box keeps its full height, though 97 is no whole number of lines.
   RECT frame;
-  GetWindowRect(box, &frame);
+  GetWindowRect(form_->ListBox1, &frame);
   EXPECT_EQ(frame.bottom - frame.top, ControlNamed("ListBox1").height);
 
   // One selected line.
@@ -571,23 +603,15 @@ TEST_F(Win32WindowTest, SampleFolderGivesTheLinesOfTheChecks) {
 }
 
 TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
-  ListBoxLines box(form_->ListBox1);
-  Finding finding;
-  finding.text = Cp1251("строка") + std::string("\0hidden", 7);
-  box.append(finding);
-  finding.text = std::string("\0", 1) + "gone";
-  box.append(finding);
-  box.AddToBox();
-  EXPECT_EQ(LinesOf(1), (Lines{Widen("строка"), L""}));
+  LinesBox box(form_->ListBox1);
+  box.Add({Cp1251("строка") + std::string("\0hidden", 7), std::string("\0", 1) + "gone"});
+  EXPECT_EQ(BoxLines(box.box), (Lines{Widen("строка"), L""}));
 }
 
 TEST_F(Win32WindowTest, ControlBytesShowAsMarksNeverAsLineBreaks) {
-  ListBoxLines box(form_->ListBox1);
-  Finding finding;
-  finding.text = "id=1\n2\r3\x0b" "4\x0c" "5\x1c" "6\x1b[2K\x7f\t7";
-  box.append(finding);
-  box.AddToBox();
-  EXPECT_EQ(LinesOf(1),
+  LinesBox box(form_->ListBox1);
+  box.Add({"id=1\n2\r3\x0b" "4\x0c" "5\x1c" "6\x1b[2K\x7f\t7"});
+  EXPECT_EQ(BoxLines(box.box),
             Lines{L"id=1\u240a" L"2\u240d" L"3\u240b" L"4\u240c" L"5\u241c"
                   L"6\u241b[2K\u2421\t7"});
 }
@@ -650,6 +674,83 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     EXPECT_EQ(errors_.size(), 1u);
     EXPECT_FALSE(LinesOf(c.button == std::string("Button1") ? 1 : 4).empty());
     for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
+  }
+}
+
+// A result list takes 100,000 lines in one fill, keeps them in order, and
+// scrolls sideways exactly as far as its widest line, Cyrillic included,
+// as the system measures it.
+TEST_F(Win32WindowTest, ResultListTakesManyLinesAtOnceAndKnowsItsWidth) {
+  LinesBox lines(form_->ListBox3);
+  HWND box = lines.box;
+  std::vector<std::string> many;
+  for (int i = 0; i < 100000; ++i) {
+    many.push_back("Item id= " + std::to_string(i) + " " + Cp1251("отсутсвует в") + " client");
+    if (i == 70000) many.back() += std::string(300, 'W') + Cp1251("Щ");
+  }
+  lines.Add(std::move(many));
+  ASSERT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 100000);
+  EXPECT_EQ(BoxLine(box, 99999), L"Item id= 99999 \x43E\x442\x441\x443\x442\x441\x432\x443\x435\x442 \x432 client");
+  const std::wstring widest = BoxLine(box, 70000);
+  HDC dc = GetDC(box);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
+  EXPECT_EQ(SendMessageW(box, LB_GETHORIZONTALEXTENT, 0, 0), size.cx + 4);
+  // Scrolled to its end, the box shows its last lines.
+  SendMessageW(box, LB_SETTOPINDEX, 99999, 0);
+  EXPECT_GT(SendMessageW(box, LB_GETTOPINDEX, 0, 0), 99990);
+  lines.list->Clear();
+  EXPECT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(BoxLine(box, 0), L"");
+}
+
+// A list box that refuses more lines once it holds `limit`: one more
+// (LB_ADDSTRING) or a count above it (LB_SETCOUNT).
+struct RefusingBox {
+  static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    if ((message == LB_ADDSTRING &&
+         CallWindowProcW(original, box, LB_GETCOUNT, 0, 0) >= limit) ||
+        (message == LB_SETCOUNT && static_cast<LRESULT>(wparam) > limit)) {
+      return refusal;
+    }
+    return CallWindowProcW(original, box, message, wparam, lparam);
+  }
+  static inline WNDPROC original = nullptr;
+  static inline LRESULT limit = 0;
+  static inline LRESULT refusal = LB_ERRSPACE;
+};
+
+TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  ASSERT_GE(expected[1].size() + expected[2].size(), 1u);
+  for (LRESULT refusal : {LB_ERRSPACE, LB_ERR}) {
+    SCOPED_TRACE(refusal);
+    for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
+    errors_.clear();
+    RefusingBox::limit = 0;
+    RefusingBox::refusal = refusal;
+    RefusingBox::original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        form_->ListBox2, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingBox::Proc)));
+    Click(form_->Button1);
+    SetWindowLongPtrW(form_->ListBox2, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(RefusingBox::original));
+
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.");
+    EXPECT_EQ(errors_[0].caption, kTitle);
+    // List 1 was whole before list 2 refused its first line; list 3 never began.
+    EXPECT_EQ(LinesOf(1), expected[0]);
+    EXPECT_EQ(LinesOf(2), Lines{});
+    EXPECT_EQ(LinesOf(3), Lines{});
+
+    Click(form_->Button1);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
+    EXPECT_EQ(LinesOf(2), expected[1]);
+    EXPECT_EQ(LinesOf(3), expected[2]);
   }
 }
 
@@ -839,6 +940,41 @@ TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
 }
 
 // ---- The window's behaviour around the controls ---------------------------
+
+// The counts of both checks, with warnings, fit the status line beside a
+// short data folder (C:\Game) in the smallest client area that needs no
+// scroll bar (the window with Windows 10's frames): the line takes the
+// width that Cancel takes while a check runs.
+TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
+  HWND window = form_->hwnd();
+  RECT frame = {0, 0, WindowScale{}.NeededClient().cx, WindowScale{}.NeededClient().cy};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  RECT before;
+  GetWindowRect(window, &before);
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  form_->CheckAll();
+  Pump();
+  const std::wstring text = form_->StatusText();
+  const size_t items = text.find(L"    Items ");
+  ASSERT_NE(items, std::wstring::npos) << Narrow(text);
+  ASSERT_NE(text.find(L" warnings"), std::wstring::npos) << Narrow(text);
+  const std::wstring shown = L"Folder C:\\Game" + text.substr(items);
+  HWND status = form_->Status();
+  HDC dc = GetDC(status);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(status, dc);
+  RECT client;
+  GetClientRect(status, &client);
+  EXPECT_LE(size.cx, client.right) << Narrow(shown);
+  SetWindowPos(window, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 TEST_F(Win32WindowTest, StatusLineNamesTheFolderAndEachCheck) {
   const std::wstring folder = Wide(data_.path());

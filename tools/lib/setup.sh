@@ -29,13 +29,16 @@ VELKARO_PACKAGE_TEST_PACKAGES=(
   lintian man-db desktop-file-utils bash mmdebstrap
 )
 
-# Packages for the Windows programs: cross-building them and testing them
-# under Wine (tools/lib/windows.sh). The window's tests need an X display
-# (Xvfb, through xvfb-run and xauth) and Wine's own fonts, MS Sans Serif
-# among them.
+# Packages for the Windows programs: cross-building them, packing
+# velkaro.msi (wixl) and testing them under Wine (tools/lib/windows.sh).
+# The window's tests need an X display (Xvfb, through xvfb-run and xauth),
+# Wine's own fonts, MS Sans Serif among them, and a window manager
+# (openbox) for the frames a user sees; the pictures of the window at each
+# DPI are converted to PNG with ImageMagick.
 VELKARO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xauth fonts-wine
+  wixl openbox perl imagemagick
 )
 # Packages for the fuzzers and sanitizer builds of tools/lib/hardening.sh.
 VELKARO_HARDENING_PACKAGES=(clang libclang-rt-dev)

@@ -30,7 +30,7 @@ velkaro_test_windows() {
     # The window tests open real windows: Wine needs a display for them.
     local display_file xvfb
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp \
       3>"$display_file" >/dev/null 2>&1 &
     xvfb=$!
     trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
@@ -43,7 +43,12 @@ velkaro_test_windows() {
     wineboot -i </dev/null >/dev/null 2>&1
     cmake --build build-windows
     ctest --test-dir build-windows --output-on-failure -j2
+    # The window at 96, 120 and 144 dpi, with Wine's and Windows 10's
+    # frames; its pictures land in build-windows/pictures.
+    tests/win32/dpi_frames_test.sh build-windows/bin/win32_window_test.exe \
+      build-windows/pictures
     cmake --build build-windows --target windows-zip
+    tests/msi/msi_round_trip.sh build-windows/velkaro.msi
     velkaro_compare_windows_output
     echo "tools/test: Windows side took $((SECONDS - started)) s" >&2
   )
@@ -51,8 +56,17 @@ velkaro_test_windows() {
 
 # velkaro-check.exe under Wine and build/bin/velkaro-check give the same
 # bytes and exit status on the sample data and on a copy of it whose folder
-# and file names are in other letter case. Standard error is the same but
-# for the lines with Windows' own words for an error's code.
+# and file names are in other letter case, but for the paths of gnu and
+# json, which Windows writes with '\' below the folder. Standard error is
+# the same but for the lines with Windows' own words for an error's code.
+# The Linux build's output on standard input with the paths below FOLDER as
+# the Windows build writes them: gnu's "FOLDER/Script/x.txt:" and json's
+# "FOLDER/Script/x.txt" (a "path" value) with '\' between the parts.
+velkaro_windows_paths() {
+  FOLDER="$1" perl -pe 's{^\Q$ENV{FOLDER}\E/([^/:]+)/([^/:]+):}{$ENV{FOLDER}\\$1\\$2:};
+    s{("(?:client_)?path": ?")\Q$ENV{FOLDER}\E/([^/"]+)/([^/"]+)"}{$1$ENV{FOLDER}\\\\$2\\\\$3"}g'
+}
+
 velkaro_compare_windows_output() {
   local other_case failed=0 folder args linux windows linux_err windows_err
   local status_l status_w
@@ -72,7 +86,8 @@ velkaro_compare_windows_output() {
       "--format json items" "--format codequality --warnings all" "--format junit all"; do
       status_l=0 status_w=0
       # shellcheck disable=SC2086
-      build/bin/velkaro-check $args "$folder" >"$linux" 2>"$linux_err" || status_l=$?
+      build/bin/velkaro-check $args "$folder" 2>"$linux_err" |
+        velkaro_windows_paths "$folder" >"$linux" || status_l=$?
       # shellcheck disable=SC2086
       wine build-windows/bin/velkaro-check.exe $args "$folder" \
         >"$windows" 2>"$windows_err.all" </dev/null || status_w=$?

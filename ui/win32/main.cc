@@ -14,7 +14,7 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const std::wstring title = velkaro::ApplicationTitle(velkaro::ProgramPath());
   const velkaro::WindowStartOptions options = velkaro::ParseWindowCommandLine(
-      velkaro::CommandLineWords(GetCommandLineW()));
+      velkaro::WindowArguments(GetCommandLineW()));
   // A program without a console answers these in a box, as Windows
   // programs do.
   if (options.exit) {

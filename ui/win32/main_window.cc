@@ -15,9 +15,11 @@
 #include "checks/errors.h"
 #include "checks/windows_text.h"
 #include "ui/win32/dialogs.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
+#include "ui/win32/owner_data_list.h"
 
 namespace velkaro {
 namespace {
@@ -111,9 +113,13 @@ void PutOnClipboard(HWND owner, const std::wstring& text) {
   CloseClipboard();
 }
 
-// "MS Sans Serif" at 8 points (96 dpi), regular.
-HFONT WindowFont(BYTE char_set) {
-  return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, char_set,
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// "MS Sans Serif" at 8 points, regular, at the scale's DPI.
+HFONT WindowFont(BYTE char_set, const WindowScale& scale) {
+  return CreateFontW(scale.FontHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, char_set,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
@@ -185,11 +191,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   };
   launch_ = velkaro::StartProgram;
   shell_open_ = velkaro::OpenWithShell;
-  font_ = WindowFont(DEFAULT_CHARSET);
-  // The lines are Windows-1251 text: their boxes take the same font in its
-  // Cyrillic form, so that the Russian words read as Russian whatever the
-  // system's code page.
-  list_font_ = WindowFont(RUSSIAN_CHARSET);
+  // The fonts are made at the window's DPI, once it is known (MakeFonts).
 
   // Both window procedures find this object through their window's user
   // data, set from the creation parameter at WM_NCCREATE.
@@ -198,21 +200,36 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Widen(kWindowCaption).c_str(),
                   WS_OVERLAPPEDWINDOW, kWindowLeft, kWindowTop, kFrameWidth,
                   kFrameHeight, nullptr, nullptr, instance_, this);
+  // DPI: the window's place and size, and the fonts, at the DPI of the
+  // monitor it opened on (ui/win32/dpi.h).
+  scale_.dpi = DpiOf(hwnd_);
+  MakeFonts();
+  {
+    // The table's frame size, or larger where the frame is so thick that
+    // its client area could not hold the controls and the status line.
+    const SIZE outer = OuterSize(scale_.NeededClient(), WS_OVERLAPPEDWINDOW,
+                                 WS_EX_APPWINDOW, scale_.dpi);
+    SetWindowPos(hwnd_, nullptr, scale_(kWindowLeft), scale_(kWindowTop),
+                 std::max<int>(outer.cx, scale_(kFrameWidth)),
+                 std::max<int>(outer.cy, scale_(kFrameHeight)),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The canvas takes part in the dialog keys of its controls.
   CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
-                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kCanvasWidth,
-                  kCanvasHeight, hwnd_, nullptr, instance_, this);
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, scale_.Canvas().cx,
+                  scale_.Canvas().cy, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   status_ = CreateWindowExW(0, L"STATIC", L"",
                             WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
                                 SS_CENTERIMAGE,
-                            kStatusLeft, kCanvasHeight, 0, kStatusHeight,
+                            scale_(kStatusLeft), scale_(kCanvasHeight), 0,
+                            scale_(kStatusHeight),
                             hwnd_, nullptr, instance_, nullptr);
   SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // Shown at the status line's end while a long check runs.
   cancel_ = CreateWindowExW(0, L"BUTTON", L"Cancel",
-                            WS_CHILD | BS_PUSHBUTTON, 0, 0, kCancelWidth,
-                            kStatusHeight, hwnd_,
+                            WS_CHILD | BS_PUSHBUTTON, 0, 0, scale_(kCancelWidth),
+                            scale_(kStatusHeight), hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
                             instance_, nullptr);
   SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -265,8 +282,8 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             0, L"STATIC", caption.c_str(),
             WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-            spec.left, spec.top, size.cx, size.cy, canvas_, id, instance_,
-            nullptr);
+            scale_(spec.left), scale_(spec.top), size.cx, size.cy, canvas_, id,
+            instance_, nullptr);
         *labels[spec.list - 1] = control;
         break;
       }
@@ -274,30 +291,87 @@ void TForm1::CreateControls() {
         control = CreateWindowExW(
             0, L"BUTTON", caption.c_str(),
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON,
-            spec.left, spec.top, spec.width, spec.height, canvas_, id,
-            instance_, nullptr);
+            0, 0, 0, 0, canvas_, id, instance_, nullptr);
         *buttons[next_button++] = control;
         break;
       case ControlKind::kListBox:
         control = CreateWindowExW(
             WS_EX_CLIENTEDGE, L"LISTBOX", L"",
             WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_VSCROLL |
-                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-            spec.left, spec.top, spec.width, spec.height, canvas_, id,
-            instance_, nullptr);
+                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | OwnerDataList::kStyle,
+            0, 0, 0, 0, canvas_, id, instance_, nullptr);
         *boxes[spec.list - 1] = control;
+        // Lines drawn from the controller's (ui/win32/owner_data_list.h).
+        owner_data_lists_[size_t(spec.list - 1)] = std::make_unique<OwnerDataList>(
+            control, [this, list = spec.list](size_t row) {
+              return std::string_view(controller_->Line(list, row).text);
+            });
         break;
-    }
-    HFONT font = spec.kind == ControlKind::kListBox ? list_font_ : font_;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    // After the font, which sets a height of its own.
-    if (spec.kind == ControlKind::kListBox) {
-      SendMessageW(control, LB_SETITEMHEIGHT, 0, kListLineHeight);
     }
     controls_[i] = control;
   }
   SelectObject(dc, old_font);
   ReleaseDC(canvas_, dc);
+  PlaceControls();
+}
+
+void TForm1::MakeFonts() {
+  HFONT old_font = font_, old_list_font = list_font_;
+  font_ = WindowFont(DEFAULT_CHARSET, scale_);
+  // The lines are Windows-1251 text: their boxes take the same font in its
+  // Cyrillic form, so that the Russian words read as Russian whatever the
+  // system's code page.
+  list_font_ = WindowFont(RUSSIAN_CHARSET, scale_);
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (old_list_font != nullptr) DeleteObject(old_list_font);
+}
+
+void TForm1::PlaceControls() {
+  HDC dc = GetDC(canvas_);
+  HGDIOBJ old_font = SelectObject(dc, font_);
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    const ControlSpec& spec = kControls[i];
+    HWND control = controls_[i];
+    HFONT font = spec.kind == ControlKind::kListBox ? list_font_ : font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT place = scale_.ControlRect(spec);
+    if (spec.kind == ControlKind::kLabel) {
+      // As large as its caption in the window's font.
+      const std::wstring caption = Widen(spec.caption);
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+      place.right = place.left + size.cx;
+      place.bottom = place.top + size.cy;
+    }
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // After the font, which sets a height of its own.
+    if (spec.kind == ControlKind::kListBox) {
+      SendMessageW(control, LB_SETITEMHEIGHT, 0, scale_(kListLineHeight));
+    }
+  }
+  SelectObject(dc, old_font);
+  ReleaseDC(canvas_, dc);
+  for (HWND control : {canvas_, status_, cancel_}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  if (warnings_box_ != nullptr) {
+    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), TRUE);
+  }
+}
+
+void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
+  scale_.dpi = dpi;
+  MakeFonts();
+  PlaceControls();
+  for (const std::unique_ptr<OwnerDataList>& list : owner_data_lists_) list->FitWidth();
+  // The rectangle Windows suggests keeps the window's place and size in
+  // step with the monitor it moved to.
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
+               suggested.right - suggested.left, suggested.bottom - suggested.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateScrollBars();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void TForm1::CreateToolTips() {
@@ -308,7 +382,7 @@ void TForm1::CreateToolTips() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
   // Several lines: the whole line, its records, its warnings.
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 800);
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
   SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
   for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
     TOOLINFOW tool = {};
@@ -386,14 +460,22 @@ std::wstring TForm1::StatusText() const {
 
 void TForm1::PlaceStatus(int width, int height) {
   // A strip below the controls where the client area has room for it.
-  const bool room = height >= kCanvasHeight + kStatusHeight;
-  const int status_width = std::max(0, width - 2 * kStatusLeft);
-  SetWindowPos(status_, nullptr, kStatusLeft, height - kStatusHeight,
-               std::max(0, status_width - kCancelWidth), kStatusHeight,
+  // From the canvas's edge to that of the client area it needs, whatever
+  // the rounding of each at this DPI.
+  const int status_left = scale_(kStatusLeft);
+  const int status_height = scale_.NeededClient().cy - scale_.Canvas().cy;
+  const int cancel_width = scale_(kCancelWidth);
+  const bool room = height >= scale_.NeededClient().cy;
+  const int status_width = std::max(0, width - 2 * status_left);
+  // The whole width, but for Cancel's place while it shows: the counts of
+  // both checks need nearly all of it.
+  const int text_width = status_width - (IsWindowVisible(cancel_) ? cancel_width : 0);
+  SetWindowPos(status_, nullptr, status_left, height - status_height,
+               std::max(0, text_width), status_height,
                SWP_NOZORDER | SWP_NOACTIVATE |
                    (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-  SetWindowPos(cancel_, HWND_TOP, kStatusLeft + status_width - kCancelWidth,
-               std::max(0, height - kStatusHeight), kCancelWidth, kStatusHeight,
+  SetWindowPos(cancel_, HWND_TOP, status_left + status_width - cancel_width,
+               std::max(0, height - status_height), cancel_width, status_height,
                SWP_NOACTIVATE);
 }
 
@@ -517,16 +599,17 @@ void TForm1::UpdateScrollBars() {
   const int bar_height = GetSystemMetrics(SM_CYHSCROLL);
   int width = client.right + ((style & WS_VSCROLL) ? bar_width : 0);
   int height = client.bottom + ((style & WS_HSCROLL) ? bar_height : 0);
+  const int canvas_width = scale_.Canvas().cx, canvas_height = scale_.Canvas().cy;
 
-  bool horizontal = width < kCanvasWidth;
-  bool vertical = height < kCanvasHeight;
-  if (horizontal && !vertical) vertical = height - bar_height < kCanvasHeight;
-  if (vertical && !horizontal) horizontal = width - bar_width < kCanvasWidth;
+  bool horizontal = width < canvas_width;
+  bool vertical = height < canvas_height;
+  if (horizontal && !vertical) vertical = height - bar_height < canvas_height;
+  if (vertical && !horizontal) horizontal = width - bar_width < canvas_width;
   if (vertical) width -= bar_width;
   if (horizontal) height -= bar_height;
 
-  scroll_x_ = horizontal ? std::clamp(scroll_x_, 0, kCanvasWidth - width) : 0;
-  scroll_y_ = vertical ? std::clamp(scroll_y_, 0, kCanvasHeight - height) : 0;
+  scroll_x_ = horizontal ? std::clamp(scroll_x_, 0, canvas_width - width) : 0;
+  scroll_y_ = vertical ? std::clamp(scroll_y_, 0, canvas_height - height) : 0;
 
   ShowScrollBar(hwnd_, SB_HORZ, horizontal);
   ShowScrollBar(hwnd_, SB_VERT, vertical);
@@ -534,13 +617,13 @@ void TForm1::UpdateScrollBars() {
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   if (horizontal) {
-    info.nMax = kCanvasWidth - 1;
+    info.nMax = canvas_width - 1;
     info.nPage = static_cast<UINT>(width);
     info.nPos = scroll_x_;
     SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
   }
   if (vertical) {
-    info.nMax = kCanvasHeight - 1;
+    info.nMax = canvas_height - 1;
     info.nPage = static_cast<UINT>(height);
     info.nPos = scroll_y_;
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
@@ -558,8 +641,8 @@ void TForm1::Scroll(int bar, WORD request) {
   int pos = info.nPos;
   const int page = static_cast<int>(info.nPage);
   switch (request) {
-    case SB_LINEUP: pos -= kScrollLine; break;
-    case SB_LINEDOWN: pos += kScrollLine; break;
+    case SB_LINEUP: pos -= scale_(kScrollLine); break;
+    case SB_LINEDOWN: pos += scale_(kScrollLine); break;
     case SB_PAGEUP: pos -= page; break;
     case SB_PAGEDOWN: pos += page; break;
     case SB_THUMBTRACK:
@@ -577,8 +660,8 @@ void TForm1::Scroll(int bar, WORD request) {
 }
 
 void TForm1::PlaceCanvas() {
-  SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, kCanvasWidth,
-               kCanvasHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, scale_.Canvas().cx,
+               scale_.Canvas().cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The lists' commands -------------------------------------------------
@@ -736,8 +819,8 @@ void TForm1::ShowWarnings() {
     GetWindowRect(hwnd_, &frame);
     // Owned by the window: above it, minimized and closed with it.
     warnings_window_ = CreateWindowExW(
-        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + 40,
-        frame.top + 60, 700, 300, hwnd_, nullptr, instance_, this);
+        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
+        frame.top + scale_(60), scale_(700), scale_(300), hwnd_, nullptr, instance_, this);
     warnings_box_ = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"LISTBOX", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
@@ -818,23 +901,13 @@ void TForm1::DropFolder(HDROP drop) {
 
 // What the controller asks --------------------------------------------
 
-void TForm1::AppendLines(int list, const std::vector<HeldFinding>& lines,
-                         size_t first) {
-  ListBoxLines box(BoxOf(list));
-  try {
-    for (size_t i = first; i < lines.size(); ++i) box.append(lines[i].View());
-    box.AddToBox();
-  } catch (const std::exception& error) {
-    // The box is out of room: the lines before stay.
-    ShowMessage(WithFullStop(error.what()), {});
-  }
+// The box draws the controller's lines; it learns only their new count.
+// A box that takes no more throws CheckError, for the controller.
+void TForm1::AppendLines(int list, const std::vector<HeldFinding>& lines, size_t) {
+  owner_data_lists_[size_t(list - 1)]->SetCount(lines.size());
 }
 
-void TForm1::ClearList(int list) {
-  HWND box = BoxOf(list);
-  SendMessageW(box, LB_RESETCONTENT, 0, 0);
-  SendMessageW(box, LB_SETHORIZONTALEXTENT, 0, 0);
-}
+void TForm1::ClearList(int list) { owner_data_lists_[size_t(list - 1)]->Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
   status_text_ = Widen(text);
@@ -849,6 +922,7 @@ void TForm1::ShowProgress(const std::string& text, int) {
   if (!IsWindowVisible(cancel_)) {
     progress_focus_ = GetFocus();
     ShowWindow(cancel_, SW_SHOW);
+    UpdateScrollBars();  // the status line makes room for it
   }
   SetWindowTextW(status_, (status_text_ + L"    " + Widen(text)).c_str());
 }
@@ -859,6 +933,7 @@ void TForm1::HideProgress() {
     SetFocus(progress_focus_ != nullptr ? progress_focus_ : Button1);
   }
   ShowWindow(cancel_, SW_HIDE);
+  UpdateScrollBars();
   SetWindowTextW(status_, status_text_.c_str());
 }
 
@@ -1030,6 +1105,9 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       UpdateScrollBars();
       return 0;
+    case WM_DPICHANGED:  // moved to a monitor of another DPI
+      ChangeDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_HSCROLL:
       Scroll(SB_HORZ, LOWORD(wparam));
       return 0;
@@ -1134,6 +1212,18 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_MEASUREITEM:  // the result lists, as they are made
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight =
+          static_cast<UINT>(scale_(kListLineHeight));
+      return TRUE;
+    case WM_DRAWITEM: {  // a line of a result list
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (const OwnerDataList* list = OwnerDataList::Of(item->hwndItem)) {
+        list->Draw(*item);
+        return TRUE;
+      }
+      break;
+    }
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED) {
         const auto from = reinterpret_cast<HWND>(lparam);

@@ -38,9 +38,11 @@
 #include <string>
 #include <string_view>
 
+#include "ui/win32/dpi.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
+#include "ui/win32/owner_data_list.h"
 #include "ui/win32/save_file.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
@@ -195,6 +197,11 @@ class TForm1 : private WindowView {
   LRESULT HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
+  // DPI (ui/win32/dpi.h): the fonts, and every control's place and size,
+  // at scale_; ChangeDpi takes a new DPI and the window's new rectangle.
+  void MakeFonts();
+  void PlaceControls();
+  void ChangeDpi(int dpi, const RECT& suggested);
   void PlaceStatus(int width, int height);
   void CreateToolTips();
   static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -227,9 +234,11 @@ class TForm1 : private WindowView {
   std::unique_ptr<WindowController> controller_;
   HWND hwnd_ = nullptr;
   HWND canvas_ = nullptr;
+  WindowScale scale_;
   HFONT font_ = nullptr;
   HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
+  std::array<std::unique_ptr<OwnerDataList>, 6> owner_data_lists_;
   HWND last_focus_ = nullptr;
   HWND progress_focus_ = nullptr;  // the focus before Cancel showed
   int scroll_x_ = 0, scroll_y_ = 0;

@@ -39,8 +39,9 @@ void RegisterClassOnce(HINSTANCE instance, WNDPROC proc) {
 }  // namespace
 
 MoreChecksWindow::MoreChecksWindow(WindowController& controller,
-                                   HINSTANCE instance, HWND owner, HFONT font)
-    : controller_(controller), instance_(instance), owner_(owner), font_(font) {
+                                   HINSTANCE instance, HWND owner,
+                                   const HFONT& font)
+    : controller_(controller), instance_(instance), owner_(owner), font_(&font) {
   RegisterClassOnce(instance_, Proc);
   RECT frame;
   GetWindowRect(owner_, &frame);
@@ -91,7 +92,7 @@ void MoreChecksWindow::Refill() {
   tip_box_ = nullptr;
   int top = kMargin;
   const auto add = [&](HWND control, int list, bool box, int height) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(*font_), FALSE);
     rows_.push_back({control, list, box, top, height});
     top += height + (box ? kMargin : 3);
   };
@@ -111,17 +112,18 @@ void MoreChecksWindow::Refill() {
           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
               LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
           0, 0, 0, 0, hwnd_, nullptr, instance_, nullptr);
-      SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-      ListBoxLines lines(box);
-      try {
-        for (size_t row = 0; row < controller_.LineCount(list); ++row) {
-          lines.append(controller_.Line(list, row).View());
-        }
-        lines.AddToBox();
-      } catch (const std::exception&) {
-        // The box is out of room: the lines before stay; the controller
-        // still has them all for copying and saving.
+      // As the main lists show them; the controller keeps them whole for
+      // copying and saving. A box out of room keeps the lines before.
+      const size_t count = controller_.LineCount(list);
+      SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+      SendMessageW(box, LB_INITSTORAGE, count, count * 64);
+      for (size_t row = 0; row < count; ++row) {
+        const std::wstring text = LineText(controller_.Line(list, row).text);
+        const LRESULT added =
+            SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (added == LB_ERR || added == LB_ERRSPACE) break;
       }
+      SendMessageW(box, WM_SETREDRAW, TRUE, 0);
       add(box, list, true, kBoxHeight);
       TOOLINFOW tool = {};
       tool.cbSize = TTTOOLINFOW_V2_SIZE;

@@ -20,8 +20,10 @@ namespace velkaro {
 
 class MoreChecksWindow {
  public:
+  // `font` is the owner's list font, which it may make anew (another
+  // DPI); each fill takes it as it is then.
   MoreChecksWindow(WindowController& controller, HINSTANCE instance,
-                   HWND owner, HFONT font);
+                   HWND owner, const HFONT& font);
   ~MoreChecksWindow();
   MoreChecksWindow(const MoreChecksWindow&) = delete;
   MoreChecksWindow& operator=(const MoreChecksWindow&) = delete;
@@ -64,7 +66,7 @@ class MoreChecksWindow {
   WindowController& controller_;
   HINSTANCE instance_;
   HWND owner_;
-  HFONT font_;
+  const HFONT* font_;
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
   std::vector<Row> rows_;
