@@ -961,7 +961,11 @@ TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
   const size_t items = text.find(L"    Items ");
   ASSERT_NE(items, std::wstring::npos) << Narrow(text);
   ASSERT_NE(text.find(L" warnings"), std::wstring::npos) << Narrow(text);
-  const std::wstring shown = L"Folder C:\\Game" + text.substr(items);
+  // The built-in checks' counts fit; the sample's further check follows
+  // them, past the edge of a window at its least size.
+  const size_t further = text.find(L"    skills ");
+  ASSERT_NE(further, std::wstring::npos) << Narrow(text);
+  const std::wstring shown = L"Folder C:\\Game" + text.substr(items, further - items);
   HWND status = form_->Status();
   HDC dc = GetDC(status);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
