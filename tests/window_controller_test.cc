@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <thread>
 
+#include "checks/check_file.h"
+#include "checks/check_run.h"
 #include "checks/check_tables.h"
 #include "checks/cp1251.h"
 #include "checks/errors.h"
@@ -57,6 +60,7 @@ class FakeView final : public WindowView {
   bool progress_shown = false;
   bool closed = false;
   int warnings_changed = 0;
+  int more_checks_shown = 0, more_checks_changed = 0;
   std::vector<std::string> events;  // in order: "message", "start", "open"
 
   int refusing_list = 0;  // a list that takes no more lines, as a full box
@@ -75,6 +79,8 @@ class FakeView final : public WindowView {
   void ShowProgress(const std::string&, int) override { progress_shown = true; }
   void HideProgress() override { progress_shown = false; }
   void WarningsChanged() override { ++warnings_changed; }
+  void ShowMoreChecks() override { ++more_checks_shown; }
+  void MoreChecksChanged() override { ++more_checks_changed; }
   void ShowError(const ErrorBox& box) override { errors.push_back(box); }
   void ShowMessage(const std::string& text, const std::string& detail) override {
     messages.push_back(detail.empty() ? text : text + " | " + detail);
@@ -1044,6 +1050,231 @@ TEST_F(ControllerTest, ProgressShowsOnItsTimer) {
   view_.EndRun(*controller);
   EXPECT_FALSE(view_.progress_shown);
   EXPECT_EQ(view_.timers.count(WindowTimer::kProgress), 0u);
+}
+
+// ---- Further checks ---------------------------------------------------------
+
+// The further checks' lists of `folder` as velkaro-check's loader gives
+// them, list by list from kFirstFurtherList on.
+std::vector<std::vector<std::u16string>> FurtherListsOf(const std::string& folder) {
+  const std::unique_ptr<Env> env = NewDiskEnv(folder);
+  const CheckFile file = CheckFile::Read(*env);
+  std::vector<std::vector<std::u16string>> lines;
+  for (size_t i = 0; i < file.checks().size(); ++i) {
+    LineList list[3];
+    OneCheckTables tables;
+    RunDescribedCheck(file.checks()[i], FirstListOfFurtherCheck(i), *env,
+                      tables.For(file.checks()[i]), tables.read_buffer, list[0],
+                      list[1], list[2]);
+    for (const LineList& l : list) {
+      lines.emplace_back();
+      for (const std::string& line : l.lines) lines.back().push_back(U16(line));
+    }
+  }
+  return lines;
+}
+
+std::vector<std::u16string> ControllerLines(const WindowController& c, int list) {
+  std::vector<std::u16string> lines;
+  for (size_t row = 0; row < c.LineCount(list); ++row) {
+    lines.push_back(ShownLine(c.Line(list, row).text));
+  }
+  return lines;
+}
+
+TEST_F(ControllerTest, CheckAllRunsTheFurtherChecksBesideTheSixLists) {
+  testing::WriteSkillCheck(data_);
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  const auto six = ListsOf(Folder());
+  const auto further = FurtherListsOf(Folder());
+  ASSERT_EQ(further.size(), 3u);
+  ASSERT_EQ(further[0].size(), 1u);  // 12 missing in the client
+  ASSERT_EQ(further[1].size(), 1u);  // 13 missing in the script
+  ASSERT_EQ(further[2].size(), 2u);  // 11: strike and hit; 12: no name
+
+  // Before any Check all, "More checks…" says why it has nothing.
+  controller->MoreChecks();
+  EXPECT_EQ(view_.more_checks_shown, 0);
+  ASSERT_EQ(view_.messages.size(), 1u);
+  EXPECT_EQ(view_.messages[0].rfind("No further checks have run", 0), 0u);
+
+  controller->CheckAll();
+  view_.EndRun(*controller);
+  EXPECT_TRUE(view_.errors.empty());
+  for (int list = 1; list <= 6; ++list) {
+    EXPECT_EQ(view_.List(list), six[size_t(list - 1)]) << list;
+  }
+  for (int list = 7; list <= 9; ++list) {
+    EXPECT_EQ(ControllerLines(*controller, list), further[size_t(list - 7)]) << list;
+  }
+  EXPECT_EQ(controller->LineCount(10), 0u);  // no second further check
+  EXPECT_NE(view_.status.find("    skills 12:03:04: 1 missing in client \u00b7 1 "
+                              "missing in script \u00b7 2 names differ \u00b7 3 "
+                              "warnings"),
+            std::string::npos)
+      << view_.status;
+  EXPECT_GT(view_.more_checks_changed, 0);
+
+  controller->MoreChecks();
+  EXPECT_EQ(view_.more_checks_shown, 1);
+  const std::vector<MoreCheckSection> sections = controller->MoreCheckSections();
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(sections[0].heading.rfind("skills: the skill check", 0), 0u);
+  EXPECT_EQ(sections[0].lists, (std::array<int, 3>{7, 8, 9}));
+  EXPECT_EQ(sections[0].captions[0], "Missing IDs in \\client\\skillname-e.txt");
+  EXPECT_EQ(sections[0].captions[1], "Missing IDs in \\Script\\skilldata.txt");
+
+  // The line commands work on the further lists as on the six.
+  controller->CopyLine(7, 0);
+  ASSERT_EQ(view_.clipboard.size(), 1u);
+  EXPECT_EQ(view_.clipboard[0], Cp1251ToUtf8(controller->Line(7, 0).text));
+  EXPECT_NE(view_.clipboard[0].find("Skill id= 12"), std::string::npos);
+  controller->CopyAllLines(9);
+  EXPECT_EQ(view_.clipboard.back(),
+            controller->LineText(9, 0) + "\n" + controller->LineText(9, 1) + "\n");
+  view_.save_to = Path(data_, "skills.txt");
+  controller->SaveLines(8);
+  EXPECT_EQ(view_.written[Path(data_, "skills.txt")],
+            controller->LineText(8, 0) + "\n");
+  const std::string tip = controller->LineToolTip(9, 0);
+  EXPECT_NE(tip.find("Script\\skilldata.txt, line 2"), std::string::npos) << tip;
+  EXPECT_NE(tip.find("client\\skillgrp.txt, line 1"), std::string::npos) << tip;
+  settings_.values[std::string(kSettingEditorCommand)] = "ed +%l %f";
+  ASSERT_TRUE(controller->CanOpen(9, 0, true));
+  controller->OpenAtLine(9, 0, true);
+  ASSERT_EQ(view_.started.size(), 1u);
+  EXPECT_EQ(view_.started[0][1], "+1");
+  EXPECT_NE(view_.started[0][2].find("skillgrp.txt"), std::string::npos);
+  // The further checks' warnings are in the warnings list, and open.
+  const std::vector<std::string> warnings = controller->WarningLines();
+  const auto skill_warning =
+      std::find_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.rfind("client\\skillgrp.txt, line 2", 0) == 0;
+      });
+  ASSERT_NE(skill_warning, warnings.end());
+  controller->OpenWarning(size_t(skill_warning - warnings.begin()));
+  ASSERT_EQ(view_.started.size(), 2u);
+  EXPECT_EQ(view_.started[1][1], "+2");
+  // And in the report, after the six.
+  const std::string report = controller->ReportText();
+  EXPECT_NE(report.find("\n7. Missing IDs in \\client\\skillname-e.txt: 1 line\n"),
+            std::string::npos)
+      << report;
+
+  // A button runs its own check only; a clear counts again.
+  controller->ClickButton(1);
+  view_.EndRun(*controller);
+  EXPECT_EQ(controller->LineCount(7), 1u);
+  controller->ClearList(8);
+  EXPECT_EQ(controller->LineCount(8), 0u);
+  EXPECT_NE(view_.status.find("skills 12:03:04: 1 missing in client \u00b7 0 missing"),
+            std::string::npos)
+      << view_.status;
+
+  // A Check all cancelled in the further check leaves its lists as they
+  // were; another folder forgets them.
+  const auto before = view_.lists;
+  gate_.Close("Script\\skilldata.txt");
+  controller->CheckAll();
+  ASSERT_TRUE(gate_.WaitHeld());
+  controller->Cancel();
+  gate_.Open();
+  view_.EndRun(*controller);
+  EXPECT_EQ(controller->LineCount(7), 1u);
+  EXPECT_EQ(controller->LineCount(9), 2u);
+  EXPECT_NE(view_.status.find("skills 12:03:04: cancelled"), std::string::npos)
+      << view_.status;
+  EXPECT_EQ(view_.lists, before);
+  TempFolder other;
+  testing::WriteSixListsFolder(other);
+  controller->SetFolder(other.path());
+  EXPECT_EQ(controller->LineCount(7), 0u);
+  EXPECT_EQ(view_.status.find("skills"), std::string::npos);
+}
+
+// A velkaro.toml with a mistake is an error box that names it, its line and
+// the cause; the built-in checks' lists are there all the same. A further
+// check that fails says so like a built-in one.
+TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
+  struct Case {
+    std::string toml;
+    std::string error;   // in the error box's text
+    std::string status;  // in the status line
+  };
+  const Case cases[] = {
+      {std::string(testing::kSkillCheckToml) + "[check.lists]\nlines = [\"a\"]\n",
+       "velkaro.toml:18: ", "velkaro.toml 12:03:04: "},
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("field 3"), "field x"),
+       "velkaro.toml:8: script.id", "velkaro.toml 12:03:04: "},
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("\"skills\""), "\"items\""),
+       "velkaro.toml:2: ", "velkaro.toml 12:03:04: "},
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("Script/skilldata"),
+                          "../skilldata"),
+       "velkaro.toml:6: ", "velkaro.toml 12:03:04: "},
+      {std::regex_replace(std::string(testing::kSkillCheckToml), std::regex("skillgrp"), "skillgroup"),
+       "File not found.", "skills 12:03:04: File not found."},
+  };
+  testing::WriteSkillCheck(data_);
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  const auto six = ListsOf(Folder());
+  for (const Case& c : cases) {
+    data_.Write("velkaro.toml", c.toml);
+    view_.errors.clear();
+    view_.messages.clear();
+    controller->CheckAll();
+    view_.EndRun(*controller);
+    ASSERT_EQ(view_.errors.size(), 1u) << c.toml;
+    EXPECT_NE(view_.errors[0].text.find(c.error), std::string::npos)
+        << view_.errors[0].text;
+    EXPECT_NE(view_.status.find(c.status), std::string::npos) << view_.status;
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(view_.List(list), six[size_t(list - 1)]) << list;
+    }
+    EXPECT_NE(view_.status.find("Items 12:03:04: 1 missing in client"),
+              std::string::npos)
+        << view_.status;
+    EXPECT_EQ(controller->LineCount(7), 0u);
+    controller->MoreChecks();
+    if (c.status.rfind("velkaro.toml", 0) == 0) {
+      ASSERT_EQ(view_.messages.size(), 1u);
+      EXPECT_NE(view_.messages[0].find("could not be read. | "), std::string::npos)
+          << view_.messages[0];
+      EXPECT_NE(view_.messages[0].find(c.error), std::string::npos);
+    }
+  }
+
+  // Without the file there is no further check, and no error.
+  data_.Remove("velkaro.toml");
+  view_.errors.clear();
+  view_.messages.clear();
+  controller->CheckAll();
+  view_.EndRun(*controller);
+  EXPECT_TRUE(view_.errors.empty());
+  EXPECT_EQ(view_.status.find("velkaro.toml"), std::string::npos) << view_.status;
+  controller->MoreChecks();
+  ASSERT_EQ(view_.messages.size(), 1u);
+  EXPECT_EQ(view_.messages[0].rfind("This data folder has no further checks.", 0), 0u);
+}
+
+// The watch looks at velkaro.toml and the further checks' files.
+TEST_F(ControllerTest, TheWatchLooksAtTheFurtherChecksFiles) {
+  testing::WriteSkillCheck(data_);
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  controller->SetWatching(true);
+  const auto watched = [this](const std::string& name) {
+    const std::string path = NewDiskEnv(Folder())->DiskPath(name);
+    return std::find(view_.watched.begin(), view_.watched.end(), path) !=
+           view_.watched.end();
+  };
+  EXPECT_TRUE(watched("velkaro.toml"));
+  EXPECT_FALSE(watched("client\\skillgrp.txt"));  // not known before a run
+  controller->CheckAll();
+  view_.EndRun(*controller);
+  EXPECT_TRUE(watched("client\\skillgrp.txt"));
+  EXPECT_TRUE(watched("Script\\skilldata.txt"));
 }
 
 TEST(WindowCommandLine, TakesDecimalRecordCountsOnly) {

@@ -5,6 +5,7 @@
 #include "checks/check_progress.h"
 #include "checks/cp1251.h"
 #include "checks/errors.h"
+#include "ui/further_checks.h"
 
 namespace velkaro {
 namespace {
@@ -88,6 +89,11 @@ Finding HeldFinding::View() const {
   return f;
 }
 
+std::unique_ptr<ResultList> NewHeldList(std::vector<HeldFinding>& findings,
+                                        bool mismatch) {
+  return std::make_unique<HeldList>(findings, mismatch);
+}
+
 EnvMaker DiskEnvMaker() {
   return [](const std::string& root, EnvUse) { return NewDiskEnv(root); };
 }
@@ -108,12 +114,12 @@ class CheckWorker::Progress final : public CheckProgress {
 
 CheckWorker::CheckWorker(std::vector<CheckKind> checks, std::string root,
                          CheckTables& tables, EnvMaker make_env,
-                         std::function<void()> done)
+                         std::function<void()> done, bool further_checks)
     : on_done_(std::move(done)) {
   thread_ = std::thread([this, checks = std::move(checks),
                          root = std::move(root), &tables,
-                         make_env = std::move(make_env)] {
-    Run(checks, root, tables, make_env);
+                         make_env = std::move(make_env), further_checks] {
+    Run(checks, root, tables, make_env, further_checks);
   });
 }
 
@@ -124,7 +130,7 @@ CheckWorker::~CheckWorker() {
 
 void CheckWorker::Run(const std::vector<CheckKind>& checks,
                       const std::string& root, CheckTables& tables,
-                      const EnvMaker& make_env) {
+                      const EnvMaker& make_env, bool further_checks) {
   for (size_t i = 0; i < checks.size() && !cancelled_.load(); ++i) {
     current_.store(i);
     bytes_read_.store(0);
@@ -197,9 +203,42 @@ void CheckWorker::Run(const std::vector<CheckKind>& checks,
     }
     results_.push_back(std::move(result));
   }
-  if (cancelled_.load()) results_.clear();
+  if (further_checks && !cancelled_.load()) {
+    RunFurther(checks.size(), root, tables.itemdata.capacity(), make_env);
+  }
+  if (cancelled_.load()) {
+    results_.clear();
+    further_.reset();
+  }
   done_.store(true);
   if (on_done_) on_done_();
+}
+
+void CheckWorker::RunFurther(size_t first, const std::string& root,
+                             int max_records, const EnvMaker& make_env) {
+  current_.store(first);
+  bytes_read_.store(0);
+  bytes_total_.store(0);
+  try {
+    CancellableEnv env(make_env(root, EnvUse::kCheck), cancelled_);
+    Progress progress(*this);
+    further_ = std::make_unique<FurtherRunResult>(RunFurtherChecks(
+        env, root, max_records, progress, [this, first](size_t i) {
+          current_.store(first + i);
+          bytes_read_.store(0);
+          bytes_total_.store(0);
+        }));
+  } catch (const CheckCancelled&) {
+    cancelled_.store(true);
+  } catch (...) {
+    // No Env for the folder: the built-in checks have said why.
+    further_.reset();
+  }
+}
+
+std::unique_ptr<FurtherRunResult> CheckWorker::TakeFurther() {
+  if (thread_.joinable()) thread_.join();
+  return std::move(further_);
 }
 
 std::optional<std::vector<CheckRunResult>> CheckWorker::Take() {

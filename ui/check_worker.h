@@ -58,6 +58,13 @@ using EnvMaker =
     std::function<std::unique_ptr<Env>(const std::string& root, EnvUse use)>;
 EnvMaker DiskEnvMaker();
 
+// A result list that keeps each finding as a HeldFinding in `findings`,
+// marked a name mismatch when `mismatch`.
+std::unique_ptr<ResultList> NewHeldList(std::vector<HeldFinding>& findings,
+                                        bool mismatch);
+
+struct FurtherRunResult;  // ui/further_checks.h
+
 // How one check of a run ended.
 struct CheckRunResult {
   CheckKind check = CheckKind::kItems;
@@ -75,10 +82,12 @@ struct CheckRunResult {
 class CheckWorker {
  public:
   // Starts the checks at once, in order, on the files of `root` with
-  // `tables`. `done` is called on the run's thread when it has ended.
+  // `tables`, then, with `further_checks`, those of the folder's
+  // velkaro.toml (ui/further_checks.h). `done` is called on the run's
+  // thread when it has ended.
   CheckWorker(std::vector<CheckKind> checks, std::string root,
               CheckTables& tables, EnvMaker make_env,
-              std::function<void()> done);
+              std::function<void()> done, bool further_checks = false);
   // Cancels the run and waits for its thread.
   ~CheckWorker();
   CheckWorker(const CheckWorker&) = delete;
@@ -90,7 +99,8 @@ class CheckWorker {
   bool Cancelling() const { return cancelled_.load(); }
   bool Done() const { return done_.load(); }
 
-  // While it runs: the check that reads (its place in the run), the bytes
+  // While it runs: the check that reads (its place in the run; from the
+  // number of built-in checks on, a further check), the bytes
   // it has read and the sum of its files' sizes.
   size_t Current() const { return current_.load(); }
   uint64_t BytesRead() const { return bytes_read_.load(); }
@@ -99,11 +109,16 @@ class CheckWorker {
   // Once Done: how each check ended, or nothing when the run was cancelled.
   // Waits for the thread.
   std::optional<std::vector<CheckRunResult>> Take();
+  // After Take gave results: what the further checks gave, or null when
+  // the run had none to run.
+  std::unique_ptr<FurtherRunResult> TakeFurther();
 
  private:
   class Progress;
   void Run(const std::vector<CheckKind>& checks, const std::string& root,
-           CheckTables& tables, const EnvMaker& make_env);
+           CheckTables& tables, const EnvMaker& make_env, bool further_checks);
+  void RunFurther(size_t first, const std::string& root, int max_records,
+                  const EnvMaker& make_env);
 
   std::atomic<bool> done_{false};
   std::atomic<bool> cancelled_{false};
@@ -112,6 +127,7 @@ class CheckWorker {
   std::atomic<uint64_t> bytes_total_{0};
   std::function<void()> on_done_;
   std::vector<CheckRunResult> results_;
+  std::unique_ptr<FurtherRunResult> further_;
   std::thread thread_;
 };
 

@@ -73,7 +73,12 @@ const CommandSpec& CommandOf(Command command) {
 }
 
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
-  std::string text = std::string(ButtonFor(check).status_name) + " " +
+  return CheckStatus(ButtonFor(check).status_name, outcome);
+}
+
+std::string CheckStatus(std::string_view status_name,
+                        const CheckOutcome& outcome) {
+  std::string text = std::string(status_name) + " " +
                      Clock(outcome.time) + ": ";
   switch (outcome.end) {
     case CheckOutcome::End::kCancelled:
@@ -90,7 +95,8 @@ std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
   if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
     text += "no findings";
   } else {
-    const ButtonBehaviour& button = ButtonFor(check);
+    // Every check counts its lists in the same words.
+    const ButtonBehaviour& button = kButtons[0];
     for (size_t i = 0; i < c.size(); ++i) {
       if (i > 0) text += " \u00b7 ";
       text += std::to_string(c[i]) + " " +

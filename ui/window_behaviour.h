@@ -85,6 +85,7 @@ enum class Command {
   kOpenClientRecord,
   kCopyReport,
   kShowWarnings,
+  kMoreChecks,
   kOpenDataFolder,
   kWatchFiles,
   kSetEditorCommand,
@@ -108,11 +109,12 @@ struct CommandSpec {
 };
 
 // In menu order.
-inline constexpr std::array<CommandSpec, 12> kCommands = {{
+inline constexpr std::array<CommandSpec, 13> kCommands = {{
     {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
-     "Runs the item check, then the NPC check; each check's lists get its "
-     "lines in place of theirs once both have ended."},
+     "Runs the item check, then the NPC check, then the data folder's "
+     "further checks; each check's lists get its lines in place of theirs "
+     "once all have ended."},
     {Command::kOpenAtLine, "Open at the line", "Enter", KeyScope::kList,
      kListMenu, true, false,
      "Opens the selected line's file at its line in the editor, or with the "
@@ -138,6 +140,10 @@ inline constexpr std::array<CommandSpec, 12> kCommands = {{
      kListMenu | kBackgroundMenu, false, false,
      "Lists the warnings of the files the last checks read, each with its "
      "file and line."},
+    {Command::kMoreChecks, "More checks\u2026", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, false, false,
+     "Shows the lists of the further checks that the data folder's "
+     "velkaro.toml describes, as Check all last ran them."},
     {Command::kOpenDataFolder, "Open data folder\u2026", "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, true, false,
      "Asks for the folder that holds Script and client; the lists are "
@@ -190,6 +196,9 @@ struct CheckOutcome {
 // appended, "Items 12:03:04: 4 lines added · …"; "Items 12:03:04: cancelled,
 // the lists are as they were"; "Items 12:03:04: File not found.".
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
+// The same for a check named `status_name` ("skills 12:03:04: …").
+std::string CheckStatus(std::string_view status_name,
+                        const CheckOutcome& outcome);
 
 // The whole status line: the folder ("No data folder" without one), then
 // each check that has run in this folder.

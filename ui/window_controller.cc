@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -210,7 +211,7 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
   run_ = std::move(run);
   run_->worker = std::make_unique<CheckWorker>(
       std::move(kinds), folder_, *tables_, options_.make_env,
-      [this] { view_.WakeFromWorker(); });
+      [this] { view_.WakeFromWorker(); }, check_all);
   view_.StartTimer(WindowTimer::kProgress, kProgressDelayMilliseconds);
 }
 
@@ -223,10 +224,20 @@ void WindowController::OnTimer(WindowTimer timer) {
     case WindowTimer::kProgress: {
       if (run_ == nullptr) return;
       const CheckWorker& worker = *run_->worker;
-      const size_t current = std::min(worker.Current(), run_->checks.size() - 1);
+      const size_t built_in = run_->checks.size();
+      const bool further = worker.Current() >= built_in;
+      const size_t current = std::min(worker.Current(), built_in - 1);
       const uint64_t done = worker.BytesRead(), total = worker.BytesTotal();
-      std::string text = std::string(kButtons[run_->checks[current]].status_name) +
-                         ": " + ProgressText(done, total);
+      std::string text =
+          (further ? std::string("More checks")
+                   : std::string(kButtons[run_->checks[current]].status_name)) +
+          ": " + ProgressText(done, total);
+      if (further) {
+        const int per_mille = total == 0 ? 0 : int(done * 1000 / total);
+        view_.ShowProgress(text, per_mille);
+        view_.StartTimer(WindowTimer::kProgress, 100);
+        return;
+      }
       if (run_->checks.size() > 1) {
         text += " \u00b7 check " + std::to_string(current + 1) + " of " +
                 std::to_string(run_->checks.size());
@@ -271,6 +282,8 @@ void WindowController::OnRunEnded() {
   if (run_ == nullptr || !run_->worker->Done()) return;
   std::unique_ptr<Run> run = std::move(run_);
   std::optional<std::vector<CheckRunResult>> results = run->worker->Take();
+  std::unique_ptr<FurtherRunResult> further =
+      results ? run->worker->TakeFurther() : nullptr;
   run->worker.reset();
   view_.StopTimer(WindowTimer::kProgress);
   view_.HideProgress();
@@ -289,6 +302,7 @@ void WindowController::OnRunEnded() {
         outcome.time = clock;
         outcome.added.reset();
       }
+      if (run->check_all) further_.Cancelled(clock);
     } else {
       for (CheckRunResult& result : *results) {
         const size_t check = CheckIndex(result.check);
@@ -360,9 +374,16 @@ void WindowController::OnRunEnded() {
         }
         outcomes_[check] = outcome;
       }
+      if (further != nullptr) {
+        further_.Take(std::move(*further), clock, first_error, folder_);
+      }
     }
     ShowStatus();
     view_.WarningsChanged();
+    // Only Check all touches the further checks' lists.
+    if (run->check_all) view_.MoreChecksChanged();
+    // The files of the further checks may be others now.
+    if (further != nullptr) RefreshWatch();
     // A run that the watch started says what went wrong in the status line
     // only, rather than in a box in the middle of an edit.
     if (first_error && !run->watch_started) view_.ShowError(*first_error);
@@ -445,7 +466,9 @@ void WindowController::SetFolder(const std::string& folder) {
     for (auto& error : warnings_errors_) error.clear();
     for (auto& failure : failures_) failure.clear();
     checked_at_.reset();
+    further_.Forget();
     view_.WarningsChanged();
+    view_.MoreChecksChanged();
   }
   folder_ = absolute;
   folder_missing_ = false;
@@ -497,8 +520,10 @@ void WindowController::RefreshWatch() {
     add(Utf8Of(above));
   } else {
     add(folder_);
-    for (std::string_view name : kDataFiles) {
-      const std::string path = folder_env_->DiskPath(std::string(name));
+    std::vector<std::string> files(kDataFiles.begin(), kDataFiles.end());
+    for (std::string& file : further_.WatchedFiles()) files.push_back(std::move(file));
+    for (const std::string& name : files) {
+      const std::string path = folder_env_->DiskPath(name);
       if (fs::exists(PathOf(path), error)) add(path);
       // A file saved by renaming a new one in its place, or made anew,
       // shows as a change of its folder.
@@ -519,10 +544,20 @@ void WindowController::OnFilesChanged() {
 // ---- Lines ----------------------------------------------------------------
 
 std::vector<HeldFinding>& WindowController::Lines(int list) {
+  if (list >= kFirstFurtherList) {
+    std::vector<HeldFinding>* lines = further_.Lines(list);
+    if (lines == nullptr) throw std::out_of_range("no such list");
+    return *lines;
+  }
   return lists_.at(size_t(list - 1));
 }
 
 const std::vector<HeldFinding>& WindowController::Lines(int list) const {
+  if (list >= kFirstFurtherList) {
+    const std::vector<HeldFinding>* lines = further_.Lines(list);
+    if (lines == nullptr) throw std::out_of_range("no such list");
+    return *lines;
+  }
   return lists_.at(size_t(list - 1));
 }
 
@@ -542,6 +577,10 @@ void WindowController::DropNotice(int list) {
 }
 
 size_t WindowController::LineCount(int list) const {
+  if (list >= kFirstFurtherList) {
+    const std::vector<HeldFinding>* lines = further_.Lines(list);
+    return lines != nullptr ? lines->size() : 0;
+  }
   return list >= 1 && size_t(list) <= lists_.size() ? Lines(list).size() : 0;
 }
 
@@ -557,8 +596,12 @@ std::string WindowController::LineText(int list, size_t row) const {
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
   const HeldFinding& line = Line(list, row);
-  if (line.notice) return failures_[ListPlace(list).first];
-  const std::vector<Warning>& warnings = warnings_[ListPlace(list).first];
+  if (line.notice && list < kFirstFurtherList) {
+    return failures_[ListPlace(list).first];
+  }
+  const std::vector<Warning>& warnings =
+      list >= kFirstFurtherList ? *further_.WarningsOf(list)
+                                : warnings_[ListPlace(list).first];
   std::string words = WarningsAt(warnings, line.file, line.line);
   if (line.mismatch && !line.client_file.empty()) {
     const std::string client =
@@ -658,6 +701,13 @@ void WindowController::SaveLines(int list) {
 }
 
 void WindowController::ClearList(int list) {
+  if (list >= kFirstFurtherList) {
+    if (further_.Lines(list) == nullptr) return;
+    further_.ClearList(list);
+    view_.MoreChecksChanged();
+    ShowStatus();
+    return;
+  }
   if (list < 1 || size_t(list) > lists_.size()) return;
   Lines(list).clear();
   view_.ClearList(list);
@@ -677,7 +727,8 @@ CheckOutcome& WindowController::OutcomeOf(size_t check) {
 
 std::string WindowController::StatusText() const {
   return StatusLine(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
-                    outcomes_[CheckIndex(CheckKind::kNpcs)]);
+                    outcomes_[CheckIndex(CheckKind::kNpcs)]) +
+         further_.StatusText();
 }
 
 void WindowController::ShowStatus() { view_.ShowStatus(StatusText()); }
@@ -709,6 +760,30 @@ std::string WindowController::ReportText() const {
   const std::string time =
       checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
   std::string text = velkaro::ReportText(ShownName(folder_), time, lists);
+  // The further checks' lists after the six, in the same form.
+  for (const MoreCheckSection& section : further_.Sections()) {
+    for (size_t k = 0; k < 3; ++k) {
+      const int list = section.lists[k];
+      const size_t count = LineCount(list);
+      text += "\n" + std::to_string(list) + ". " + section.captions[k] + ": " +
+              std::to_string(count) + (count == 1 ? " line\n" : " lines\n");
+      for (size_t row = 0; row < count; ++row) {
+        const HeldFinding& finding = Line(list, row);
+        text += "    " + LineText(list, row);
+        if (!finding.file.empty()) {
+          text += "  (" + SourceText(finding.file, finding.line);
+          if (finding.mismatch) {
+            text += !finding.client_file.empty()
+                        ? "; client: " +
+                              SourceText(finding.client_file, finding.client_line)
+                        : std::string("; no client record with this id");
+          }
+          text += ")";
+        }
+        text += "\n";
+      }
+    }
+  }
   for (size_t check = 0; check < kButtons.size(); ++check) {
     if (failures_[check].empty()) continue;
     text += "\n" + std::string(kButtons[check].status_name) +
@@ -740,6 +815,9 @@ std::vector<std::string> WindowController::WarningLines() const {
                       warnings_errors_[check]);
     }
   }
+  for (const std::vector<Warning>& warnings : further_.Warnings()) {
+    for (const Warning& warning : warnings) lines.push_back(WarningListLine(warning));
+  }
   if (lines.empty()) lines.emplace_back("No warnings in the files the last checks read.");
   return lines;
 }
@@ -758,6 +836,22 @@ void WindowController::OpenWarning(size_t index) {
       --index;
     }
   }
+  for (const std::vector<Warning>& warnings : further_.Warnings()) {
+    if (index < warnings.size()) {
+      OpenFile(warnings[index].file, warnings[index].line);
+      return;
+    }
+    index -= warnings.size();
+  }
+}
+
+void WindowController::MoreChecks() {
+  if (further_.Count() > 0) {
+    view_.ShowMoreChecks();
+    return;
+  }
+  const auto [text, detail] = further_.NoChecksText();
+  view_.ShowMessage(text, detail);
 }
 
 void WindowController::CopyWarnings() {

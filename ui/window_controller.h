@@ -12,7 +12,9 @@
 // OnRunEnded on that thread. No call waits for a check.
 //
 // Checks are addressed by their place in kButtons (ui/window_behaviour.h),
-// lists by their number (1 to 6).
+// lists by their number: 1 to 6, then the further checks' from
+// kFirstFurtherList on (ui/further_checks.h), which every line command
+// takes as well.
 #ifndef VELKARO_UI_WINDOW_CONTROLLER_H_
 #define VELKARO_UI_WINDOW_CONTROLLER_H_
 
@@ -25,6 +27,7 @@
 #include "checks/check_tables.h"
 #include "ui/check_worker.h"
 #include "ui/command_line.h"
+#include "ui/further_checks.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_view.h"
 
@@ -103,6 +106,15 @@ class WindowController {
   void SaveLines(int list);
   void ClearList(int list);
 
+  // ---- More checks
+  // "More checks…": the window with the further checks' lists, or a message
+  // that says why there are none.
+  void MoreChecks();
+  // What that window shows, each check's lists under their captions.
+  std::vector<MoreCheckSection> MoreCheckSections() const {
+    return further_.Sections();
+  }
+
   // ---- The rest of the window
   std::string StatusText() const;
   std::string ButtonToolTipText(size_t button) const;
@@ -163,6 +175,7 @@ class WindowController {
   // By check: the error box's text when its last run failed, else empty.
   std::vector<std::string> failures_;
   std::optional<LocalTime> checked_at_;  // when the last run ended
+  FurtherChecks further_;  // what the last Check all gave
 };
 
 }  // namespace velkaro

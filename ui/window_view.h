@@ -48,6 +48,11 @@ class WindowView {
   virtual void HideProgress() = 0;
   // Refills the warnings list where it is open.
   virtual void WarningsChanged() = 0;
+  // Opens the "More checks…" window, or brings it up, and fills it from
+  // WindowController::MoreCheckSections and the lines of those lists.
+  virtual void ShowMoreChecks() = 0;
+  // Refills the "More checks…" window where it is open.
+  virtual void MoreChecksChanged() = 0;
 
   // ---- Boxes and dialogs
   virtual void ShowError(const ErrorBox& box) = 0;

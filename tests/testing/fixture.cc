@@ -222,6 +222,38 @@ void WriteSixListsFolder(const TempFolder& folder) {
                "npcgrp_begin\tnpc_id=1003\tnpc_name=[troll]\tnpcgrp_end\n");
 }
 
+const char kSkillCheckToml[] =
+    "[[check]]\n"
+    "name = \"skills\"\n"
+    "title = \"the skill check\"\n"
+    "word = \"Skill\"\n"
+    "[check.script]\n"
+    "file = \"Script/skilldata.txt\"\n"
+    "lines = \"skill_begin\"\n"
+    "id = \"field 3\"\n"
+    "name = \"brackets\"\n"
+    "[check.client_ids]\n"
+    "files = [\"client/skillname-e.txt\"]\n"
+    "id = \"key skill_id=\"\n"
+    "[check.client_names]\n"
+    "files = [\"client/skillgrp.txt\"]\n"
+    "id = \"key skill_id=\"\n"
+    "name = \"key skill_name= without ends\"\n";
+
+void WriteSkillCheck(const TempFolder& folder) {
+  folder.Write("velkaro.toml", kSkillCheckToml);
+  folder.Write("Script\\skilldata.txt",
+               "// skills\n"
+               "skill_begin\tactive\t11\t[strike]\tskill_end\n"
+               "skill_begin\tactive\t12\t[bash]\tskill_end\n");
+  folder.Write("client\\skillname-e.txt",
+               "skillname_begin\tskill_id=11\tname=[Strike]\n"
+               "skillname_begin\tskill_id=13\tname=[Skin]\n");
+  folder.Write("client\\skillgrp.txt",
+               "skillgrp_begin\tskill_id=11\tskill_name=[hit]\n"
+               "skillgrp_begin\tskill_id=\tskill_name=[none]\n");
+}
+
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end) {
   std::string out;

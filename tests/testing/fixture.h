@@ -138,6 +138,13 @@ int RunInChild(const std::function<int()>& body, unsigned seconds = 20);
 // lists; one script name is Russian, to be read back in Cyrillic.
 void WriteSixListsFolder(const TempFolder& folder);
 
+// A velkaro.toml with one further check, "skills", and its three files:
+// one skill missing in the client, one missing in the script, two names
+// that differ (one without a client record), and warnings in the client
+// name file (a record with an empty id).
+extern const char kSkillCheckToml[];
+void WriteSkillCheck(const TempFolder& folder);
+
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end);

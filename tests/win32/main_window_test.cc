@@ -293,6 +293,15 @@ class Win32WindowTest : public ::testing::Test {
     return false;
   }
 
+  // "Save lines as…" of a list of the "More checks…" window.
+  bool SaveLinesOf(MoreChecksWindow* window, HWND box, const std::wstring& path) {
+    form_->SetSaveDialog([path](const std::wstring&) { return path; });
+    const size_t errors = errors_.size();
+    window->RunCommand(Command::kSaveLinesAs, box);
+    Pump();
+    return errors_.size() == errors;
+  }
+
   // A key pressed and let go on the focused control, with Shift or Ctrl
   // held as the keyboard state says.
   void Press(WORD key, WORD modifier = 0) {
@@ -952,7 +961,11 @@ TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
   const size_t items = text.find(L"    Items ");
   ASSERT_NE(items, std::wstring::npos) << Narrow(text);
   ASSERT_NE(text.find(L" warnings"), std::wstring::npos) << Narrow(text);
-  const std::wstring shown = L"Folder C:\\Game" + text.substr(items);
+  // The built-in checks' counts fit; the sample's further check follows
+  // them, past the edge of a window at its least size.
+  const size_t further = text.find(L"    skills ");
+  ASSERT_NE(further, std::wstring::npos) << Narrow(text);
+  const std::wstring shown = L"Folder C:\\Game" + text.substr(items, further - items);
   HWND status = form_->Status();
   HDC dc = GetDC(status);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
@@ -1244,6 +1257,87 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
             Lines{L"No warnings in the files the last checks read."});
   PostMessageW(GetParent(form_->WarningsBox()), WM_CLOSE, 0, 0);
   Pump();
+}
+
+TEST_F(Win32WindowTest, MoreChecksShowsTheFurtherChecksLists) {
+  // Before a Check all has read velkaro.toml, it says so.
+  form_->RunCommand(Command::kMoreChecks, nullptr);
+  Pump();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text.rfind(L"No further checks have run in this folder.", 0), 0u)
+      << Narrow(errors_[0].text);
+  errors_.clear();
+
+  testing::WriteSkillCheck(data_);
+  form_->CheckAll();
+  Pump();
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos)
+      << Narrow(form_->StatusText());
+  form_->RunCommand(Command::kMoreChecks, form_->ListBox1);
+  Pump();
+  MoreChecksWindow* window = form_->MoreChecks();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window->hwnd()));
+  EXPECT_EQ(GetWindow(window->hwnd(), GW_OWNER), form_->hwnd());
+  const auto text_of = [](HWND control) {
+    wchar_t text[512] = {};
+    GetWindowTextW(control, text, 512);
+    return std::wstring(text);
+  };
+  ASSERT_EQ(window->Headings().size(), 1u);
+  EXPECT_EQ(text_of(window->Headings()[0]).rfind(L"skills: the skill check", 0), 0u);
+  EXPECT_EQ(text_of(window->CaptionOf(7)), L"Missing IDs in \\client\\skillname-e.txt");
+  EXPECT_EQ(text_of(window->CaptionOf(9)), L"Sysname mismatches");
+  const WindowController& c = form_->Controller();
+  for (int list = 7; list <= 9; ++list) {
+    Lines expected;
+    for (size_t row = 0; row < c.LineCount(list); ++row) {
+      expected.push_back(Widen(c.LineText(list, row)));
+    }
+    EXPECT_FALSE(expected.empty()) << list;
+    EXPECT_EQ(BoxLines(window->BoxOf(list)), expected) << list;
+  }
+  EXPECT_EQ(window->BoxOf(10), nullptr);
+
+  // The line commands of the main lists, and their keys.
+  HWND missing = window->BoxOf(7);
+  EXPECT_EQ(GetFocus(), missing);
+  SendMessageW(missing, LB_SETCURSEL, 0, 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), BoxLine(missing, 0));
+  EXPECT_EQ(BoxLine(missing, 0).rfind(L"Skill id= 12 ", 0), 0u);
+  std::vector<std::wstring> opened;
+  form_->SetShellOpener([&](const std::wstring& path) {
+    opened.push_back(path);
+    return true;
+  });
+  form_->SetEditorCommand(L"");
+  Press(VK_RETURN);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].substr(opened[0].size() - 13), L"skilldata.txt");
+  HWND names = window->BoxOf(9);
+  SendMessageW(names, LB_SETCURSEL, 0, 0);
+  window->RunCommand(Command::kOpenClientRecord, names);
+  Pump();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].substr(opened[1].size() - 12), L"skillgrp.txt");
+  const std::wstring tip = window->LineToolTip(names, 0);
+  EXPECT_EQ(tip.rfind(BoxLine(names, 0) + L"\n", 0), 0u);
+  EXPECT_NE(tip.find(L"Script\\skilldata.txt, line 2"), std::wstring::npos) << Narrow(tip);
+  EXPECT_NE(tip.find(L"client\\skillgrp.txt, line 1"), std::wstring::npos) << Narrow(tip);
+  const std::wstring saved = Wide(data_.path()) + L"\\skills.txt";
+  ASSERT_TRUE(SaveLinesOf(window, names, saved));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saved)));
+
+  // Escape hides it; another folder empties it.
+  SetFocus(names);
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(window->hwnd()));
+  TempFolder other;
+  testing::WriteSixListsFolder(other);
+  form_->SetFolder(Wide(other.path()));
+  EXPECT_EQ(window->BoxOf(7), nullptr);
 }
 
 // An HDROP as the shell makes one for a single dropped path.

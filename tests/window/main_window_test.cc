@@ -1,4 +1,5 @@
 #include "ui/qt/main_window.h"
+#include "ui/qt/more_checks_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -810,10 +811,11 @@ class MainWindowTest : public QObject {
         "Check all", "", "Open at the line", "Open the client's record",
         "Copy line", "Copy all lines",
         "Save lines as\u2026", "Clear list", "", "Copy report",
-        "Show warnings\u2026", "", "Open data folder\u2026",
+        "Show warnings\u2026", "More checks\u2026", "", "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026"};
     const QStringList windowActions = {
-        "Check all", "", "Copy report", "Show warnings\u2026", "",
+        "Check all", "", "Copy report", "Show warnings\u2026",
+        "More checks\u2026", "",
         "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026"};
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
@@ -1268,6 +1270,95 @@ class MainWindowTest : public QObject {
     QVERIFY(!QFileInfo::exists(FolderName(*data_) + "/mine"));
     ActionOf(form_->ListBox1, "Save lines as\u2026")->trigger();
     QCOMPARE(desktop.saveProposed, FolderName(*data_) + "/velkaro-list-1.txt");
+  }
+
+  void moreChecksShowsTheFurtherChecksLists() {
+    FakeDesktop desktop;
+    form_->SetDesktop(desktop.Seam());
+    {
+      // Before a Check all has read velkaro.toml, it says so.
+      MessageBoxAnswerer answerer;
+      ActionOf(form_.get(), "More checks\u2026")->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+      QCOMPARE(answerer.text, QStringLiteral("No further checks have run in this folder."));
+      QVERIFY(form_->MoreChecks() == nullptr);
+    }
+    velkaro::testing::WriteSkillCheck(*data_);
+    form_->CheckAll(); WaitForChecks();
+    QVERIFY2(form_->StatusText().contains("    skills "), qPrintable(form_->StatusText()));
+    ActionOf(form_->ListBox1, "More checks\u2026")->trigger();
+    velkaro::MoreChecksWindow* window = form_->MoreChecks();
+    QVERIFY(window != nullptr && window->isVisible());
+    auto* heading = window->findChild<QLabel*>("MoreChecksHeading7");
+    QVERIFY(heading != nullptr);
+    QVERIFY2(heading->text().startsWith("skills: the skill check"), qPrintable(heading->text()));
+    QCOMPARE(window->findChild<QLabel*>("MoreChecksCaption7")->text(),
+             QStringLiteral("Missing IDs in \\client\\skillname-e.txt"));
+    const velkaro::WindowController& c = form_->Controller();
+    for (int list = 7; list <= 9; ++list) {
+      QListWidget* box = window->ListOf(list);
+      QVERIFY(box != nullptr);
+      QCOMPARE(size_t(box->count()), c.LineCount(list));
+      for (int row = 0; row < box->count(); ++row) {
+        QCOMPARE(box->item(row)->text(), QString::fromStdString(c.LineText(list, size_t(row))));
+      }
+    }
+    QVERIFY(window->ListOf(10) == nullptr);
+    QListWidget* missing = window->ListOf(7);
+    QVERIFY(missing->item(0)->text().startsWith("Skill id= 12 "));
+    QCOMPARE(window->findChild<QLabel*>("MoreChecksCaption9")->text(),
+             QStringLiteral("Sysname mismatches"));
+
+    // The line commands of the main lists.
+    missing->setCurrentRow(0);
+    ActionOf(missing, "Copy line")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), missing->item(0)->text());
+    QListWidget* names = window->ListOf(9);
+    ActionOf(names, "Copy all lines")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             names->item(0)->text() + "\n" + names->item(1)->text() + "\n");
+    names->setCurrentRow(0);
+    ActionOf(names, "Open the client's record")->trigger();
+    QCOMPARE(desktop.opened,
+             QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/client/skillgrp.txt")});
+    desktop.fileToSaveTo = FolderName(*data_) + "/skills";
+    ActionOf(names, "Save lines as\u2026")->trigger();
+    QCOMPARE(desktop.saveProposed, FolderName(*data_) + "/velkaro-list-9.txt");
+    QVERIFY(QFileInfo(FolderName(*data_) + "/skills.txt").isFile());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect rect = names->visualItemRect(names->item(0));
+    QHelpEvent help(QEvent::ToolTip, rect.center(),
+                    names->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(names->viewport(), &help);
+    QTRY_VERIFY(QToolTip::text().startsWith(names->item(0)->text() +
+                                            "\nScript\\skilldata.txt, line 2\n"
+                                            "client\\skillgrp.txt, line 1"));
+    QToolTip::hideText();
+
+    // The next Check all refills it.
+    data_->Remove("client\\skillname-e.txt");
+    data_->Write("client\\skillname-e.txt", "skillname_begin\tskill_id=12\tname=[Bash]\n");
+    {
+      MessageBoxAnswerer answerer;
+      form_->CheckAll(); WaitForChecks();
+    }
+    QCOMPARE(window->ListOf(7)->count(), 1);
+    QVERIFY(window->ListOf(7)->item(0)->text().startsWith("Skill id= 11 "));
+
+    // A name of thousands of bytes shows cut, as in the main lists; Copy
+    // line takes it whole.
+    data_->Write("Script\\skilldata.txt",
+                 "skill_begin\tactive\t11\t[" + std::string(5000, 'a') + "]\tskill_end\n");
+    form_->CheckAll(); WaitForChecks();
+    QListWidget* long_names = window->ListOf(9);
+    QCOMPARE(long_names->count(), 1);
+    QVERIFY(long_names->item(0)->text().size() < 1100);
+    QVERIFY2(long_names->item(0)->text().endsWith(" characters)"),
+             qPrintable(long_names->item(0)->text().right(40)));
+    long_names->setCurrentRow(0);
+    ActionOf(long_names, "Copy line")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().size() > 5000);
   }
 
   void warningsAreCountedShownInToolTipsAndListed() {

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt/list_box.h"
+#include "ui/qt/more_checks_window.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
@@ -468,6 +469,7 @@ void TForm1::AddWindowActions() {
   wire(Command::kOpenDataFolder, [this] { controller_->ChooseFolder(); });
   wire(Command::kSetEditorCommand, [this] { controller_->ChooseEditorCommand(); });
   wire(Command::kShowWarnings, [this] { ShowWarnings(); });
+  wire(Command::kMoreChecks, [this] { controller_->MoreChecks(); });
   QAction* watch = WindowAction(Command::kWatchFiles);
   watch->setChecked(controller_->Watching());
   connect(watch, &QAction::toggled, this,
@@ -631,6 +633,21 @@ void TForm1::WarningsChanged() {
   for (const std::string& line : controller_->WarningLines()) {
     new QListWidgetItem(Utf8(line), list);
   }
+}
+
+void TForm1::ShowMoreChecks() {
+  if (moreChecks_ == nullptr) {
+    moreChecks_ = new MoreChecksWindow(*controller_, this);
+    moreChecks_->setWindowTitle(QCoreApplication::applicationName() +
+                                QStringLiteral(": more checks"));
+  }
+  moreChecks_->Refill();
+  moreChecks_->show();
+  moreChecks_->raise();
+}
+
+void TForm1::MoreChecksChanged() {
+  if (moreChecks_ != nullptr) moreChecks_->Refill();
 }
 
 void TForm1::ShowError(const ErrorBox& error) {

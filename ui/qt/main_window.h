@@ -34,6 +34,7 @@ class QUrl;
 namespace velkaro {
 
 class ListBox;
+class MoreChecksWindow;
 
 // What the window asks of the desktop. Tests put their own in, so that no
 // dialog waits for a person and no other program is started.
@@ -143,6 +144,8 @@ class TForm1 : public QWidget, private WindowView {
   // its file opened.
   void ShowWarnings();
   QDialog* WarningsWindow() const { return warningsDialog_; }
+  // "More checks…", once opened (ui/qt/more_checks_window.h).
+  MoreChecksWindow* MoreChecks() const { return moreChecks_; }
 
   // The text of "Copy report".
   QString ReportText() const;
@@ -166,6 +169,8 @@ class TForm1 : public QWidget, private WindowView {
   void ShowProgress(const std::string& text, int per_mille) override;
   void HideProgress() override;
   void WarningsChanged() override;
+  void ShowMoreChecks() override;
+  void MoreChecksChanged() override;
   void ShowError(const ErrorBox& box) override;
   void ShowMessage(const std::string& text, const std::string& detail) override;
   bool AskReplace(const std::string& path) override;
@@ -208,6 +213,7 @@ class TForm1 : public QWidget, private WindowView {
   QTimer settle_, progressTick_;
   QProgressDialog* progress_ = nullptr;
   QDialog* warningsDialog_ = nullptr;
+  MoreChecksWindow* moreChecks_ = nullptr;
 };
 
 }  // namespace velkaro

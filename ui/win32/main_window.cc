@@ -18,6 +18,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/more_checks_window.h"
 #include "ui/win32/owner_data_list.h"
 
 namespace velkaro {
@@ -244,6 +245,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
 }
 
 TForm1::~TForm1() {
+  more_checks_.reset();  // it draws the controller's lines
   controller_.reset();  // its run's thread ends first
   watch_.reset();
   if (IsWindow(hwnd_)) {
@@ -802,6 +804,7 @@ void TForm1::RunCommand(Command command, HWND box) {
     case Command::kClearList: if (list) c.ClearList(list); break;
     case Command::kCopyReport: c.CopyReport(); break;
     case Command::kShowWarnings: ShowWarnings(); break;
+    case Command::kMoreChecks: c.MoreChecks(); break;
     case Command::kOpenDataFolder: c.ChooseFolder(); break;
     case Command::kWatchFiles: c.SetWatching(!c.Watching()); break;
     case Command::kSetEditorCommand: c.ChooseEditorCommand(); break;
@@ -944,6 +947,18 @@ void TForm1::WarningsChanged() {
   }
   SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(warnings_box_, nullptr, TRUE);
+}
+
+void TForm1::ShowMoreChecks() {
+  if (more_checks_ == nullptr) {
+    more_checks_ = std::make_unique<MoreChecksWindow>(*controller_, instance_,
+                                                      hwnd_, list_font_);
+  }
+  more_checks_->Show();
+}
+
+void TForm1::MoreChecksChanged() {
+  if (more_checks_ != nullptr) more_checks_->Refill();
 }
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {

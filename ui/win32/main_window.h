@@ -41,6 +41,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/more_checks_window.h"
 #include "ui/win32/owner_data_list.h"
 #include "ui/win32/save_file.h"
 #include "ui/win32/settings.h"
@@ -145,6 +146,8 @@ class TForm1 : private WindowView {
   // at its line (Enter, double-click); Escape closes it.
   void ShowWarnings();
   HWND WarningsBox() const { return warnings_box_; }
+  // "More checks…", once opened (ui/win32/more_checks_window.h).
+  MoreChecksWindow* MoreChecks() const { return more_checks_.get(); }
   // A line's tool tip: the whole line, where it comes from, and its
   // records' warnings.
   std::wstring LineToolTip(HWND box, int index) const;
@@ -166,6 +169,8 @@ class TForm1 : private WindowView {
   void ShowProgress(const std::string& text, int per_mille) override;
   void HideProgress() override;
   void WarningsChanged() override;
+  void ShowMoreChecks() override;
+  void MoreChecksChanged() override;
   void ShowError(const velkaro::ErrorBox& box) override;
   void ShowMessage(const std::string& text, const std::string& detail) override;
   bool AskReplace(const std::string& path) override;
@@ -254,6 +259,7 @@ class TForm1 : private WindowView {
   int tip_index_ = -1;
   std::wstring tip_text_;
   std::array<std::wstring, kButtons.size()> button_tips_;
+  std::unique_ptr<MoreChecksWindow> more_checks_;
 };
 
 // Runs the message loop of `form` until its window is closed; gives the
