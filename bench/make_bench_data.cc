@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
   const int records = argc == 3 ? std::atoi(argv[2]) : 10000;
-  if (argc < 2 || argc > 3 || records < 1) {
+  // An option is no folder: "--help" prints the usage rather than
+  // filling a folder of that name.
+  if (argc < 2 || argc > 3 || records < 1 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: make_bench_data FOLDER [RECORDS]\n");
     return 2;
   }
