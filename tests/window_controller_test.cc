@@ -65,11 +65,12 @@ class FakeView final : public WindowView {
 
   int refusing_list = 0;  // a list that takes no more lines, as a full box
 
-  void AppendLines(int list, const std::vector<HeldFinding>& lines,
-                   size_t first) override {
-    if (list == refusing_list) throw CheckError(kUnableToInsertLine);
+  void ShowLines(int list, const HeldLines& lines, size_t first) override {
     auto& box = this->lists[size_t(list - 1)];
-    for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(lines[i].text));
+    if (first == 0) box.clear();
+    EXPECT_EQ(box.size(), first) << "list " << list << " showed other lines";
+    if (list == refusing_list) throw CheckError(kUnableToInsertLine);
+    for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(lines.Text(i)));
   }
   void ClearList(int list) override { lists[size_t(list - 1)].clear(); }
   void ShowStatus(const std::string& text) override { status = text; }

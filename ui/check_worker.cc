@@ -12,26 +12,13 @@ namespace {
 
 class HeldList final : public ResultList {
  public:
-  HeldList(std::vector<HeldFinding>& findings, bool mismatch)
+  HeldList(HeldLines& findings, bool mismatch)
       : findings_(findings), mismatch_(mismatch) {}
 
-  void append(const Finding& f) override {
-    HeldFinding held;
-    held.list = f.list;
-    held.text = f.text;
-    held.id = f.id;
-    held.file = f.source.file;
-    held.line = f.source.line;
-    held.sysname = f.sysname;
-    held.client_sysname = f.client_sysname;
-    held.client_file = f.client.file;
-    held.client_line = f.client.line;
-    held.mismatch = mismatch_;
-    findings_.push_back(std::move(held));
-  }
+  void append(const Finding& f) override { findings_.Add(f, mismatch_); }
 
  private:
-  std::vector<HeldFinding>& findings_;
+  HeldLines& findings_;
   bool mismatch_;
 };
 
@@ -77,20 +64,7 @@ class CancellableEnv final : public Env {
 
 }  // namespace
 
-Finding HeldFinding::View() const {
-  Finding f;
-  f.list = list;
-  f.text = text;
-  f.id = id;
-  f.source = {file, line};
-  f.sysname = sysname;
-  f.client_sysname = client_sysname;
-  f.client = {client_file, client_line};
-  return f;
-}
-
-std::unique_ptr<ResultList> NewHeldList(std::vector<HeldFinding>& findings,
-                                        bool mismatch) {
+std::unique_ptr<ResultList> NewHeldList(HeldLines& findings, bool mismatch) {
   return std::make_unique<HeldList>(findings, mismatch);
 }
 

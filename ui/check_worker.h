@@ -30,25 +30,10 @@
 #include "checks/env.h"
 #include "checks/finding.h"
 #include "checks/warnings.h"
+#include "ui/held_lines.h"
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
-
-// A finding that owns its bytes, to cross from the run's thread and to stay
-// with its line in a list.
-struct HeldFinding {
-  int list = 0;
-  std::string text, id, file, sysname, client_sysname, client_file;
-  int64_t line = 0, client_line = 0;
-  // A name mismatch (a check's third list): it names a client record too.
-  bool mismatch = false;
-  // No finding: the one line of a list whose check failed, saying so, so
-  // that the list does not look like a check that found nothing.
-  bool notice = false;
-
-  // Views into this finding, valid while it lives.
-  Finding View() const;
-};
 
 // What the Env of a run is for: the check itself, or its warnings.
 enum class EnvUse { kCheck, kWarnings };
@@ -58,10 +43,9 @@ using EnvMaker =
     std::function<std::unique_ptr<Env>(const std::string& root, EnvUse use)>;
 EnvMaker DiskEnvMaker();
 
-// A result list that keeps each finding as a HeldFinding in `findings`,
-// marked a name mismatch when `mismatch`.
-std::unique_ptr<ResultList> NewHeldList(std::vector<HeldFinding>& findings,
-                                        bool mismatch);
+// A result list that keeps each finding in `findings`, marked a name
+// mismatch when `mismatch`.
+std::unique_ptr<ResultList> NewHeldList(HeldLines& findings, bool mismatch);
 
 struct FurtherRunResult;  // ui/further_checks.h
 
@@ -70,7 +54,7 @@ struct CheckRunResult {
   CheckKind check = CheckKind::kItems;
   // The findings of the check's three lists, in the order appended; after
   // an error, those appended before it.
-  std::array<std::vector<HeldFinding>, 3> lists;
+  std::array<HeldLines, 3> lists;
   std::exception_ptr error;  // what stopped the check, or null
   std::optional<ErrorBox> error_box;  // the error as the box shows it
   // The warnings of the check's files; none when they could not be read,

@@ -118,12 +118,12 @@ const std::vector<CheckFileError>& FurtherChecks::FileErrors() const {
   return file_ != nullptr ? file_->errors() : kNone;
 }
 
-std::vector<HeldFinding>* FurtherChecks::Lines(int list) {
+HeldLines* FurtherChecks::Lines(int list) {
   const auto place = PlaceOf(list, lists_.size());
   return place ? &lists_[place->first][place->second] : nullptr;
 }
 
-const std::vector<HeldFinding>* FurtherChecks::Lines(int list) const {
+const HeldLines* FurtherChecks::Lines(int list) const {
   const auto place = PlaceOf(list, lists_.size());
   return place ? &lists_[place->first][place->second] : nullptr;
 }

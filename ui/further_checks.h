@@ -70,8 +70,8 @@ class FurtherChecks {
 
   // Lists are numbered from kFirstFurtherList on; null for a list that is
   // not there.
-  std::vector<HeldFinding>* Lines(int list);
-  const std::vector<HeldFinding>* Lines(int list) const;
+  HeldLines* Lines(int list);
+  const HeldLines* Lines(int list) const;
   // The warnings of the check that list `list` belongs to.
   const std::vector<Warning>* WarningsOf(int list) const;
   // Empties a list, and its count in the status line.
@@ -90,7 +90,7 @@ class FurtherChecks {
 
  private:
   std::unique_ptr<CheckFile> file_;
-  std::vector<std::array<std::vector<HeldFinding>, 3>> lists_;
+  std::vector<std::array<HeldLines, 3>> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;
   std::vector<std::vector<Warning>> warnings_;
   std::optional<ClockTime> file_time_;  // when the file's error was found

@@ -313,10 +313,11 @@ void WindowController::OnRunEnded() {
         std::optional<ErrorBox> refused;
         for (size_t i = 0; i < button.lists.size() && !refused; ++i) {
           const int list = button.lists[i];
-          std::vector<HeldFinding>& lines = Lines(list);
+          HeldLines& lines = Lines(list);
+          // Check all replaces the list's lines: the view is told at once,
+          // without emptying it first, so a list box keeps its scroll bar.
           if (run->check_all) {
-            lines.clear();
-            view_.ClearList(list);
+            lines = HeldLines();
           } else {
             DropNotice(list);
           }
@@ -324,30 +325,21 @@ void WindowController::OnRunEnded() {
           if (result.error_box && run->check_all) {
             // In place of the lines read before the error, which are no
             // check's result.
-            HeldFinding notice;
-            notice.list = list;
-            notice.notice = true;
-            notice.text = FailedCheckLine(*result.error_box, ShownName(folder_));
-            lines.push_back(std::move(notice));
+            lines.AddNotice(list, FailedCheckLine(*result.error_box, ShownName(folder_)));
           } else {
-            if (first == 0) {
-              lines = std::move(result.lists[i]);  // the whole list at once
-            } else {
-              lines.reserve(first + result.lists[i].size());
-              for (HeldFinding& finding : result.lists[i]) {
-                lines.push_back(std::move(finding));
-              }
-            }
+            lines.Append(std::move(result.lists[i]));
             added += int64_t(lines.size() - first);
           }
-          if (lines.size() > first) {
+          if (lines.empty() && run->check_all) {
+            view_.ClearList(list);
+          } else if (lines.size() > first || run->check_all) {
             try {
-              view_.AppendLines(list, lines, first);
+              view_.ShowLines(list, lines, first);
             } catch (const CheckError& error) {
               // The list took none of them: the check ends there, as it
               // ends at a file it cannot read.
               added -= int64_t(lines.size() - first);
-              lines.resize(first);
+              lines.Truncate(first);
               refused = ErrorBox{WithFullStop(error.what()), "Data folder: " + folder_,
                                  {}, {}, {}, folder_};
             }
@@ -543,18 +535,18 @@ void WindowController::OnFilesChanged() {
 
 // ---- Lines ----------------------------------------------------------------
 
-std::vector<HeldFinding>& WindowController::Lines(int list) {
+HeldLines& WindowController::Lines(int list) {
   if (list >= kFirstFurtherList) {
-    std::vector<HeldFinding>* lines = further_.Lines(list);
+    HeldLines* lines = further_.Lines(list);
     if (lines == nullptr) throw std::out_of_range("no such list");
     return *lines;
   }
   return lists_.at(size_t(list - 1));
 }
 
-const std::vector<HeldFinding>& WindowController::Lines(int list) const {
+const HeldLines& WindowController::Lines(int list) const {
   if (list >= kFirstFurtherList) {
-    const std::vector<HeldFinding>* lines = further_.Lines(list);
+    const HeldLines* lines = further_.Lines(list);
     if (lines == nullptr) throw std::out_of_range("no such list");
     return *lines;
   }
@@ -562,30 +554,36 @@ const std::vector<HeldFinding>& WindowController::Lines(int list) const {
 }
 
 size_t WindowController::FindingCount(int list) const {
-  const std::vector<HeldFinding>& lines = Lines(list);
-  return size_t(std::count_if(lines.begin(), lines.end(),
-                              [](const HeldFinding& l) { return !l.notice; }));
+  const HeldLines& lines = Lines(list);
+  return lines.size() - lines.NoticeCount();
 }
 
 void WindowController::DropNotice(int list) {
-  std::vector<HeldFinding>& lines = Lines(list);
-  const auto notice = [](const HeldFinding& l) { return l.notice; };
-  if (std::none_of(lines.begin(), lines.end(), notice)) return;
-  std::erase_if(lines, notice);
-  view_.ClearList(list);
-  if (!lines.empty()) view_.AppendLines(list, lines, 0);
+  HeldLines& lines = Lines(list);
+  if (lines.NoticeCount() == 0) return;
+  lines.EraseNotices();
+  if (lines.empty()) {
+    view_.ClearList(list);
+  } else {
+    view_.ShowLines(list, lines, 0);
+  }
 }
 
 size_t WindowController::LineCount(int list) const {
   if (list >= kFirstFurtherList) {
-    const std::vector<HeldFinding>* lines = further_.Lines(list);
+    const HeldLines* lines = further_.Lines(list);
     return lines != nullptr ? lines->size() : 0;
   }
   return list >= 1 && size_t(list) <= lists_.size() ? Lines(list).size() : 0;
 }
 
-const HeldFinding& WindowController::Line(int list, size_t row) const {
+HeldFinding WindowController::Line(int list, size_t row) const {
   return Lines(list).at(row);
+}
+
+std::string_view WindowController::LineBytes(int list, size_t row) const {
+  if (row >= LineCount(list)) return {};
+  return Lines(list).Text(row);
 }
 
 std::string WindowController::LineText(int list, size_t row) const {
@@ -629,11 +627,11 @@ void WindowController::OpenAtLine(int list, size_t row, bool client_record) {
   }
 }
 
-void WindowController::OpenFile(const std::string& file, int64_t line) {
+void WindowController::OpenFile(std::string_view file, int64_t line) {
   if (folder_env_ == nullptr) return;
   // With the system's own separators, for any program.
   const std::string path =
-      Utf8Of(PathOf(folder_env_->DiskPath(file)).make_preferred());
+      Utf8Of(PathOf(folder_env_->DiskPath(std::string(file))).make_preferred());
   std::string command = EditorCommand();
   command.erase(0, command.find_first_not_of(" \t"));
   command.erase(command.find_last_not_of(" \t") + 1);

@@ -94,7 +94,9 @@ class WindowController {
 
   // ---- Lines
   size_t LineCount(int list) const;
-  const HeldFinding& Line(int list, size_t row) const;
+  HeldFinding Line(int list, size_t row) const;
+  // The bytes of the line's text; none past the end.
+  std::string_view LineBytes(int list, size_t row) const;
   // The line as shown, UTF-8.
   std::string LineText(int list, size_t row) const;
   // Below the line in its tool tip: its records and their warnings.
@@ -137,14 +139,14 @@ class WindowController {
   void ShowStatus();
   void ShowToolTips();
   void RefreshWatch();
-  std::vector<HeldFinding>& Lines(int list);
+  HeldLines& Lines(int list);
   // The lines of the list but its notice of a failed check.
   size_t FindingCount(int list) const;
   // Takes the notice of a failed check out of the list, before a click
   // appends to it.
   void DropNotice(int list);
-  const std::vector<HeldFinding>& Lines(int list) const;
-  void OpenFile(const std::string& file, int64_t line);
+  const HeldLines& Lines(int list) const;
+  void OpenFile(std::string_view file, int64_t line);
   std::string ListText(int list) const;
   CheckOutcome& OutcomeOf(size_t check);
 
@@ -168,7 +170,7 @@ class WindowController {
   bool watching_ = false;
   bool folder_missing_ = false;  // the watch found the data folder gone
   bool change_pending_ = false;  // a change seen, its files not yet settled
-  std::vector<std::vector<HeldFinding>> lists_;
+  std::vector<HeldLines> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
   std::vector<std::vector<Warning>> warnings_;         // by check
   std::vector<std::string> warnings_errors_;           // by check

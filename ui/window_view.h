@@ -32,13 +32,14 @@ class WindowView {
   virtual ~WindowView() = default;
 
   // ---- The lists and the status line
-  // Adds lines[first] on to the end of list `list` (1 to 6), each shown as
-  // ListBoxLine of its text (a line of megabytes cut to kListLineMost
-  // characters); the controller keeps the whole lines. A list that cannot
-  // take them shows none of them and throws CheckError(kUnableToInsertLine),
-  // which ends the check.
-  virtual void AppendLines(int list, const std::vector<HeldFinding>& lines,
-                           size_t first) = 0;
+  // List `list` (1 to 6) shows `lines`, each as ListBoxLine of its text (a
+  // line of megabytes cut to kListLineMost characters); the controller
+  // keeps the whole lines. It showed lines[0, first) before, so the lines
+  // from `first` on are new; from 0, they replace whatever it showed, as
+  // if it had been emptied first. A list that cannot take them shows
+  // lines[0, first) and throws CheckError(kUnableToInsertLine), which ends
+  // the check.
+  virtual void ShowLines(int list, const HeldLines& lines, size_t first) = 0;
   virtual void ClearList(int list) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
   // The button's tool tip (`button` indexes kButtons).

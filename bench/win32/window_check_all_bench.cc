@@ -34,7 +34,7 @@ void Pump(TForm1& form) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    if (!form.Running()) return;
+    if (!form.Running() && !form.ListsDrawingHeld()) return;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
 }

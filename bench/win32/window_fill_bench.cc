@@ -120,7 +120,7 @@ int Main() {
       clear,
       [&] {
         form.Button1Click();
-        while (form.Running()) {
+        while (form.Running() || form.ListsDrawingHeld()) {
           MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
           Pump();
         }

@@ -1031,6 +1031,57 @@ TEST_F(Win32WindowTest, F5EmptiesTheListsAndChecksAll) {
   EXPECT_EQ(AllLines(), expected);
 }
 
+// Check all gives each list its new lines without emptying the box first:
+// the box shows them as an emptied box would (at the top, nothing
+// selected), keeps its scroll bar, and every box is drawn once the check's
+// messages have been handled.
+TEST_F(Win32WindowTest, CheckAllReplacesEachListsLinesAsAnEmptiedBoxShowsThem) {
+  std::string items, names, npcs, npcgrp;
+  for (int i = 0; i < 300; ++i) {
+    const std::string id = std::to_string(100 + i);
+    items += "item_begin\tweapon\t" + id + "\t[sword_" + id + "]\titem_end\n";
+    names += "id=" + std::to_string(5000 + i) + "\tname=[Sword]\n";
+    npcs += "npc_begin\twarrior\t" + std::to_string(10000 + i) + "\t[orc_" + id + "]\tnpc_end\n";
+    npcgrp += "npcgrp_begin\tnpc_id=" + std::to_string(20000 + i) + "\tnpc_name=[orc]\tnpcgrp_end\n";
+  }
+  data_.Write("Script\\Itemdata.txt", items);
+  data_.Write("client\\Itemname-e.txt", names);
+  data_.Write("Script\\npcdata.txt", npcs);
+  data_.Write("client\\npcgrp.txt", npcgrp);
+  const std::array<Lines, 6> expected = CheckLines(data_.path());
+  const auto scroll_bar_shown = [](HWND box) {
+    return (GetWindowLongPtrW(box, GWL_STYLE) & WS_VSCROLL) != 0;
+  };
+  form_->CheckAll();
+  Pump();
+  EXPECT_FALSE(form_->ListsDrawingHeld());
+  EXPECT_EQ(AllLines(), expected);
+  for (int list = 1; list <= 6; ++list) {
+    SCOPED_TRACE(list);
+    ASSERT_GE(expected[size_t(list - 1)].size(), 300u);
+    EXPECT_TRUE(scroll_bar_shown(Box(list)));
+  }
+
+  HWND box = Box(3);
+  SendMessageW(box, LB_SETCURSEL, 250, 0);
+  SendMessageW(box, LB_SETTOPINDEX, 200, 0);
+  ASSERT_GT(SendMessageW(box, LB_GETTOPINDEX, 0, 0), 0);
+  form_->CheckAll();
+  Pump();
+  EXPECT_FALSE(form_->ListsDrawingHeld());
+  EXPECT_EQ(AllLines(), expected);
+  EXPECT_EQ(SendMessageW(box, LB_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), LB_ERR);
+  for (int list = 1; list <= 6; ++list) EXPECT_TRUE(scroll_bar_shown(Box(list))) << list;
+
+  // Fewer lines than the box can show: no scroll bar, as in an emptied box.
+  data_.Write("Script\\Itemdata.txt", "item_begin\tweapon\t1\t[sword]\titem_end\n");
+  form_->CheckAll();
+  Pump();
+  EXPECT_EQ(AllLines(), CheckLines(data_.path()));
+  EXPECT_FALSE(scroll_bar_shown(Box(1)));
+}
+
 TEST_F(Win32WindowTest, AnotherFolderEmptiesTheLists) {
   Click(form_->Button1);
   Click(form_->Button2);

@@ -583,10 +583,10 @@ void TForm1::ShowWarnings() {
 
 // ---- WindowView -----------------------------------------------------------
 
-void TForm1::AppendLines(int list, const std::vector<HeldFinding>& lines,
-                         size_t first) {
+void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
+  if (first == 0) BoxOf(list)->Clear();
   ListBoxModel* model = BoxOf(list)->Lines();
-  for (size_t i = first; i < lines.size(); ++i) model->Hold(lines[i].text);
+  for (size_t i = first; i < lines.size(); ++i) model->Hold(lines.Text(i));
   model->AddHeld();
 }
 

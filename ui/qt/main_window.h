@@ -161,8 +161,7 @@ class TForm1 : public QWidget, private WindowView {
 
  private:
   // ---- WindowView
-  void AppendLines(int list, const std::vector<HeldFinding>& lines,
-                   size_t first) override;
+  void ShowLines(int list, const HeldLines& lines, size_t first) override;
   void ClearList(int list) override;
   void ShowStatus(const std::string& text) override;
   void SetButtonToolTip(size_t button, const std::string& text) override;

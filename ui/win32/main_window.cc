@@ -42,6 +42,8 @@ UINT MenuId(Command command) {
 // worker's run has ended.
 constexpr UINT kFilesChanged = WM_APP + 1;
 constexpr UINT kRunEnded = WM_APP + 2;
+// Draws the next result list whose drawing is held.
+constexpr UINT kDrawHeldList = WM_APP + 3;
 constexpr UINT_PTR kSettleTimer = 1;
 constexpr UINT_PTR kProgressTimer = 2;
 constexpr int kCancelWidth = 75;
@@ -304,7 +306,7 @@ void TForm1::CreateControls() {
         // Lines drawn from the controller's (ui/win32/owner_data_list.h).
         owner_data_lists_[size_t(spec.list - 1)] = std::make_unique<OwnerDataList>(
             control, [this, list = spec.list](size_t row) {
-              return std::string_view(controller_->Line(list, row).text);
+              return controller_->LineBytes(list, row);
             });
         break;
     }
@@ -903,8 +905,26 @@ void TForm1::DropFolder(HDROP drop) {
 
 // The box draws the controller's lines; it learns only their new count.
 // A box that takes no more throws CheckError, for the controller.
-void TForm1::AppendLines(int list, const std::vector<HeldFinding>& lines, size_t) {
-  owner_data_lists_[size_t(list - 1)]->SetCount(lines.size());
+void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
+  OwnerDataList& box = *owner_data_lists_[size_t(list - 1)];
+  // A box that gets its first lines shows its scroll bar: drawn in a
+  // message of its own, as each of the others (kDrawHeldList).
+  if (box.count() == 0 && !lines.empty()) {
+    if (!ListsDrawingHeld()) PostMessageW(hwnd_, kDrawHeldList, 0, 0);
+    box.HoldDrawing();
+  }
+  if (first == 0) {
+    box.Replace(lines.size());
+  } else {
+    box.SetCount(lines.size());
+  }
+}
+
+bool TForm1::ListsDrawingHeld() const {
+  return std::any_of(owner_data_lists_.begin(), owner_data_lists_.end(),
+                     [](const std::unique_ptr<OwnerDataList>& box) {
+                       return box != nullptr && box->DrawingHeld();
+                     });
 }
 
 void TForm1::ClearList(int list) { owner_data_lists_[size_t(list - 1)]->Clear(); }
@@ -1192,6 +1212,15 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case kRunEnded:
       controller_->OnRunEnded();
+      return 0;
+    case kDrawHeldList:
+      for (const std::unique_ptr<OwnerDataList>& box : owner_data_lists_) {
+        if (box->DrawingHeld()) {
+          box->ReleaseDrawing();
+          break;
+        }
+      }
+      if (ListsDrawingHeld()) PostMessageW(hwnd_, kDrawHeldList, 0, 0);
       return 0;
     case WM_TIMER:
       if (wparam == kSettleTimer || wparam == kProgressTimer) {

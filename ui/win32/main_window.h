@@ -111,6 +111,9 @@ class TForm1 : private WindowView {
   void CheckAll() { controller_->CheckAll(); }
   void CancelCheck() { controller_->Cancel(); }
   bool Running() const { return controller_->Running(); }
+  // A result list has its lines but is not drawn yet: the window draws
+  // the lists of a check one message at a time.
+  bool ListsDrawingHeld() const;
   // The button shown while a long check runs.
   HWND CancelButton() const { return cancel_; }
 
@@ -161,8 +164,7 @@ class TForm1 : private WindowView {
 
  private:
   // ---- WindowView
-  void AppendLines(int list, const std::vector<HeldFinding>& lines,
-                   size_t first) override;
+  void ShowLines(int list, const HeldLines& lines, size_t first) override;
   void ClearList(int list) override;
   void ShowStatus(const std::string& text) override;
   void SetButtonToolTip(size_t button, const std::string& text) override;

@@ -118,7 +118,7 @@ void MoreChecksWindow::Refill() {
       SendMessageW(box, WM_SETREDRAW, FALSE, 0);
       SendMessageW(box, LB_INITSTORAGE, count, count * 64);
       for (size_t row = 0; row < count; ++row) {
-        const std::wstring text = LineText(controller_.Line(list, row).text);
+        const std::wstring text = LineText(controller_.LineBytes(list, row));
         const LRESULT added =
             SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         if (added == LB_ERR || added == LB_ERRSPACE) break;

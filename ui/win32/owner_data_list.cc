@@ -63,9 +63,50 @@ void OwnerDataList::SetCount(size_t count) {
   WidenTo(widest);
 }
 
+void OwnerDataList::Replace(size_t count) {
+  if (count_ == 0 || count == 0) {
+    Clear();
+    SetCount(count);
+    return;
+  }
+  SendMessageW(box_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessageW(box_, LB_SETTOPINDEX, 0, 0);
+  SendMessageW(box_, WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), 0);
+  if (count != count_) {
+    const LRESULT set = SendMessageW(box_, LB_SETCOUNT, count, 0);
+    if (set == LB_ERR || set == LB_ERRSPACE) {
+      Clear();
+      throw CheckError(kUnableToInsertLine);
+    }
+    count_ = count;
+  }
+  int widest = 0;
+  for (size_t row = 0; row < count_; ++row) widest = std::max(widest, RowWidth(row));
+  widest_ = 0;
+  RECT client;
+  GetClientRect(box_, &client);
+  // The extent drops to nothing where the lines fit, as in an emptied box.
+  SendMessageW(box_, LB_SETHORIZONTALEXTENT, widest > client.right ? widest : 0, 0);
+  widest_ = widest;
+  InvalidateRect(box_, nullptr, TRUE);
+}
+
 void OwnerDataList::Clear() {
   SendMessageW(box_, LB_RESETCONTENT, 0, 0);
   SendMessageW(box_, LB_SETHORIZONTALEXTENT, 0, 0);
+}
+
+void OwnerDataList::HoldDrawing() {
+  if (drawing_held_) return;
+  SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
+  drawing_held_ = true;
+}
+
+void OwnerDataList::ReleaseDrawing() {
+  if (!drawing_held_) return;
+  drawing_held_ = false;
+  SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(box_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 std::wstring OwnerDataList::ShownText(size_t row) const {
@@ -103,6 +144,14 @@ int OwnerDataList::RowWidth(size_t row) {
   if (byte_widths_.empty()) {
     // ShownLine shows each byte as one character of its own.
     byte_widths_.assign(256, 0);
+    // Every character measured once, in one use of the box's DC.
+    std::wstring all;
+    for (int b = 1; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      const std::u16string shown = ShownLine(std::string_view(&byte, 1));
+      all.append(shown.begin(), shown.end());
+    }
+    WidthOf(all);
     for (int b = 1; b < 256; ++b) {
       const char byte = static_cast<char>(b);
       const std::u16string shown = ShownLine(std::string_view(&byte, 1));

@@ -46,9 +46,24 @@ class OwnerDataList {
   // before are the new ones. When the box takes no more, it shows what it
   // showed before and CheckError(kUnableToInsertLine) is thrown.
   void SetCount(size_t count);
+  // Shows the source's first `count` lines in place of those it showed, as
+  // if emptied first (no line selected, scrolled to the top and the left)
+  // but without emptying the box, which would hide its scroll bar only to
+  // show it again. When the box takes no more, it shows none and
+  // CheckError(kUnableToInsertLine) is thrown.
+  void Replace(size_t count);
   size_t count() const { return count_; }
   // Shows no line.
   void Clear();
+
+  // Holds the box's drawing, and its scroll bars, until ReleaseDrawing:
+  // a box that gets its first lines shows its scroll bar, which under Wine
+  // takes 10 to 20 ms a box, so that a window filling six boxes draws them
+  // one message at a time.
+  void HoldDrawing();
+  // Draws the box as it is now, scroll bars and all, when it was held.
+  void ReleaseDrawing();
+  bool DrawingHeld() const { return drawing_held_; }
 
   // The text the box draws for line `row`: its bytes as ShownLine
   // (ui/window_behaviour.h) shows them.
@@ -76,6 +91,7 @@ class OwnerDataList {
   HFONT widths_font_ = nullptr;   // the font char_widths_ is of
   std::vector<int> byte_widths_;  // of each byte's shown character; empty until asked
   int widest_ = 0;
+  bool drawing_held_ = false;
 };
 
 }  // namespace velkaro
