@@ -1,15 +1,13 @@
 #include "checks/line_break_search.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "checks/byte_search.h"
 
 namespace velkaro {
 
 namespace {
-const char* Find(const char* p, const char* end, char c) {
-  const void* hit = std::memchr(p, c, static_cast<size_t>(end - p));
-  return hit != nullptr ? static_cast<const char*>(hit) : end;
-}
+const char* Find(const char* p, const char* end, char c) { return FindByte(p, end, c); }
 }  // namespace
 
 void LineBreakSearch::Reset(const char* begin, const char* end) {

@@ -1,6 +1,6 @@
 #include "checks/line_fields.h"
 
-#include <cstring>
+#include "checks/byte_search.h"
 
 namespace velkaro {
 
@@ -15,14 +15,14 @@ Position FindFrom(std::string_view x, std::string_view line, Position k) {
   if (k < 1) k = 1;
   if (k > Length(line)) return 0;
   size_t from = static_cast<size_t>(k - 1);
-  // memchr to each candidate first byte: lines run to 1,500 bytes and the
+  // A byte search to each candidate first byte: lines run to 1,500 bytes and the
   // marks sought are rare in them. The rest of a mark is a few bytes, most
   // candidates differ at the second, and a call to compare them would cost
   // more than the comparison.
   while (x.size() <= line.size() - from) {
-    const char* c = static_cast<const char*>(std::memchr(
-        line.data() + from, x[0], line.size() - x.size() - from + 1));
-    if (c == nullptr) return 0;
+    const char* const last = line.data() + line.size() - x.size() + 1;
+    const char* c = FindByte(line.data() + from, last, x[0]);
+    if (c == last) return 0;
     size_t same = 1;
     while (same < x.size() && c[same] == x[same]) ++same;
     const size_t at = static_cast<size_t>(c - line.data());

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "checks/byte_search.h"
 #include "checks/check_description.h"
 #include "checks/errors.h"
 #include "checks/line_fields.h"
@@ -345,10 +346,10 @@ std::string_view Linter::FieldValue(int n, bool is_name) {
   const char* after = nullptr;
   int found = 0;
   for (const char* from = begin; found < n; ++found) {
-    const void* t = std::memchr(from, '\t', static_cast<size_t>(end - from));
-    if (t == nullptr) break;
-    if (found + 1 < n) before = static_cast<const char*>(t);
-    after = static_cast<const char*>(t);
+    const char* t = FindByte(from, end, '\t');
+    if (t == end) break;
+    if (found + 1 < n) before = t;
+    after = t;
     from = after + 1;
   }
   if (found == n && after > before + 1) {

@@ -1,4 +1,5 @@
 #include "checks/line_break_search.h"
+#include "checks/byte_search.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,30 @@ TEST(ByteSearchTest, FindsEachNextLineBreak) {
       // On just past the break, or one further (a reader that takes a CR
       // and the LF after it as one line end).
       from = std::min(bytes.size(), expected + 1 + rng() % 2);
+    }
+  }
+}
+
+// The byte search on its own: every length across the 16-byte steps and
+// the tail, the byte at every place or nowhere, bytes above 127 (signed
+// chars), and a copy of the byte just before where the search starts.
+TEST(ByteSearchTest, FindByteFindsTheFirstInItsRangeOnly) {
+  for (char sought : {'\t', '\n', '\xe9', '\xff'}) {
+    for (size_t length = 0; length <= 70; ++length) {
+      for (size_t place = 0; place <= length; ++place) {  // `length`: none
+        std::string bytes(length + 2, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i) {
+          bytes[i] = static_cast<char>(sought ^ (1 + i % 7));  // near misses
+        }
+        bytes[0] = sought;  // before the range
+        bytes[length + 1] = sought;  // after it
+        if (place < length) bytes[1 + place] = sought;
+        if (place + 5 < length) bytes[1 + place + 5] = sought;  // a later one
+        const char* begin = bytes.data() + 1;
+        EXPECT_EQ(FindByte(begin, begin + length, sought) - begin,
+                  static_cast<std::ptrdiff_t>(place))
+            << "byte " << int(sought) << ", length " << length;
+      }
     }
   }
 }
