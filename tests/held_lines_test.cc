@@ -111,5 +111,47 @@ TEST(HeldLinesTest, LongLinesNoticesAndTruncation) {
   EXPECT_TRUE(empty.empty());
 }
 
+// Lines that go give their memory back for the next ones, also lines that
+// moved to a list of no pool or were cut short; long lines are not kept.
+TEST(HeldLinesTest, MemoryGoesBackToItsPoolForTheNextLines) {
+  LineBlocks blocks(8);
+  const std::string text(100, 'x');
+  const auto fill = [&](HeldLines& lines, int count) {
+    for (int i = 0; i < count; ++i) {
+      lines.Add(MakeFinding(1, text + std::to_string(i), "1", "Script/Itemdata.txt", i), false);
+    }
+  };
+  {
+    HeldLines lines(&blocks);
+    fill(lines, 5000);  // about two blocks of bytes and one of entries
+    lines.Add(MakeFinding(1, std::string(LineBlocks::kBlockSize, 'y'), "2", "", 0), false);
+    EXPECT_EQ(blocks.Kept(), 0u);
+  }
+  const size_t kept = blocks.Kept();
+  EXPECT_GE(kept, 3u);
+  EXPECT_LE(kept, 8u);
+
+  HeldLines first(&blocks);
+  fill(first, 10);
+  EXPECT_EQ(blocks.Kept(), kept - 2);  // a block of bytes, one of entries
+  HeldLines plain;
+  fill(plain, 10);
+  // Its bytes go with its lines; its entries are copied, their block back.
+  plain.Append(std::move(first));
+  EXPECT_EQ(blocks.Kept(), kept - 1);
+  plain.Truncate(15);
+  EXPECT_EQ(plain[14].text, text + "4");
+  plain.clear();
+  EXPECT_EQ(blocks.Kept(), kept - 1) << "a list of no pool frees what it holds";
+
+  HeldLines second(&blocks);
+  fill(second, 10);
+  HeldLines third;
+  third.Append(std::move(second));  // into an empty list: taken whole, pool and all
+  EXPECT_EQ(third[9].text, text + "9");
+  third.clear();
+  EXPECT_EQ(blocks.Kept(), kept - 1);
+}
+
 }  // namespace
 }  // namespace velkaro

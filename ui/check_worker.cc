@@ -88,8 +88,9 @@ class CheckWorker::Progress final : public CheckProgress {
 
 CheckWorker::CheckWorker(std::vector<CheckKind> checks, std::string root,
                          CheckTables& tables, EnvMaker make_env,
-                         std::function<void()> done, bool further_checks)
-    : on_done_(std::move(done)) {
+                         std::function<void()> done, bool further_checks,
+                         LineBlocks* line_blocks)
+    : on_done_(std::move(done)), line_blocks_(line_blocks) {
   thread_ = std::thread([this, checks = std::move(checks),
                          root = std::move(root), &tables,
                          make_env = std::move(make_env), further_checks] {
@@ -111,6 +112,7 @@ void CheckWorker::Run(const std::vector<CheckKind>& checks,
     bytes_total_.store(0);
     CheckRunResult result;
     result.check = checks[i];
+    for (HeldLines& lines : result.lists) lines.TakeBlocksFrom(line_blocks_);
     std::unique_ptr<Env> env;
     std::unique_ptr<Env> lint_env;
     try {

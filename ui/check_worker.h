@@ -69,9 +69,12 @@ class CheckWorker {
   // `tables`, then, with `further_checks`, those of the folder's
   // velkaro.toml (ui/further_checks.h). `done` is called on the run's
   // thread when it has ended.
+  // The built-in checks' lines take their memory from `line_blocks` where
+  // given, which must outlive the results.
   CheckWorker(std::vector<CheckKind> checks, std::string root,
               CheckTables& tables, EnvMaker make_env,
-              std::function<void()> done, bool further_checks = false);
+              std::function<void()> done, bool further_checks = false,
+              LineBlocks* line_blocks = nullptr);
   // Cancels the run and waits for its thread.
   ~CheckWorker();
   CheckWorker(const CheckWorker&) = delete;
@@ -110,6 +113,7 @@ class CheckWorker {
   std::atomic<uint64_t> bytes_read_{0};
   std::atomic<uint64_t> bytes_total_{0};
   std::function<void()> on_done_;
+  LineBlocks* const line_blocks_;
   std::vector<CheckRunResult> results_;
   std::unique_ptr<FurtherRunResult> further_;
   std::thread thread_;

@@ -9,9 +9,7 @@
 namespace velkaro {
 namespace {
 
-// Large enough that a list of many lines takes few blocks, small enough
-// that a list of a few lines does not hold much.
-constexpr size_t kBlockSize = 256 * 1024;
+constexpr size_t kBlockSize = LineBlocks::kBlockSize;
 constexpr uint16_t kNoFile = std::numeric_limits<uint16_t>::max();
 
 uint32_t Length(std::string_view bytes) {
@@ -35,8 +33,77 @@ Finding HeldFinding::View() const {
   return f;
 }
 
+std::unique_ptr<char[]> LineBlocks::Take() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!kept_.empty()) {
+      std::unique_ptr<char[]> block = std::move(kept_.back());
+      kept_.pop_back();
+      return block;
+    }
+  }
+  return std::make_unique_for_overwrite<char[]>(kBlockSize);
+}
+
+void LineBlocks::Give(std::unique_ptr<char[]> block) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (kept_.size() < most_kept_) kept_.push_back(std::move(block));
+}
+
+size_t LineBlocks::Kept() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return kept_.size();
+}
+
+HeldLines::HeldLines(HeldLines&& other) noexcept
+    : from_(other.from_),
+      size_(std::exchange(other.size_, 0)),
+      entry_blocks_(std::move(other.entry_blocks_)),
+      blocks_(std::move(other.blocks_)),
+      long_blocks_(std::move(other.long_blocks_)),
+      next_(std::exchange(other.next_, nullptr)),
+      left_(std::exchange(other.left_, 0)),
+      files_(std::move(other.files_)) {
+  other.entry_blocks_.clear();
+  other.blocks_.clear();
+  other.long_blocks_.clear();
+  other.files_.clear();
+}
+
+HeldLines& HeldLines::operator=(HeldLines&& other) noexcept {
+  if (this == &other) return *this;
+  clear();
+  from_ = other.from_;
+  size_ = std::exchange(other.size_, 0);
+  entry_blocks_ = std::move(other.entry_blocks_);
+  blocks_ = std::move(other.blocks_);
+  long_blocks_ = std::move(other.long_blocks_);
+  next_ = std::exchange(other.next_, nullptr);
+  left_ = std::exchange(other.left_, 0);
+  files_ = std::move(other.files_);
+  other.entry_blocks_.clear();
+  other.blocks_.clear();
+  other.long_blocks_.clear();
+  other.files_.clear();
+  return *this;
+}
+
+std::unique_ptr<char[]> HeldLines::NewBlock() {
+  return from_ != nullptr ? from_->Take() : std::make_unique_for_overwrite<char[]>(kBlockSize);
+}
+
+void HeldLines::FreeBlock(std::unique_ptr<char[]> block) {
+  if (from_ != nullptr) from_->Give(std::move(block));
+}
+
+void HeldLines::Push(const Entry& e) {
+  if (size_ == entry_blocks_.size() * kEntriesPerBlock) entry_blocks_.push_back(NewBlock());
+  new (&EntryAt(size_)) Entry(e);
+  ++size_;
+}
+
 HeldFinding HeldLines::operator[](size_t row) const {
-  const Entry& e = entries_[row];
+  const Entry& e = EntryAt(row);
   HeldFinding f;
   f.list = e.list;
   const char* at = e.bytes;
@@ -57,16 +124,20 @@ HeldFinding HeldLines::operator[](size_t row) const {
 }
 
 HeldFinding HeldLines::at(size_t row) const {
-  if (row >= entries_.size()) throw std::out_of_range("no such line");
+  if (row >= size_) throw std::out_of_range("no such line");
   return (*this)[row];
 }
 
 char* HeldLines::Room(size_t size) {
+  if (size > kBlockSize / 4) {
+    // A long line gets a block of its own, leaving the last block's room.
+    long_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    return long_blocks_.back().get();
+  }
   if (size > left_) {
-    const size_t block = std::max(size, kBlockSize);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+    blocks_.push_back(NewBlock());
     next_ = blocks_.back().get();
-    left_ = block;
+    left_ = kBlockSize;
   }
   char* room = next_;
   next_ += size;
@@ -106,7 +177,7 @@ void HeldLines::Add(const Finding& f, bool mismatch) {
     if (!part.empty()) std::memcpy(at, part.data(), part.size());
     at += part.size();
   }
-  entries_.push_back(e);
+  Push(e);
 }
 
 void HeldLines::AddNotice(int list, std::string_view text) {
@@ -117,13 +188,14 @@ void HeldLines::AddNotice(int list, std::string_view text) {
   e.notice = true;
   e.bytes = Room(text.size());
   if (!text.empty()) std::memcpy(const_cast<char*>(e.bytes), text.data(), text.size());
-  entries_.push_back(e);
+  Push(e);
 }
 
 void HeldLines::Append(HeldLines&& other) {
-  if (entries_.empty() && blocks_.empty()) {
+  if (size_ == 0 && blocks_.empty() && long_blocks_.empty()) {
+    LineBlocks* const from = from_;
     *this = std::move(other);
-    other.clear();
+    if (from_ == nullptr) from_ = from;
     return;
   }
   std::vector<uint16_t> file_at(other.files_.size());
@@ -139,34 +211,48 @@ void HeldLines::Append(HeldLines&& other) {
       file_at[i] = static_cast<uint16_t>(files_.size() - 1);
     }
   }
-  entries_.reserve(entries_.size() + other.entries_.size());
-  for (Entry e : other.entries_) {
+  for (size_t row = 0; row < other.size_; ++row) {
+    Entry e = other.EntryAt(row);
     if (e.file != kNoFile) e.file = file_at[e.file];
     if (e.client_file != kNoFile) e.client_file = file_at[e.client_file];
-    entries_.push_back(e);
+    Push(e);
   }
-  blocks_.insert(blocks_.end(), std::make_move_iterator(other.blocks_.begin()),
-                 std::make_move_iterator(other.blocks_.end()));
+  // The bytes stay where they are, in blocks this list now frees.
+  for (auto [from, to] : {std::pair(&other.blocks_, &blocks_),
+                          std::pair(&other.long_blocks_, &long_blocks_)}) {
+    to->insert(to->end(), std::make_move_iterator(from->begin()),
+               std::make_move_iterator(from->end()));
+    from->clear();
+  }
   other.clear();
 }
 
 void HeldLines::Truncate(size_t count) {
-  if (count < entries_.size()) entries_.resize(count);
+  if (count < size_) size_ = count;
 }
 
 void HeldLines::EraseNotices() {
-  std::erase_if(entries_, [](const Entry& e) { return e.notice; });
+  size_t kept = 0;
+  for (size_t row = 0; row < size_; ++row) {
+    if (!EntryAt(row).notice) EntryAt(kept++) = EntryAt(row);
+  }
+  size_ = kept;
 }
 
 size_t HeldLines::NoticeCount() const {
-  return size_t(std::count_if(entries_.begin(), entries_.end(),
-                              [](const Entry& e) { return e.notice; }));
+  size_t count = 0;
+  for (size_t row = 0; row < size_; ++row) count += EntryAt(row).notice ? 1 : 0;
+  return count;
 }
 
 void HeldLines::clear() {
-  entries_.clear();
+  for (std::unique_ptr<char[]>& block : entry_blocks_) FreeBlock(std::move(block));
+  for (std::unique_ptr<char[]>& block : blocks_) FreeBlock(std::move(block));
+  entry_blocks_.clear();
   blocks_.clear();
+  long_blocks_.clear();
   files_.clear();
+  size_ = 0;
   next_ = nullptr;
   left_ = 0;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -34,22 +35,52 @@ struct HeldFinding {
   Finding View() const;
 };
 
+// Blocks of memory for lists of lines, kept when a list lets them go and
+// handed to the next list that needs one, so that each Check all fills
+// memory the last one had: where the system gives freed memory back at
+// once (Windows), every fresh page costs a page fault. Any thread may take
+// and give; it keeps at most `most_kept` blocks.
+class LineBlocks {
+ public:
+  static constexpr size_t kBlockSize = 256 * 1024;
+
+  explicit LineBlocks(size_t most_kept = 512) : most_kept_(most_kept) {}
+  LineBlocks(const LineBlocks&) = delete;
+  LineBlocks& operator=(const LineBlocks&) = delete;
+
+  // A block of kBlockSize bytes, aligned as new aligns.
+  std::unique_ptr<char[]> Take();
+  void Give(std::unique_ptr<char[]> block);
+  size_t Kept();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<char[]>> kept_;
+  const size_t most_kept_;
+};
+
 class HeldLines {
  public:
-  HeldLines() = default;
-  HeldLines(HeldLines&&) noexcept = default;
-  HeldLines& operator=(HeldLines&&) noexcept = default;
+  // Memory comes from `blocks` where given (which must outlive the list
+  // and every list its lines move to), else from new.
+  explicit HeldLines(LineBlocks* blocks = nullptr) : from_(blocks) {}
+  ~HeldLines() { clear(); }
+  HeldLines(HeldLines&& other) noexcept;
+  HeldLines& operator=(HeldLines&& other) noexcept;
   HeldLines(const HeldLines&) = delete;
   HeldLines& operator=(const HeldLines&) = delete;
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  // Where this list, while empty, takes its memory from.
+  void TakeBlocksFrom(LineBlocks* blocks) { from_ = blocks; }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   HeldFinding operator[](size_t row) const;
   // As operator[], or std::out_of_range past the end.
   HeldFinding at(size_t row) const;
   // The line's text alone, which drawing needs most often.
   std::string_view Text(size_t row) const {
-    const Entry& e = entries_[row];
+    const Entry& e = EntryAt(row);
     return {e.bytes, e.text};
   }
 
@@ -77,13 +108,29 @@ class HeldLines {
     int8_t list;
     bool mismatch, notice;
   };
+  static constexpr size_t kEntriesPerBlock = LineBlocks::kBlockSize / sizeof(Entry);
 
+  const Entry& EntryAt(size_t row) const {
+    return reinterpret_cast<const Entry*>(entry_blocks_[row / kEntriesPerBlock].get())
+        [row % kEntriesPerBlock];
+  }
+  Entry& EntryAt(size_t row) {
+    return reinterpret_cast<Entry*>(entry_blocks_[row / kEntriesPerBlock].get())
+        [row % kEntriesPerBlock];
+  }
+  void Push(const Entry& e);
+  std::unique_ptr<char[]> NewBlock();
+  void FreeBlock(std::unique_ptr<char[]> block);
   // Room for `size` bytes that stay where they are.
   char* Room(size_t size);
   uint16_t FileIndex(std::string_view file);
 
-  std::vector<Entry> entries_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  LineBlocks* from_;
+  size_t size_ = 0;
+  std::vector<std::unique_ptr<char[]>> entry_blocks_;
+  // The bytes: blocks of kBlockSize, and blocks of their own for lines
+  // longer than that (in long_blocks_).
+  std::vector<std::unique_ptr<char[]>> blocks_, long_blocks_;
   char* next_ = nullptr;  // the free part of the last block
   size_t left_ = 0;
   // The files lines name, in blocks_ too; a list names only a few.

@@ -211,7 +211,7 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
   run_ = std::move(run);
   run_->worker = std::make_unique<CheckWorker>(
       std::move(kinds), folder_, *tables_, options_.make_env,
-      [this] { view_.WakeFromWorker(); }, check_all);
+      [this] { view_.WakeFromWorker(); }, check_all, &line_blocks_);
   view_.StartTimer(WindowTimer::kProgress, kProgressDelayMilliseconds);
 }
 

@@ -155,6 +155,9 @@ class WindowController {
   ControllerOptions options_;
   std::string folder_;
   std::unique_ptr<Env> folder_env_;  // for paths on disk; no run reads it
+  // The memory of the lists' lines, kept from one run to the next; before
+  // the run and the lists, which give it back as they go.
+  LineBlocks line_blocks_;
   int max_records_ = kDefaultMaxRecords;
   std::unique_ptr<CheckTables> tables_;  // lent to the run that reads
   std::unique_ptr<Run> run_;
