@@ -221,9 +221,10 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, scale_.Canvas().cx,
                   scale_.Canvas().cy, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // A line longer than the window ends in "…"; its tool tip has it whole.
   status_ = CreateWindowExW(0, L"STATIC", L"",
                             WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
-                                SS_CENTERIMAGE,
+                                SS_CENTERIMAGE | SS_ENDELLIPSIS,
                             scale_(kStatusLeft), scale_(kCanvasHeight), 0,
                             scale_(kStatusHeight),
                             hwnd_, nullptr, instance_, nullptr);
