@@ -218,29 +218,37 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
     ASSERT_NE(main, nullptr);
     const std::vector<HWND> buttons = program.Controls(L"Button");
     ASSERT_EQ(buttons.size(), 2u);
-    // Posted: the click returns only when its box is closed.
-    PostMessageW(buttons[0], BM_CLICK, 0, 0);
-    HWND box = program.Window(L"#32770");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
-    const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
-    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
-    EXPECT_NE(text.find(L"\nFolder: " + path), std::wstring::npos) << text;
-    EXPECT_EQ(text.find(L'"'), std::wstring::npos) << text;
-    EXPECT_FALSE(IsWindowEnabled(main));
-    EXPECT_EQ(GetWindow(box, GW_OWNER), main);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 100 && !IsWindowEnabled(main); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The check of the start fails first, then a click on Button1 (posted:
+    // the click returns only when its box is closed); each says why in a
+    // box of its own, one after the other.
+    for (int box_of = 0; box_of < 2; ++box_of) {
+      SCOPED_TRACE(box_of == 0 ? "the check of the start" : "Button1");
+      if (box_of == 1) PostMessageW(buttons[0], BM_CLICK, 0, 0);
+      HWND box = program.Window(L"#32770");
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
+      const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+      EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
+      EXPECT_NE(text.find(L"\nFolder: " + path), std::wstring::npos) << text;
+      EXPECT_EQ(text.find(L'"'), std::wstring::npos) << text;
+      EXPECT_FALSE(IsWindowEnabled(main));
+      EXPECT_EQ(GetWindow(box, GW_OWNER), main);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      for (int i = 0; i < 100 && (IsWindow(box) || !IsWindowEnabled(main)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      EXPECT_TRUE(IsWindowEnabled(main));
+      if (box_of == 0) {
+        // The failed Check all of the start leaves one line that says so
+        // (from outside, an owner-data list tells only its lines' lengths;
+        // the controller's tests read the line itself).
+        const std::vector<LRESULT> lengths =
+            LineLengthsAcross(program.Controls(L"ListBox")[0]);
+        ASSERT_EQ(lengths.size(), 1u);
+        EXPECT_GT(lengths[0],
+                  LRESULT(std::wstring(L"The check failed: Invalid filename.").size()));
+      }
     }
-    EXPECT_TRUE(IsWindowEnabled(main));
-    // The failed Check all of the start leaves one line that says so (from
-    // outside, an owner-data list tells only its lines' lengths; the
-    // controller's tests read the line itself).
-    const std::vector<LRESULT> lengths =
-        LineLengthsAcross(program.Controls(L"ListBox")[0]);
-    ASSERT_EQ(lengths.size(), 1u);
-    EXPECT_GT(lengths[0], LRESULT(std::wstring(L"The check failed: Invalid filename.").size()));
   }
 }
 
