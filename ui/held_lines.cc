@@ -21,18 +21,6 @@ uint32_t Length(std::string_view bytes) {
 
 }  // namespace
 
-Finding HeldFinding::View() const {
-  Finding f;
-  f.list = list;
-  f.text = text;
-  f.id = id;
-  f.source = {file, line};
-  f.sysname = sysname;
-  f.client_sysname = client_sysname;
-  f.client = {client_file, client_line};
-  return f;
-}
-
 std::unique_ptr<char[]> LineBlocks::Take() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -31,8 +31,6 @@ struct HeldFinding {
   // No finding: the one line of a list whose check failed, saying so, so
   // that the list does not look like a check that found nothing.
   bool notice = false;
-
-  Finding View() const;
 };
 
 // Blocks of memory for lists of lines, kept when a list lets them go and
