@@ -43,37 +43,24 @@ size_t LineBlocks::Kept() {
   return kept_.size();
 }
 
-HeldLines::HeldLines(HeldLines&& other) noexcept
-    : from_(other.from_),
-      size_(std::exchange(other.size_, 0)),
-      entry_blocks_(std::move(other.entry_blocks_)),
-      blocks_(std::move(other.blocks_)),
-      long_blocks_(std::move(other.long_blocks_)),
-      next_(std::exchange(other.next_, nullptr)),
-      left_(std::exchange(other.left_, 0)),
-      files_(std::move(other.files_)) {
-  other.entry_blocks_.clear();
-  other.blocks_.clear();
-  other.long_blocks_.clear();
-  other.files_.clear();
-}
+HeldLines::HeldLines(HeldLines&& other) noexcept : from_(other.from_) { TakeFrom(other); }
 
 HeldLines& HeldLines::operator=(HeldLines&& other) noexcept {
   if (this == &other) return *this;
   clear();
   from_ = other.from_;
+  TakeFrom(other);
+  return *this;
+}
+
+void HeldLines::TakeFrom(HeldLines& other) noexcept {
   size_ = std::exchange(other.size_, 0);
-  entry_blocks_ = std::move(other.entry_blocks_);
-  blocks_ = std::move(other.blocks_);
-  long_blocks_ = std::move(other.long_blocks_);
+  entry_blocks_ = std::exchange(other.entry_blocks_, {});
+  blocks_ = std::exchange(other.blocks_, {});
+  long_blocks_ = std::exchange(other.long_blocks_, {});
   next_ = std::exchange(other.next_, nullptr);
   left_ = std::exchange(other.left_, 0);
-  files_ = std::move(other.files_);
-  other.entry_blocks_.clear();
-  other.blocks_.clear();
-  other.long_blocks_.clear();
-  other.files_.clear();
-  return *this;
+  files_ = std::exchange(other.files_, {});
 }
 
 std::unique_ptr<char[]> HeldLines::NewBlock() {

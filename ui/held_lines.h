@@ -116,6 +116,8 @@ class HeldLines {
     return reinterpret_cast<Entry*>(entry_blocks_[row / kEntriesPerBlock].get())
         [row % kEntriesPerBlock];
   }
+  // Takes every line and block of `other`, this list being empty.
+  void TakeFrom(HeldLines& other) noexcept;
   void Push(const Entry& e);
   std::unique_ptr<char[]> NewBlock();
   void FreeBlock(std::unique_ptr<char[]> block);

@@ -82,7 +82,6 @@ void OwnerDataList::Replace(size_t count) {
   }
   int widest = 0;
   for (size_t row = 0; row < count_; ++row) widest = std::max(widest, RowWidth(row));
-  widest_ = 0;
   RECT client;
   GetClientRect(box_, &client);
   // The extent drops to nothing where the lines fit, as in an emptied box.
