@@ -292,7 +292,7 @@ TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
     if (c.needs_links && !links) continue;
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
+    toml.replace(toml.find(from), from.size(), '"' + std::string(c.path) + '"');
     CheckFile file = Parse(toml, *env);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u);

@@ -157,14 +157,14 @@ void CheckWorker::Run(const std::vector<CheckKind>& checks,
         result.error_box =
             env != nullptr
                 ? ErrorBoxFor(*env, e, root)
-                : ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
-                           "Data folder: " + root, {}, {}};
+                : ErrorBox{.text = Cp1251ToUtf8(WithFullStop(e.what())),
+                           .where = "Data folder: " + root};
         // The folder's name as the system gave it may be no UTF-8.
         for (std::string* text : {&result.error_box->where, &result.error_box->missing}) {
           *text = ShownName(*text);
         }
       } catch (...) {
-        result.error_box = ErrorBox{"The check stopped.", {}, {}, {}};
+        result.error_box = ErrorBox{.text = "The check stopped."};
       }
     } else if (warnings_error) {
       try {

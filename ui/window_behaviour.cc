@@ -189,7 +189,7 @@ std::u16string ListBoxLine(std::string_view part, size_t whole_length) {
   if (whole_length <= kListLineMost) return text;
   // Digits in groups of three, as a person counts them.
   std::string digits = std::to_string(whole_length);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
   text += u"\u2026 (";
   text.append(digits.begin(), digits.end());
   text += u" characters)";

@@ -259,13 +259,14 @@ std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
 // The error box of an error that stopped a check: its first line, then
 // `where`, then `missing` when known. The Win32 window shows the system's
 // words for the error's code as the second line.
+// The parts after the text may be left out: ErrorBox{.text = "..."}.
 struct ErrorBox {
   std::string text;   // the error's own text, with its full stop
-  std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
-  std::string system_message;  // Windows only; else empty
-  std::string missing;  // "There is no folder client in /data."; else empty
-  std::string file;     // "client\armorgrp.txt", UTF-8; empty when none
-  std::string folder;   // the data folder
+  std::string where = {};  // "client\armorgrp.txt in /data" or "Data folder: /data"
+  std::string system_message = {};  // Windows only; else empty
+  std::string missing = {};  // "There is no folder client in /data."; else empty
+  std::string file = {};     // "client\armorgrp.txt", UTF-8; empty when none
+  std::string folder = {};   // the data folder
 };
 
 // From DescribeCheckError (checks/error_report.h), which looks at the disk

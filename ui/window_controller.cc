@@ -197,8 +197,7 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
   }
   if (folder_.empty()) {
     // Said once, as the error box of every check would say it.
-    view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
-                             {}, {}});
+    view_.ShowError(ErrorBox{.text = Cp1251ToUtf8(WithFullStop(kNoDataFolder))});
     return;
   }
   if (tables_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records_);
