@@ -273,7 +273,7 @@ TEST(SummaryTest, OneLineAtTheEndOfTextAndOnStandardErrorForGnu) {
   const std::string sample_summary =
       "Items: 1 missing in client, 1 missing in script, 3 names differ; "
       "NPCs: 1 missing in client, 1 missing in script, 2 names differ; "
-      "skills: no findings";
+      "skills: 1 missing in client";
   ProgramResult text = Check({"all", kSample});
   EXPECT_TRUE(text.out.ends_with("\n\n" + sample_summary + "\n")) << text.out;
   EXPECT_EQ(text.err, "");

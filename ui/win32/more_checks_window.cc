@@ -179,7 +179,9 @@ void MoreChecksWindow::Layout() {
   const int width = std::max(int(client.right) - 2 * kMargin, 100);
   const int most = std::max(0, content_height_ - int(client.bottom));
   scroll_ = std::clamp(scroll_, 0, most);
-  SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   info.nMin = 0;
   info.nMax = content_height_ - 1;
   info.nPage = UINT(std::max<LONG>(client.bottom, 0));
@@ -193,7 +195,9 @@ void MoreChecksWindow::Layout() {
 void MoreChecksWindow::Scroll(int code) {
   RECT client;
   GetClientRect(hwnd_, &client);
-  SCROLLINFO info = {sizeof info, SIF_TRACKPOS};
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
   GetScrollInfo(hwnd_, SB_VERT, &info);
   switch (code) {
     case SB_LINEUP: scroll_ -= kScrollLine; break;
