@@ -187,10 +187,11 @@ TEST(JunitTest, ASuitePerCheckACasePerListAFailurePerFinding) {
   ProgramResult r = Check({"--format", "junit", "all", kSample});
   EXPECT_EQ(r.status, 1);
   const auto doc = ParseJunit(r.out);
-  // The two built-in checks, then the sample's further check, which agrees.
+  // The two built-in checks, then the sample's further check, with one
+  // finding.
   ASSERT_EQ(doc["suites"].size(), 3u) << doc;
   EXPECT_EQ(doc["suites"][2]["name"], "skills");
-  EXPECT_EQ(doc["suites"][2]["failures"], 0);
+  EXPECT_EQ(doc["suites"][2]["failures"], 1);
   ProgramResult tsv = Check({"--format", "tsv", "all", kSample});
   std::map<std::string, int> per_list;  // "1." -> findings
   std::istringstream lines(tsv.out);
@@ -218,7 +219,7 @@ TEST(JunitTest, ASuitePerCheckACasePerListAFailurePerFinding) {
       }
     }
   }
-  EXPECT_EQ(doc["failures"], 6);  // every built-in list of the sample has a line
+  EXPECT_EQ(doc["failures"], 7);  // every list of the sample has a line
   EXPECT_EQ(doc["tests"], 9);
 }
 
