@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace velkaro {
+
+const CatalogTable& TestCatalogTable();  // tests/catalog/test.po
+
 namespace {
 
 // Russian plural forms as a grammar gives them: 0 for 1, 21, 101 (but
@@ -30,7 +33,8 @@ TEST(CatalogTest, RussianPluralRuleAsCompiledFromRuPo) {
 }
 
 TEST(CatalogTest, FindingsCountedInEachLanguage) {
-  const Catalog english(Language::kEnglish), russian(Language::kRussian);
+  const Catalog english(Language::kEnglish);
+  const Catalog russian(Language::kRussian, TestCatalogTable());
   struct Case {
     uint64_t count;
     const char* english;
@@ -53,22 +57,38 @@ TEST(CatalogTest, FindingsCountedInEachLanguage) {
     EXPECT_EQ(english.TrN("%1 finding", "%1 findings", c.count), c.english);
     EXPECT_EQ(russian.TrN("%1 finding", "%1 findings", c.count), c.russian);
   }
+  // Further placeholders follow the count.
+  EXPECT_EQ(russian.TrN("%1 of %2 checks", "%1 of %2 checks", 3, {"7"}),
+            "3 проверки из 7");
+  EXPECT_EQ(english.TrN("%1 of %2 checks", "%1 of %2 checks", 1, {"7"}),
+            "1 of 7 checks");
 }
 
 TEST(CatalogTest, LooksUpByTheEnglishAndKeepsWhatItLacks) {
-  const Catalog english(Language::kEnglish), russian(Language::kRussian);
+  const Catalog english(Language::kEnglish);
+  const Catalog russian(Language::kRussian, TestCatalogTable());
   EXPECT_EQ(english.Tr("no findings"), "no findings");
   EXPECT_EQ(russian.Tr("no findings"), "находок нет");
-  // Not in the catalog: the English, and so the plural forms by English
-  // rules, rather than nothing.
-  EXPECT_FALSE(russian.Has("No such text in the catalog"));
-  EXPECT_EQ(russian.Tr("No such text in the catalog"), "No such text in the catalog");
-  EXPECT_EQ(russian.TrN("%1 apple", "%1 apples", 1), "1 apple");
-  EXPECT_EQ(russian.TrN("%1 apple", "%1 apples", 3), "3 apples");
-  // A prefix of an id is not the id.
-  EXPECT_EQ(russian.Tr("no find"), "no find");
+  EXPECT_EQ(russian.Tr("There is no folder %1.", {"/data"}), "Папки /data нет.");
+  EXPECT_EQ(russian.Tr("Quote \" backslash \\ question ?? tab\t"),
+            "Кавычка \" обратная черта \\ вопрос ?? табуляция\t");
+  // A context is kept before the id, as gettext keys it.
+  EXPECT_EQ(russian.Tr("menu\x04Open"), "Открыть");
+  EXPECT_EQ(russian.Tr("Open"), "Open");
+  // Left out of the table, so shown in English: fuzzy, untranslated, an
+  // entry with a form missing, obsolete, not there at all, a prefix of an
+  // id. The plural forms are then English ones.
+  for (const char* id : {"Fuzzy", "Untranslated", "%1 half", "Obsolete",
+                         "No such text", "no find"}) {
+    EXPECT_FALSE(russian.Has(id)) << id;
+    EXPECT_EQ(russian.Tr(id), id);
+  }
+  EXPECT_EQ(russian.TrN("%1 half", "%1 halves", 1), "1 half");
+  EXPECT_EQ(russian.TrN("%1 half", "%1 halves", 3), "3 halves");
   EXPECT_TRUE(english.Has("anything at all"));
   EXPECT_TRUE(russian.Has("no findings"));
+  // The program's own Russian catalog is there.
+  EXPECT_EQ(Catalog(Language::kRussian).Tr("&Language"), "&Язык");
 }
 
 TEST(CatalogTest, FillReplacesNumberedPlaceholders) {

@@ -47,6 +47,9 @@ constexpr std::string_view TrMark(std::string_view msgid) { return msgid; }
 class Catalog {
  public:
   explicit Catalog(Language language = Language::kEnglish);
+  // The texts of `table` in place of the language's own (a test's).
+  Catalog(Language language, const CatalogTable& table)
+      : language_(language), table_(&table) {}
 
   Language language() const { return language_; }
 

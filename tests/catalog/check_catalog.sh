@@ -25,11 +25,9 @@ case $statistics in
     ;;
 esac
 
-(cd "$source_folder" && find ui -name '*.cc' -o -name '*.h' | LC_ALL=C sort) >"$work/files"
-(cd "$source_folder" && xgettext --from-code=UTF-8 --language=C++ --qt \
-  --keyword= --keyword=Tr --keyword=TrN:1,2 --keyword=TrMark \
-  --files-from="$work/files" --output="$work/velkaro.pot")
-if [ ! -s "$work/velkaro.pot" ]; then
+. "$source_folder/tools/lib/catalog.sh"
+velkaro_catalog_template "$source_folder" "$work/velkaro.pot"
+if ! grep -q '^msgid "[^"]' "$work/velkaro.pot"; then
   echo "no text of the windows is marked for the catalog" >&2
   exit 1
 fi
