@@ -71,6 +71,73 @@ constexpr const ControlSpec& ControlNamed(std::string_view name) {
   return kControls[0];  // not reached for the names above
 }
 
+// ---- A window larger than its start ------------------------------------
+
+// A control's edges within the client area, in whatever pixels the caller
+// lays out in (96 dpi or scaled).
+struct ControlEdges {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  friend constexpr bool operator==(const ControlEdges&, const ControlEdges&) = default;
+};
+
+// The four rows of lists (ListBox1 and 2, ListBox3, ListBox4 and 5,
+// ListBox6), by their tops at 96 dpi, and the edge between the two columns.
+inline constexpr std::array<int, 4> kListRowTops = {64, 184, 336, 456};
+inline constexpr int kRightColumnLeft = 456;
+
+// What row `extra` pixels give: `row` of `rows` shares, the last takes
+// what rounding leaves.
+constexpr int ShareOf(int extra, int row, int rows) {
+  return extra * (row + 1) / rows - extra * row / rows;
+}
+// How far the rows above `row` have grown.
+constexpr int GrowthAbove(int extra, int row, int rows) { return extra * row / rows; }
+
+// The edges of `spec` in a client area `extra_width` x `extra_height`
+// pixels larger than the canvas, from its edges `start` at the canvas's
+// size (the same pixels). The four rows of lists share the extra height
+// and the two columns the extra width; the lists across the window take
+// all of it; captions and buttons move with the lists below them and keep
+// their size, the buttons centred over the lists. No extra gives `start`;
+// less than none counts as none (the window scrolls).
+constexpr ControlEdges GrownEdges(const ControlSpec& spec, ControlEdges start,
+                                  int extra_width, int extra_height) {
+  const int w = extra_width > 0 ? extra_width : 0;
+  const int h = extra_height > 0 ? extra_height : 0;
+  const int rows = int(kListRowTops.size());
+  const int half = w / 2;
+  ControlEdges grown = start;
+  if (spec.kind == ControlKind::kListBox) {
+    int row = 0;
+    while (row + 1 < rows && kListRowTops[size_t(row + 1)] <= spec.top) ++row;
+    grown.top += GrowthAbove(h, row, rows);
+    grown.bottom += GrowthAbove(h, row, rows) + ShareOf(h, row, rows);
+    const bool across = spec.left + spec.width > kRightColumnLeft + 8 &&
+                        spec.left < kRightColumnLeft;
+    if (across) {
+      grown.right += w;
+    } else if (spec.left >= kRightColumnLeft) {
+      grown.left += half;
+      grown.right += w;
+    } else {
+      grown.right += half;
+    }
+    return grown;
+  }
+  // Captions and buttons sit above the first row whose top is below theirs.
+  int row = 0;
+  while (row < rows && kListRowTops[size_t(row)] <= spec.top) ++row;
+  const int down = GrowthAbove(h, row, rows);
+  const int across = spec.kind == ControlKind::kButton || spec.left >= kRightColumnLeft
+                         ? half
+                         : 0;
+  grown.left += across;
+  grown.right += across;
+  grown.top += down;
+  grown.bottom += down;
+  return grown;
+}
+
 }  // namespace velkaro
 
 #endif  // VELKARO_UI_WINDOW_LAYOUT_H_
