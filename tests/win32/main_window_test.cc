@@ -36,6 +36,9 @@
 #include "ui/window_layout.h"
 
 namespace velkaro {
+
+void ExpectStatusShownWhole(const TForm1& form);  // dpi_test.cc
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,7 +258,7 @@ class Win32WindowTest : public ::testing::Test {
     testing::WriteSixListsFolder(data_);
     form_->SetFolder(Wide(data_.path()));
     SetWindowPos(form_->hwnd(), nullptr, kWindowLeft, kWindowTop, kFrameWidth,
-                 kFrameHeight, SWP_NOZORDER);
+                 kStartFrameHeight, SWP_NOZORDER);
     for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
     SetFocus(form_->Button1);
     Pump();
@@ -364,7 +367,7 @@ TEST_F(Win32WindowTest, WindowHasItsCaptionPlaceFrameAndBackground) {
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.top, kWindowTop);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
 
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   for (LONG part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX,
@@ -813,7 +816,7 @@ TEST_F(Win32WindowTest, SmallClientAreaScrollsAllControlsTogether) {
   resize(kFrameWidth + GetSystemMetrics(SM_CXVSCROLL), 400);
   EXPECT_EQ(bars(), WS_VSCROLL);
 
-  resize(kFrameWidth, kFrameHeight);
+  resize(kFrameWidth, kStartFrameHeight);
   EXPECT_EQ(bars(), 0);
   expect_places(0, 0);
 }
@@ -941,11 +944,11 @@ TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
 
 // ---- The window's behaviour around the controls ---------------------------
 
-// The counts of both checks, with warnings, fit the status line beside a
-// short data folder (C:\Game) in the smallest client area that needs no
-// scroll bar (the window with Windows 10's frames): the line takes the
-// width that Cancel takes while a check runs.
-TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
+// Every count shows whole, in the smallest client area that needs no
+// scroll bar (the window with Windows 10's frames), after Check all, after
+// a Cancel and with a velkaro.toml that has a mistake, beside a folder
+// too long for a line, which gives way in its middle.
+TEST_F(Win32WindowTest, StatusLineShowsEveryCountWhole) {
   HWND window = form_->hwnd();
   RECT frame = {0, 0, WindowScale{}.NeededClient().cx, WindowScale{}.NeededClient().cy};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
@@ -954,28 +957,33 @@ TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
   GetWindowRect(window, &before);
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  TempFolder deep;
+  const std::string long_folder = deep.path() + "\\" + std::string(150, 'd');
+  CreateDirectoryW(Widen(long_folder).c_str(), nullptr);
+  std::filesystem::copy(std::filesystem::path(Widen(VELKARO_SAMPLE_DIR)),
+                        std::filesystem::path(Widen(long_folder)),
+                        std::filesystem::copy_options::recursive);
+  form_->SetFolder(Widen(long_folder));
   form_->CheckAll();
   Pump();
-  const std::wstring text = form_->StatusText();
-  const size_t items = text.find(L"    Items ");
-  ASSERT_NE(items, std::wstring::npos) << Narrow(text);
-  ASSERT_NE(text.find(L" warnings"), std::wstring::npos) << Narrow(text);
-  // The built-in checks' counts fit; the sample's further check follows
-  // them, past the edge of a window at its least size.
-  const size_t further = text.find(L"    skills ");
-  ASSERT_NE(further, std::wstring::npos) << Narrow(text);
-  const std::wstring shown = L"Folder C:\\Game" + text.substr(items, further - items);
-  HWND status = form_->Status();
-  HDC dc = GetDC(status);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
-  SIZE size = {};
-  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(status, dc);
-  RECT client;
-  GetClientRect(status, &client);
-  EXPECT_LE(size.cx, client.right) << Narrow(shown);
+  EXPECT_NE(form_->StatusText().find(L" warnings"), std::wstring::npos);
+  EXPECT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos);
+  ExpectStatusShownWhole(*form_);
+  EXPECT_NE(form_->ShownStatus().find(L"\u2026"), std::wstring::npos) << Narrow(form_->ShownStatus());
+
+  // A mistake in velkaro.toml says so beside the built-in checks' counts.
+  std::filesystem::copy(std::filesystem::path(Widen(VELKARO_SAMPLE_DIR)),
+                        std::filesystem::path(Widen(data_.path())),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(std::filesystem::path(Widen(data_.path() + "\\velkaro.toml")))
+      << "[[check]]\nname = 3\n";
+  form_->SetFolder(Widen(data_.path()));
+  form_->CheckAll();
+  Pump();
+  EXPECT_NE(form_->StatusText().find(L"    velkaro.toml "), std::wstring::npos)
+      << Narrow(form_->StatusText());
+  ExpectStatusShownWhole(*form_);
   SetWindowPos(window, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -1162,9 +1170,8 @@ TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
   EXPECT_EQ(started[0].second,
             L"my-editor -n" + std::to_wstring(first.line) + L" " + path);
   // A double-click does the same.
-  SendMessageW(GetParent(form_->ListBox2), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(form_->ListBox2), LBN_DBLCLK),
-               reinterpret_cast<LPARAM>(form_->ListBox2));
+  SendMessageW(form_->ListBox2, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(form_->ListBox2, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(started.size(), 2u);
   EXPECT_TRUE(opened.empty());
 
@@ -1224,7 +1231,7 @@ TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
   cancel_shown = false;
   SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    status_meanwhile = form_->StatusText();
+    status_meanwhile = form_->ShownStatus();
     cancel_shown = IsWindowVisible(form_->CancelButton());
     SendMessageW(form_->CancelButton(), BM_CLICK, 0, 0);
   });
@@ -1272,7 +1279,8 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
     EXPECT_NE(tip.find(L"\nWarning: "), std::wstring::npos) << Narrow(tip);
   }
   EXPECT_TRUE(found);
-  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 8);  // the six lists and the two buttons
+  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);  // the buttons
+  EXPECT_EQ(SendMessageW(form_->ToolTipOf(form_->ListBox2), TTM_GETTOOLCOUNT, 0, 0), 1);
 
   // The list names each warning's file and line; a line copies and opens.
   form_->ShowWarnings();
@@ -1453,7 +1461,7 @@ TEST_F(Win32WindowTest, MinimizedAndRestoredComesBackAsItWas) {
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.top, kWindowTop);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
   EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
   for (const ControlSpec& spec : kControls) {
     HWND control = form_->Control(spec.name);

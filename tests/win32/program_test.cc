@@ -18,6 +18,7 @@
 #include "checks/windows_text.h"
 #include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
@@ -160,7 +161,7 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.top, kWindowTop);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
 
   // The program's own top-level window, with its task bar button.
   EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
@@ -200,7 +201,7 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   GetWindowRect(main, &frame);
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
   EXPECT_TRUE(IsWindowVisible(boxes[5]));
   EXPECT_EQ(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0), lists[5].lines.size());
 }
