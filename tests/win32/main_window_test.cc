@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/owner_data_list.h"
+#include "ui/win32/result_list.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
@@ -549,6 +551,51 @@ TEST_F(Win32WindowTest, TabAndShiftTabFollowTheTabOrder) {
   EXPECT_EQ(GetFocus(), form_->Button1);
 }
 
+// Tabbed into, a list selects its first line, so that Enter and Ctrl+C
+// work at once; a list with a line selected keeps it.
+TEST_F(Win32WindowTest, TabIntoAListSelectsItsFirstLine) {
+  Click(form_->Button1);
+  ASSERT_FALSE(LinesOf(1).empty());
+  SetFocus(form_->Button1);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox1);
+  EXPECT_EQ(SendMessageW(form_->ListBox1, LB_GETCURSEL, 0, 0), 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), LinesOf(1)[0]);
+  const LRESULT last = LRESULT(LinesOf(3).size()) - 1;
+  ASSERT_GT(last, 0);
+  SendMessageW(form_->ListBox3, LB_SETCURSEL, last, 0);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox3);
+  EXPECT_EQ(SendMessageW(form_->ListBox3, LB_GETCURSEL, 0, 0), last);
+  // An empty list has nothing to select.
+  ASSERT_TRUE(LinesOf(4).empty());
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox4);
+  EXPECT_EQ(SendMessageW(form_->ListBox4, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+// Every item of both menus has an access key of its own in that menu.
+TEST(Win32MenuTest, EveryItemHasAnAccessKeyOfItsOwn) {
+  for (unsigned place : {kListMenu, kBackgroundMenu}) {
+    std::wstring taken;
+    for (const CommandSpec& spec : kCommands) {
+      if ((spec.menus & place) == 0) continue;
+      const std::wstring text = MenuText(spec, taken);
+      const size_t mark = text.find(L'&');
+      ASSERT_NE(mark, std::wstring::npos) << spec.name;
+      std::wstring name = text.substr(0, text.find(L'\t'));
+      name.erase(mark, 1);
+      EXPECT_EQ(Narrow(name), spec.name);
+    }
+    std::wstring sorted = taken;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << Narrow(taken);
+  }
+}
+
 TEST_F(Win32WindowTest, EnterOrSpaceClicksTheFocusedButtonOnly) {
   const std::array<Lines, 6> expected = CheckLines(data_.path());
   // Enter on a list box clicks nothing: neither button is the default.
@@ -662,8 +709,7 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     ASSERT_FALSE(words.empty());
     const std::wstring head = std::wstring(c.text) +
                               (words == c.text ? L"" : L"\n" + words) +
-                              L"\n\nFile: " + Widen(c.file) + L"\nFolder: " +
-                              Wide(folder.path()) + L"\n";
+                              L"\n" + Widen(c.file) + L" in " + Wide(folder.path()) + L"\n";
     EXPECT_EQ(errors_[0].text.substr(0, head.size()), head);
     EXPECT_EQ(errors_[0].text.substr(head.size(), 12), L"There is no ")
         << errors_[0].text;
@@ -742,7 +788,8 @@ TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
                       reinterpret_cast<LONG_PTR>(RefusingBox::original));
 
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.");
+    // A box without a file names the folder.
+    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.\nData folder: " + Wide(data_.path()));
     EXPECT_EQ(errors_[0].caption, kTitle);
     // List 1 was whole before list 2 refused its first line; list 3 never began.
     EXPECT_EQ(LinesOf(1), expected[0]);
@@ -754,6 +801,54 @@ TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
     EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
     EXPECT_EQ(LinesOf(2), expected[1]);
     EXPECT_EQ(LinesOf(3), expected[2]);
+  }
+}
+
+// Larger than at the start, the lists share the room, the captions and
+// buttons move with them and the status line stays at the bottom; back at
+// the start size everything is where the table puts it.
+TEST_F(Win32WindowTest, LargerWindowGivesTheListsTheRoom) {
+  HWND window = form_->hwnd();
+  const SIZE start = StartClient(WindowScale{}, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
+  for (const SIZE extra : {SIZE{500, 300}, SIZE{0, 200}, SIZE{301, 0}}) {
+    SetWindowPos(window, nullptr, 0, 0, kFrameWidth + extra.cx, kStartFrameHeight + extra.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_EQ(client.right - start.cx, extra.cx);
+    ASSERT_EQ(client.bottom - start.cy, extra.cy);
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    for (const ControlSpec& spec : kControls) {
+      const ControlEdges want =
+          GrownEdges(spec, {spec.left, spec.top, spec.left + spec.width, spec.top + spec.height},
+                     extra.cx, extra.cy);
+      const RECT got = PlaceOf(form_->Control(spec.name));
+      EXPECT_EQ(got.left, want.left) << spec.name;
+      EXPECT_EQ(got.top, want.top) << spec.name;
+      if (spec.kind != ControlKind::kLabel) {
+        EXPECT_EQ(got.right, want.right) << spec.name;
+        EXPECT_EQ(got.bottom, want.bottom) << spec.name;
+      }
+    }
+    EXPECT_GT(PlaceOf(form_->Status()).top, PlaceOf(form_->ListBox6).bottom);
+    EXPECT_LE(PlaceOf(form_->Status()).bottom, client.bottom);
+  }
+  // Maximized and restored: the status line is drawn whole again.
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  form_->CheckAll();
+  Pump();
+  ShowWindow(window, SW_MAXIMIZE);
+  Pump();
+  ExpectStatusShownWhole(*form_);
+  ShowWindow(window, SW_RESTORE);
+  SetWindowPos(window, nullptr, 0, 0, kFrameWidth, kStartFrameHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ExpectStatusShownWhole(*form_);
+  for (const ControlSpec& spec : kControls) {
+    EXPECT_EQ(PlaceOf(form_->Control(spec.name)).left, spec.left) << spec.name;
+    EXPECT_EQ(PlaceOf(form_->Control(spec.name)).top, spec.top) << spec.name;
   }
 }
 
@@ -984,6 +1079,12 @@ TEST_F(Win32WindowTest, StatusLineShowsEveryCountWhole) {
   EXPECT_NE(form_->StatusText().find(L"    velkaro.toml "), std::wstring::npos)
       << Narrow(form_->StatusText());
   ExpectStatusShownWhole(*form_);
+  // Its box says where, as every error box does.
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].text.find(L"\nThe further checks did not run; data folder: " +
+                                 Wide(data_.path())),
+            std::wstring::npos)
+      << Narrow(errors_[0].text);
   SetWindowPos(window, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -1131,6 +1232,30 @@ TEST_F(Win32WindowTest, WatchedFilesCheckAgainWhenRewritten) {
     Sleep(50);
   }
   EXPECT_EQ(AllLines(), expected);
+  EXPECT_TRUE(errors_.empty());
+
+  // A further check's file, in a folder of its own, is watched too.
+  testing::WriteSkillCheck(data_);
+  std::string toml;
+  {
+    std::ifstream in(std::filesystem::path(Widen(data_.path() + "\\velkaro.toml")));
+    toml.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = toml.find("Script/skilldata.txt");
+  ASSERT_NE(at, std::string::npos);
+  data_.Write("velkaro.toml", toml.replace(at, 6, "skills"));
+  data_.Write("skills\\skilldata.txt", "skill_begin\tactive\t12\t[bash]\tskill_end\n");
+  form_->CheckAll();
+  Pump();
+  WindowController& c = form_->Controller();
+  ASSERT_EQ(c.LineCount(7), 1u) << Narrow(form_->StatusText());
+  data_.Write("skills\\skilldata.txt", "skill_begin\tactive\t12\t[bash]\tskill_end\n"
+                                       "skill_begin\tactive\t14\t[kick]\tskill_end\n");
+  for (int i = 0; i < 100 && c.LineCount(7) != 2; ++i) {
+    Pump();
+    Sleep(50);
+  }
+  EXPECT_EQ(c.LineCount(7), 2u) << Narrow(form_->StatusText());
   EXPECT_TRUE(errors_.empty());
   form_->SetWatchFiles(false);
   EXPECT_FALSE(form_->WatchesFiles());
@@ -1588,8 +1713,7 @@ TEST_F(Win32WindowTest, FileHeldOpenForWritingShowsTheSystemsWords) {
   ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
   EXPECT_EQ(errors_[0].text, L"I/O error 32.\n" +
                                  SystemWords(ERROR_SHARING_VIOLATION) +
-                                 L"\n\nFile: client\\armorgrp.txt\nFolder: " +
-                                 Wide(data_.path()));
+                                 L"\nclient\\armorgrp.txt in " + Wide(data_.path()));
 }
 
 TEST_F(Win32WindowTest, FolderEndingInABackslashIsThatFolder) {

@@ -20,6 +20,7 @@
 #include "ui/win32/application_title.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
 
@@ -230,7 +231,7 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
       EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
       const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
       EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
-      EXPECT_NE(text.find(L"\nFolder: " + path), std::wstring::npos) << text;
+      EXPECT_NE(text.find(L"\nclient\\armorgrp.txt in " + path), std::wstring::npos) << text;
       EXPECT_EQ(text.find(L'"'), std::wstring::npos) << text;
       EXPECT_FALSE(IsWindowEnabled(main));
       EXPECT_EQ(GetWindow(box, GW_OWNER), main);
@@ -308,6 +309,28 @@ TEST(Win32ProgramTest, VersionResourcesAndManifest) {
 
 TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
   const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
+  {
+    // --help in a window of its own whose edit box holds the text as the
+    // command line's parser writes it, in a fixed-pitch font.
+    Program program(sample, L"--help");
+    ASSERT_TRUE(program.started());
+    HWND dialog = program.Window(L"VelkaroTextDialog");
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    std::wstring text(8192, L'\0');
+    text.resize(size_t(SendMessageW(edit, WM_GETTEXT, text.size(),
+                                    reinterpret_cast<LPARAM>(text.data()))));
+    std::wstring expected;
+    for (wchar_t c : Widen(ParseWindowCommandLine({"--help"}).output)) {
+      if (c == L'\n') expected += L'\r';
+      expected += c;
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_NE(text.find(L"--version"), std::wstring::npos);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.WaitForEnd());
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
   {
     Program program(sample, L"--version");
     ASSERT_TRUE(program.started());

@@ -82,15 +82,6 @@ bool OpenWithShell(const std::wstring& path) {
   return result > 32;
 }
 
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-  full.resize(got < n ? got : 0);
-  return full.empty() ? path : full;
-}
-
 void PutOnClipboard(HWND owner, const std::wstring& text) {
   if (!OpenClipboard(owner)) return;
   EmptyClipboard();
@@ -196,6 +187,30 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   };
   list_actions_.checked = [this](Command command) {
     return command == Command::kWatchFiles && WatchesFiles();
+  };
+  // The warnings list: its lines are the controller's texts.
+  warnings_actions_.utf8 = true;
+  warnings_actions_.line = [this](int, size_t row) {
+    return row < warning_lines_.size() ? std::string_view(warning_lines_[row]) : "";
+  };
+  warnings_actions_.offers = [](Command command) {
+    return command == Command::kOpenAtLine || command == Command::kCopyLine ||
+           command == Command::kCopyAllLines;
+  };
+  warnings_actions_.can_run = [this](Command command, int, size_t row) {
+    return command == Command::kCopyAllLines || row < warning_lines_.size();
+  };
+  warnings_actions_.run = [this](Command command, int, size_t row) {
+    if (command == Command::kCopyAllLines) controller_->CopyWarnings();
+    if (row >= warning_lines_.size()) return;
+    if (command == Command::kOpenAtLine) controller_->OpenWarning(row);
+    if (command == Command::kCopyLine) PutOnClipboard(warning_lines_[row]);
+  };
+  warnings_actions_.checked = [](Command) { return false; };
+  warnings_actions_.tool_tip = [this](int, size_t row) { return Widen(warning_lines_[row]); };
+  warnings_actions_.escape = [this] {
+    ShowWindow(warnings_window_, SW_HIDE);
+    RestoreFocus(last_focus_);
   };
   list_actions_.tool_tip = [this](int list, size_t row) {
     std::wstring tip = LineText(controller_->LineBytes(list, row));
@@ -359,9 +374,7 @@ void TForm1::PlaceControls() {
   for (HWND control : {canvas_, status_, cancel_}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
-  if (warnings_box_ != nullptr) {
-    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), TRUE);
-  }
+  if (warnings_list_ != nullptr) warnings_list_->SetFont(list_font_, scale_);
 }
 
 void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
@@ -544,22 +557,6 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
-    if (focus != nullptr && focus == warnings_box_) {
-      if (msg->wParam == VK_RETURN) {
-        const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
-        if (selected != LB_ERR) controller_->OpenWarning(size_t(selected));
-        return true;
-      }
-      if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-        CopyLine(focus);
-        return true;
-      }
-      if (msg->wParam == VK_ESCAPE) {
-        ShowWindow(warnings_window_, SW_HIDE);
-        RestoreFocus(last_focus_);
-        return true;
-      }
-    }
     // Shift+F10 opens the context menu, as the Menu key does.
     if (msg->wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && focus != nullptr) {
       SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), -1);
@@ -705,12 +702,7 @@ void TForm1::PlaceCanvas() {
 
 void TForm1::CopyLine(HWND box) {
   const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-  if (selected == LB_ERR) return;
-  if (box == warnings_box_) {
-    PutOnClipboard(Narrow(BoxLine(box, int(selected))));
-  } else {
-    controller_->CopyLine(ListOf(box), size_t(selected));
-  }
+  if (selected != LB_ERR) controller_->CopyLine(ListOf(box), size_t(selected));
 }
 
 void TForm1::ClearList(HWND box) { controller_->ClearList(ListOf(box)); }
@@ -794,12 +786,10 @@ void TForm1::ShowWarnings() {
     warnings_window_ = CreateWindowExW(
         0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
         frame.top + scale_(60), scale_(700), scale_(300), hwnd_, nullptr, instance_, this);
-    warnings_box_ = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-            LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-        0, 0, 0, 0, warnings_window_, nullptr, instance_, nullptr);
-    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), FALSE);
+    warnings_list_ = std::make_unique<ResultListBox>(warnings_window_, instance_, 1, 0,
+                                                     kListMenu, warnings_actions_);
+    warnings_box_ = warnings_list_->box();
+    warnings_list_->SetFont(list_font_, scale_);
     RECT client;
     GetClientRect(warnings_window_, &client);
     MoveWindow(warnings_box_, 0, 0, client.right, client.bottom, FALSE);
@@ -817,42 +807,17 @@ LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
                           reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
   }
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (form != nullptr) {
+  if (form != nullptr && form->warnings_box_ != nullptr) {
     switch (message) {
       case WM_SIZE:
-        if (form->warnings_box_ != nullptr) {
-          MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
-        }
+        MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
         return 0;
       case WM_SETFOCUS:
         SetFocus(form->warnings_box_);
         return 0;
-      case WM_COMMAND:
-        if (HIWORD(wparam) == LBN_DBLCLK) {
-          const LRESULT selected = SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0);
-          if (selected != LB_ERR) form->controller_->OpenWarning(size_t(selected));
-          return 0;
-        }
+      case WM_DRAWITEM:
+        if (ResultListBox::DrawItem(lparam)) return TRUE;
         break;
-      case WM_CONTEXTMENU: {
-        HMENU menu = CreatePopupMenu();
-        const bool selected =
-            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0) != LB_ERR;
-        const UINT state = MF_STRING | (selected ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu, state, 1, L"Open at the line\tEnter");
-        AppendMenuW(menu, state, 2, L"Copy line\tCtrl+C");
-        AppendMenuW(menu, MF_STRING, 3, L"Copy all");
-        POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        const UINT id = static_cast<UINT>(TrackPopupMenu(
-            menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd, nullptr));
-        DestroyMenu(menu);
-        const int index = static_cast<int>(
-            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0));
-        if (id == 1 && index >= 0) form->controller_->OpenWarning(size_t(index));
-        if (id == 2) form->CopyLine(form->warnings_box_);
-        if (id == 3) form->controller_->CopyWarnings();
-        return 0;
-      }
       case WM_CLOSE:
         ShowWindow(hwnd, SW_HIDE);  // kept for the next time
         return 0;
@@ -931,15 +896,9 @@ void TForm1::HideProgress() {
 }
 
 void TForm1::WarningsChanged() {
-  if (warnings_box_ == nullptr) return;
-  SendMessageW(warnings_box_, LB_RESETCONTENT, 0, 0);
-  SendMessageW(warnings_box_, WM_SETREDRAW, FALSE, 0);
-  for (const std::string& line : controller_->WarningLines()) {
-    SendMessageW(warnings_box_, LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(Widen(line).c_str()));
-  }
-  SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(warnings_box_, nullptr, TRUE);
+  if (warnings_list_ == nullptr) return;
+  warning_lines_ = controller_->WarningLines();
+  warnings_list_->lines().Replace(warning_lines_.size());
 }
 
 void TForm1::ShowMoreChecks() {
@@ -955,13 +914,8 @@ void TForm1::MoreChecksChanged() {
 }
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {
-  std::string text = error.text;
-  if (!error.system_message.empty()) text += "\n" + error.system_message;
-  if (!error.file.empty()) {
-    text += "\n\nFile: " + error.file + "\nFolder: " + error.folder;
-  }
-  if (!error.missing.empty()) text += (error.file.empty() ? "\n\n" : "\n") + error.missing;
-  Box(Widen(text), MB_ICONERROR | MB_OK);
+  // The whole box, where it happened among it.
+  Box(Widen(ErrorBoxText(error)), MB_ICONERROR | MB_OK);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
@@ -1046,11 +1000,14 @@ void TForm1::StopTimer(WindowTimer timer) {
   KillTimer(hwnd_, timer == WindowTimer::kSettle ? kSettleTimer : kProgressTimer);
 }
 
-void TForm1::WatchPaths(const std::string& folder, const std::vector<std::string>&) {
+void TForm1::WatchPaths(const std::string& folder, const std::vector<std::string>& paths) {
   watch_.reset();
-  if (folder.empty()) return;
-  watch_ = std::make_unique<FolderWatch>(Widen(folder), hwnd_, kFilesChanged);
-  if (!watch_->watching()) watch_.reset();
+  std::vector<std::wstring> wide;
+  for (const std::string& path : paths) wide.push_back(Widen(path));
+  if (!wide.empty()) {
+    watch_ = std::make_unique<FolderWatch>(Widen(folder), wide, hwnd_, kFilesChanged);
+  }
+  if (watch_ != nullptr && !watch_->watching()) watch_.reset();
 }
 
 void TForm1::WakeFromWorker() {

@@ -263,6 +263,9 @@ class TForm1 : private WindowView {
   std::unique_ptr<FolderWatch> watch_;
   HWND cancel_ = nullptr;
   HWND warnings_window_ = nullptr, warnings_box_ = nullptr;
+  ListActions warnings_actions_;
+  std::unique_ptr<ResultListBox> warnings_list_;
+  std::vector<std::string> warning_lines_;
   HWND tooltip_ = nullptr;
   std::wstring tip_text_;
   std::array<std::wstring, kButtons.size()> button_tips_;

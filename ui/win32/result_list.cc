@@ -77,13 +77,14 @@ std::wstring MenuText(const CommandSpec& spec, std::wstring& taken) {
 
 std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
                                         const std::function<bool(Command)>& enabled,
-                                        const std::function<bool(Command)>& checked) {
+                                        const std::function<bool(Command)>& checked,
+                                        const std::function<bool(Command)>& offers) {
   HMENU menu = CreatePopupMenu();
   std::wstring taken;
   bool first = true;
   for (size_t i = 0; i < kCommands.size(); ++i) {
     const CommandSpec& spec = kCommands[i];
-    if ((spec.menus & place) == 0) continue;
+    if ((spec.menus & place) == 0 || (offers && !offers(spec.command))) continue;
     if (spec.separator_before && !first) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     first = false;
     UINT flags = MF_STRING | (enabled(spec.command) ? MF_ENABLED : MF_GRAYED);
@@ -108,6 +109,7 @@ ResultListBox::ResultListBox(HWND parent, HINSTANCE instance, int id, int list,
       nullptr);
   lines_ = std::make_unique<OwnerDataList>(
       box_, [this](size_t row) { return actions_.line(list_, row); });
+  if (actions_.utf8) lines_->ShowUtf8();
   // Several lines: the whole line, its records, its warnings.
   tool_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
@@ -184,7 +186,7 @@ void ResultListBox::ShowMenu(LPARAM where) {
   const std::optional<Command> chosen = TrackCommandMenu(
       GetAncestor(box_, GA_ROOT), menu_place_, point,
       [&](Command command) { return actions_.can_run(command, list_, row); },
-      actions_.checked);
+      actions_.checked, actions_.offers);
   if (chosen) actions_.run(*chosen, list_, row);
 }
 

@@ -33,6 +33,9 @@ struct ListActions {
   std::function<std::wstring(int list, size_t row)> tool_tip;
   // Escape in the list; nothing when empty.
   std::function<void()> escape;
+  // The commands its menu offers of those for lists; all when empty.
+  std::function<bool(Command)> offers;
+  bool utf8 = false;  // lines of UTF-8 text rather than of the data's bytes
 };
 
 class ResultListBox {
@@ -89,11 +92,13 @@ std::optional<Command> CommandForKey(KeyScope scope, WPARAM key, bool ctrl, bool
 std::wstring MenuText(const CommandSpec& spec, std::wstring& taken);
 
 // Shows the menu of the commands for `place` at `point` (screen
-// coordinates), each greyed out where `enabled` says it cannot run and
-// ticked where `checked` says it is on; the command chosen, or nothing.
+// coordinates), those `offers` names where it is given, each greyed out
+// where `enabled` says it cannot run and ticked where `checked` says it is
+// on; the command chosen, or nothing.
 std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
                                         const std::function<bool(Command)>& enabled,
-                                        const std::function<bool(Command)>& checked);
+                                        const std::function<bool(Command)>& checked,
+                                        const std::function<bool(Command)>& offers = {});
 
 }  // namespace velkaro
 
