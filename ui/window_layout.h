@@ -63,79 +63,78 @@ inline constexpr std::array<ControlSpec, 14> kControls = {{
     {ControlKind::kListBox, "ListBox6", 8, 456, 889, 97, "", 7, 6},
 }};
 
+// A control's place in a client area of `width` x `height` pixels at 96
+// dpi (the status line's strip left out). At the canvas's size and smaller
+// every control keeps its place from the table (a smaller area scrolls).
+// Larger, the six list boxes share the extra room: the two side by side
+// each take half of the extra width, a list box across the window all of
+// it, and the four rows of list boxes each a quarter of the extra height;
+// labels and buttons move with the lists below and beside them, and the
+// buttons stay centred over them.
+struct ControlPlace {
+  int left, top, width, height;
+  friend constexpr bool operator==(const ControlPlace&, const ControlPlace&) = default;
+};
+
+namespace window_layout_internal {
+// The tops of the four rows of list boxes.
+inline constexpr std::array<int, 4> kListRowTops = {64, 184, 336, 456};
+// A control left of this is in the left column.
+inline constexpr int kMiddle = kCanvasWidth / 2;
+}  // namespace window_layout_internal
+
+constexpr ControlPlace GrownPlace(const ControlSpec& control, int width,
+                                  int height) {
+  namespace in = window_layout_internal;
+  const int extra_width = width > kCanvasWidth ? width - kCanvasWidth : 0;
+  const int extra_height = height > kCanvasHeight ? height - kCanvasHeight : 0;
+  ControlPlace place{control.left, control.top, control.width, control.height};
+  // Row r gets its quarter; the rounding goes to the last rows.
+  const auto row_extra = [extra_height](int row) {
+    return extra_height * (row + 1) / 4 - extra_height * row / 4;
+  };
+  for (int row = 0; row < int(in::kListRowTops.size()); ++row) {
+    if (in::kListRowTops[size_t(row)] < control.top) {
+      place.top += row_extra(row);
+    } else if (in::kListRowTops[size_t(row)] == control.top &&
+               control.kind == ControlKind::kListBox) {
+      place.height += row_extra(row);
+    }
+  }
+  const int half = extra_width / 2;
+  switch (control.kind) {
+    case ControlKind::kListBox:
+      if (control.width > kCanvasWidth * 3 / 4) {  // across the window
+        place.width += extra_width;
+      } else if (control.left < in::kMiddle) {
+        place.width += half;
+      } else {
+        place.left += half;
+        place.width += extra_width - half;
+      }
+      break;
+    case ControlKind::kLabel:
+      if (control.left >= in::kMiddle) place.left += half;
+      break;
+    case ControlKind::kButton:
+      place.left += half;
+      break;
+  }
+  return place;
+}
+
+// The size of the canvas that holds the controls in such a client area.
+constexpr ControlPlace GrownCanvas(int width, int height) {
+  return {0, 0, width > kCanvasWidth ? width : kCanvasWidth,
+          height > kCanvasHeight ? height : kCanvasHeight};
+}
+
 // The control with this name; the table has every name the window uses.
 constexpr const ControlSpec& ControlNamed(std::string_view name) {
   for (const ControlSpec& c : kControls) {
     if (c.name == name) return c;
   }
   return kControls[0];  // not reached for the names above
-}
-
-// ---- A window larger than its start ------------------------------------
-
-// A control's edges within the client area, in whatever pixels the caller
-// lays out in (96 dpi or scaled).
-struct ControlEdges {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  friend constexpr bool operator==(const ControlEdges&, const ControlEdges&) = default;
-};
-
-// The four rows of lists (ListBox1 and 2, ListBox3, ListBox4 and 5,
-// ListBox6), by their tops at 96 dpi, and the edge between the two columns.
-inline constexpr std::array<int, 4> kListRowTops = {64, 184, 336, 456};
-inline constexpr int kRightColumnLeft = 456;
-
-// What row `extra` pixels give: `row` of `rows` shares, the last takes
-// what rounding leaves.
-constexpr int ShareOf(int extra, int row, int rows) {
-  return extra * (row + 1) / rows - extra * row / rows;
-}
-// How far the rows above `row` have grown.
-constexpr int GrowthAbove(int extra, int row, int rows) { return extra * row / rows; }
-
-// The edges of `spec` in a client area `extra_width` x `extra_height`
-// pixels larger than the canvas, from its edges `start` at the canvas's
-// size (the same pixels). The four rows of lists share the extra height
-// and the two columns the extra width; the lists across the window take
-// all of it; captions and buttons move with the lists below them and keep
-// their size, the buttons centred over the lists. No extra gives `start`;
-// less than none counts as none (the window scrolls).
-constexpr ControlEdges GrownEdges(const ControlSpec& spec, ControlEdges start,
-                                  int extra_width, int extra_height) {
-  const int w = extra_width > 0 ? extra_width : 0;
-  const int h = extra_height > 0 ? extra_height : 0;
-  const int rows = int(kListRowTops.size());
-  const int half = w / 2;
-  ControlEdges grown = start;
-  if (spec.kind == ControlKind::kListBox) {
-    int row = 0;
-    while (row + 1 < rows && kListRowTops[size_t(row + 1)] <= spec.top) ++row;
-    grown.top += GrowthAbove(h, row, rows);
-    grown.bottom += GrowthAbove(h, row, rows) + ShareOf(h, row, rows);
-    const bool across = spec.left + spec.width > kRightColumnLeft + 8 &&
-                        spec.left < kRightColumnLeft;
-    if (across) {
-      grown.right += w;
-    } else if (spec.left >= kRightColumnLeft) {
-      grown.left += half;
-      grown.right += w;
-    } else {
-      grown.right += half;
-    }
-    return grown;
-  }
-  // Captions and buttons sit above the first row whose top is below theirs.
-  int row = 0;
-  while (row < rows && kListRowTops[size_t(row)] <= spec.top) ++row;
-  const int down = GrowthAbove(h, row, rows);
-  const int across = spec.kind == ControlKind::kButton || spec.left >= kRightColumnLeft
-                         ? half
-                         : 0;
-  grown.left += across;
-  grown.right += across;
-  grown.top += down;
-  grown.bottom += down;
-  return grown;
 }
 
 }  // namespace velkaro

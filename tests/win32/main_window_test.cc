@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -577,18 +578,23 @@ TEST_F(Win32WindowTest, TabIntoAListSelectsItsFirstLine) {
   EXPECT_EQ(SendMessageW(form_->ListBox4, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
-// Every item of both menus has an access key of its own in that menu.
+// Every item of both menus has an access key of its own in that menu,
+// and its keys after a tab.
 TEST(Win32MenuTest, EveryItemHasAnAccessKeyOfItsOwn) {
   for (unsigned place : {kListMenu, kBackgroundMenu}) {
     std::wstring taken;
     for (const CommandSpec& spec : kCommands) {
       if ((spec.menus & place) == 0) continue;
-      const std::wstring text = MenuText(spec, taken);
+      const std::wstring text = MenuText(spec);
       const size_t mark = text.find(L'&');
       ASSERT_NE(mark, std::wstring::npos) << spec.name;
+      taken += wchar_t(std::towlower(text[mark + 1]));
       std::wstring name = text.substr(0, text.find(L'\t'));
       name.erase(mark, 1);
       EXPECT_EQ(Narrow(name), spec.name);
+      const size_t tab = text.find(L'\t');
+      EXPECT_EQ(tab == std::wstring::npos ? L"" : text.substr(tab + 1), Widen(spec.keys))
+          << spec.name;
     }
     std::wstring sorted = taken;
     std::sort(sorted.begin(), sorted.end());
@@ -707,9 +713,9 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     // is missing on disk last.
     const std::wstring words = SystemWords(c.code);
     ASSERT_FALSE(words.empty());
-    const std::wstring head = std::wstring(c.text) +
-                              (words == c.text ? L"" : L"\n" + words) +
-                              L"\n" + Widen(c.file) + L" in " + Wide(folder.path()) + L"\n";
+    const std::wstring head = std::wstring(c.text) + L"\n\n" +
+                              (words == c.text ? L"" : words + L"\n") +
+                              Widen(c.file) + L" in " + Wide(folder.path()) + L"\n";
     EXPECT_EQ(errors_[0].text.substr(0, head.size()), head);
     EXPECT_EQ(errors_[0].text.substr(head.size(), 12), L"There is no ")
         << errors_[0].text;
@@ -789,7 +795,7 @@ TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
 
     ASSERT_EQ(errors_.size(), 1u);
     // A box without a file names the folder.
-    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.\nData folder: " + Wide(data_.path()));
+    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.\n\nData folder: " + Wide(data_.path()));
     EXPECT_EQ(errors_[0].caption, kTitle);
     // List 1 was whole before list 2 refused its first line; list 3 never began.
     EXPECT_EQ(LinesOf(1), expected[0]);
@@ -820,15 +826,14 @@ TEST_F(Win32WindowTest, LargerWindowGivesTheListsTheRoom) {
     ASSERT_EQ(client.bottom - start.cy, extra.cy);
     EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
     for (const ControlSpec& spec : kControls) {
-      const ControlEdges want =
-          GrownEdges(spec, {spec.left, spec.top, spec.left + spec.width, spec.top + spec.height},
-                     extra.cx, extra.cy);
+      const ControlPlace want =
+          GrownPlace(spec, kCanvasWidth + extra.cx, kCanvasHeight + extra.cy);
       const RECT got = PlaceOf(form_->Control(spec.name));
       EXPECT_EQ(got.left, want.left) << spec.name;
       EXPECT_EQ(got.top, want.top) << spec.name;
       if (spec.kind != ControlKind::kLabel) {
-        EXPECT_EQ(got.right, want.right) << spec.name;
-        EXPECT_EQ(got.bottom, want.bottom) << spec.name;
+        EXPECT_EQ(got.right - got.left, want.width) << spec.name;
+        EXPECT_EQ(got.bottom - got.top, want.height) << spec.name;
       }
     }
     EXPECT_GT(PlaceOf(form_->Status()).top, PlaceOf(form_->ListBox6).bottom);
@@ -1711,7 +1716,7 @@ TEST_F(Win32WindowTest, FileHeldOpenForWritingShowsTheSystemsWords) {
   CloseHandle(file);
   ASSERT_EQ(errors_.size(), 1u);
   ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
-  EXPECT_EQ(errors_[0].text, L"I/O error 32.\n" +
+  EXPECT_EQ(errors_[0].text, L"I/O error 32.\n\n" +
                                  SystemWords(ERROR_SHARING_VIOLATION) +
                                  L"\nclient\\armorgrp.txt in " + Wide(data_.path()));
 }

@@ -156,6 +156,12 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
 
 }  // namespace
 
+std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
+                                       const std::wstring& title, const std::wstring& note,
+                                       const std::wstring& current) {
+  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current, false);
+}
+
 std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
                                                 HFONT font,
                                                 const std::wstring& current) {

@@ -20,6 +20,7 @@
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
 #include "ui/win32/result_list.h"
+#include "ui/window_texts.h"
 
 namespace velkaro {
 namespace {
@@ -174,20 +175,23 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   ask_editor_ = [this](const std::wstring& current) {
     return EditorCommandDialog(instance_, hwnd_, font_, current);
   };
+  ask_record_limit_ = [this](const std::wstring& current) {
+    return LineDialog(instance_, hwnd_, font_, Widen(kRecordLimitTitle),
+                      Widen(RecordLimitPrompt(ShownName(controller_->Folder()))), current);
+  };
   launch_ = velkaro::StartProgram;
   shell_open_ = velkaro::OpenWithShell;
   list_actions_.line = [this](int list, size_t row) {
     return controller_->LineBytes(list, row);
   };
+  // What a command does and whether it can run, the controller decides.
   list_actions_.can_run = [this](Command command, int list, size_t row) {
-    return CanRun(command, list, row);
+    return controller_->Enabled(command, list, row);
   };
   list_actions_.run = [this](Command command, int list, size_t row) {
     RunCommand(command, list, row);
   };
-  list_actions_.checked = [this](Command command) {
-    return command == Command::kWatchFiles && WatchesFiles();
-  };
+  list_actions_.checked = [this](Command command) { return controller_->Checked(command); };
   // The warnings list: its lines are the controller's texts.
   warnings_actions_.utf8 = true;
   warnings_actions_.line = [this](int, size_t row) {
@@ -213,10 +217,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
     RestoreFocus(last_focus_);
   };
   list_actions_.tool_tip = [this](int list, size_t row) {
-    std::wstring tip = LineText(controller_->LineBytes(list, row));
-    const std::string source = controller_->LineToolTip(list, row);
-    if (!source.empty()) tip += L"\n" + Widen(source);
-    return tip;
+    return Widen(controller_->LineToolTip(list, row));
   };
   // The fonts are made at the window's DPI, once it is known (MakeFonts).
 
@@ -343,7 +344,9 @@ void TForm1::MakeFonts() {
 void TForm1::PlaceControls() {
   HDC dc = GetDC(canvas_);
   HGDIOBJ old_font = SelectObject(dc, font_);
-  const SIZE start = scale_.Canvas();
+  // The canvas at 96 dpi, where the table is.
+  const int width = MulDiv(canvas_size_.cx, kLayoutDpi, scale_.dpi);
+  const int height = MulDiv(canvas_size_.cy, kLayoutDpi, scale_.dpi);
   for (size_t i = 0; i < kControls.size(); ++i) {
     const ControlSpec& spec = kControls[i];
     HWND control = controls_[i];
@@ -352,12 +355,10 @@ void TForm1::PlaceControls() {
     } else {
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
-    const RECT table = scale_.ControlRect(spec);
     // In a larger client area the lists share the room.
-    const ControlEdges grown =
-        GrownEdges(spec, {table.left, table.top, table.right, table.bottom},
-                   canvas_size_.cx - start.cx, canvas_size_.cy - start.cy);
-    RECT place = {grown.left, grown.top, grown.right, grown.bottom};
+    const ControlPlace grown = GrownPlace(spec, width, height);
+    RECT place = {scale_(grown.left), scale_(grown.top), scale_(grown.left + grown.width),
+                  scale_(grown.top + grown.height)};
     if (spec.kind == ControlKind::kLabel) {
       // As large as its caption in the window's font.
       const std::wstring caption = Widen(spec.caption);
@@ -453,12 +454,9 @@ void TForm1::ShowStatusLines() {
   // The parts: the folder, each check, the progress while a check runs.
   std::vector<std::wstring> parts;
   constexpr std::wstring_view kGap = L"    ";
-  for (size_t at = 0; at <= status_text_.size();) {
-    const size_t end = std::min(status_text_.find(kGap, at), status_text_.size());
-    parts.push_back(status_text_.substr(at, end - at));
-    at = end + kGap.size();
-  }
+  for (const StatusPart& part : status_parts_) parts.push_back(Widen(part.text));
   if (!progress_text_.empty()) parts.push_back(progress_text_);
+  if (parts.empty()) parts.emplace_back();
   RECT client;
   GetClientRect(status_, &client);
   const int width = std::max<int>(client.right, 1);
@@ -470,10 +468,9 @@ void TForm1::ShowStatusLines() {
     return int(size.cx);
   };
   // A folder too long for a line gives way in its middle; a count never.
-  std::wstring& folder = parts.front();
-  for (size_t keep = folder.size(); keep > 8 && width_of(folder) > width; --keep) {
-    const std::wstring whole = status_text_.substr(0, status_text_.find(kGap));
-    folder = whole.substr(0, keep / 2) + L"\u2026" + whole.substr(whole.size() - keep / 2);
+  const std::wstring whole = parts.front();
+  for (size_t keep = whole.size(); keep > 8 && width_of(parts.front()) > width; --keep) {
+    parts.front() = whole.substr(0, keep / 2) + L"\u2026" + whole.substr(whole.size() - keep / 2);
   }
   // Each part on the line before where it fits, else on a line of its
   // own; one wider than a line (an error naming a long path) goes on at
@@ -557,23 +554,18 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
-    // Shift+F10 opens the context menu, as the Menu key does.
-    if (msg->wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && focus != nullptr) {
-      SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), -1);
+  }
+  if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+    // The window's keys (F5, Esc, Shift+F10), anywhere in it, where their
+    // command can run now; a list takes its own.
+    HWND focus = GetFocus();
+    const std::optional<Command> command =
+        CommandForKey(KeyScope::kWindow, msg->wParam, GetKeyState(VK_CONTROL) < 0,
+                      GetKeyState(VK_SHIFT) < 0);
+    if (command && (focus == nullptr || IsChild(hwnd_, focus)) &&
+        (*command == Command::kContextMenu || controller_->Enabled(*command))) {
+      RunCommand(*command, 0, size_t(-1));
       return true;
-    }
-    if (msg->wParam == VK_ESCAPE && Running()) {
-      CancelCheck();
-      return true;
-    }
-    // The window's keys, anywhere in it; a list takes its own.
-    if (focus == nullptr || IsChild(hwnd_, focus)) {
-      if (const std::optional<Command> command =
-              CommandForKey(KeyScope::kWindow, msg->wParam, GetKeyState(VK_CONTROL) < 0,
-                            GetKeyState(VK_SHIFT) < 0)) {
-        RunCommand(*command, 0, size_t(-1));
-        return true;
-      }
     }
   }
   if (!IsDialogMessageW(canvas_, msg)) return false;
@@ -732,22 +724,9 @@ void TForm1::ShowBackgroundMenu(LPARAM where) {
   }
   const std::optional<Command> chosen = TrackCommandMenu(
       hwnd_, kBackgroundMenu, point,
-      [this](Command command) { return CanRun(command, 0, size_t(-1)); },
+      [this](Command command) { return controller_->Enabled(command); },
       list_actions_.checked);
   if (chosen) RunCommand(*chosen, 0, size_t(-1));
-}
-
-bool TForm1::CanRun(Command command, int list, size_t row) const {
-  const WindowController& c = *controller_;
-  switch (command) {
-    case Command::kCopyLine: return list != 0 && row < c.LineCount(list);
-    case Command::kOpenAtLine: return list != 0 && c.CanOpen(list, row);
-    case Command::kOpenClientRecord: return list != 0 && c.CanOpen(list, row, true);
-    case Command::kCopyAllLines:
-    case Command::kSaveLinesAs:
-    case Command::kClearList: return list != 0 && c.LineCount(list) > 0;
-    default: return true;
-  }
 }
 
 void TForm1::RunCommand(Command command, HWND box) {
@@ -758,21 +737,11 @@ void TForm1::RunCommand(Command command, HWND box) {
 }
 
 void TForm1::RunCommand(Command command, int list, size_t row) {
-  WindowController& c = *controller_;
-  switch (command) {
-    case Command::kCheckAll: c.CheckAll(); break;
-    case Command::kOpenAtLine: if (list) c.OpenAtLine(list, row); break;
-    case Command::kOpenClientRecord: if (list) c.OpenAtLine(list, row, true); break;
-    case Command::kCopyLine: if (list) c.CopyLine(list, row); break;
-    case Command::kCopyAllLines: if (list) c.CopyAllLines(list); break;
-    case Command::kSaveLinesAs: if (list) c.SaveLines(list); break;
-    case Command::kClearList: if (list) c.ClearList(list); break;
-    case Command::kCopyReport: c.CopyReport(); break;
-    case Command::kShowWarnings: ShowWarnings(); break;
-    case Command::kMoreChecks: c.MoreChecks(); break;
-    case Command::kOpenDataFolder: c.ChooseFolder(); break;
-    case Command::kWatchFiles: c.SetWatching(!c.Watching()); break;
-    case Command::kSetEditorCommand: c.ChooseEditorCommand(); break;
+  if (command == Command::kContextMenu) {
+    HWND focus = GetFocus();
+    if (focus != nullptr) SendMessageW(focus, WM_CONTEXTMENU, WPARAM(focus), -1);
+  } else {
+    controller_->Run(command, list, row);
   }
 }
 
@@ -866,7 +835,12 @@ bool TForm1::ListsDrawingHeld() const {
 void TForm1::ClearList(int list) { lists_[size_t(list - 1)]->lines().Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
-  status_text_ = Widen(text);
+  ShowStatusParts({{StatusPart::Kind::kCheck, text}});
+}
+
+void TForm1::ShowStatusParts(const std::vector<StatusPart>& parts) {
+  status_parts_ = parts;
+  status_text_ = Widen(JoinedStatus(parts));
   ShowStatusLines();
 }
 
@@ -914,12 +888,36 @@ void TForm1::MoreChecksChanged() {
 }
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {
-  // The whole box, where it happened among it.
-  Box(Widen(ErrorBoxText(error)), MB_ICONERROR | MB_OK);
+  // Its first line, then where it happened and what is missing.
+  const std::string detail = velkaro::ErrorBoxDetail(error);
+  Box(Widen(detail.empty() ? error.text : error.text + "\n\n" + detail),
+      MB_ICONERROR | MB_OK);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
   Box(Widen(detail.empty() ? text : text + "\n\n" + detail), MB_ICONERROR | MB_OK);
+}
+
+bool TForm1::AskAfterError(const velkaro::ErrorBox& error, const std::string& question,
+                           const std::string&) {
+  // Yes does what the offer says; the question names it.
+  const std::string detail = ErrorBoxDetail(error);
+  return Box(Widen(error.text + "\n\n" + (detail.empty() ? "" : detail + "\n\n") + question),
+             MB_ICONERROR | MB_YESNO) == IDYES;
+}
+
+void TForm1::ShowAbout(const std::string& text) {
+  Box(Widen(text), MB_ICONINFORMATION | MB_OK);
+}
+
+std::optional<int> TForm1::AskRecordLimit(int current) {
+  HWND focus = GetFocus();
+  const std::optional<std::wstring> typed = ask_record_limit_(std::to_wstring(current));
+  RestoreFocus(focus);
+  if (!typed) return std::nullopt;
+  // The controller takes only a limit in its range.
+  const int records = _wtoi(typed->c_str());
+  return records > 0 ? std::optional<int>(records) : std::nullopt;
 }
 
 bool TForm1::AskReplace(const std::string& path) {

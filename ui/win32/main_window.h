@@ -135,6 +135,7 @@ class TForm1 : private WindowView {
   void SetSaveDialog(Ask ask) { ask_save_ = std::move(ask); }
   void SetFolderDialog(Ask ask) { ask_folder_ = std::move(ask); }
   void SetEditorDialog(Ask ask) { ask_editor_ = std::move(ask); }
+  void SetRecordLimitDialog(Ask ask) { ask_record_limit_ = std::move(ask); }
   void SetSaveCalls(SaveCalls calls) { save_calls_ = std::move(calls); }
 
   // True when the message was handled and must not be dispatched.
@@ -142,9 +143,8 @@ class TForm1 : private WindowView {
 
   // A command on the box's selected line (a window's command: no box).
   void RunCommand(Command command, HWND box);
-  // A command on `row` of list `list` (0: none), and whether it can run.
+  // A command on `row` of list `list` (0: none), as the controller runs it.
   void RunCommand(Command command, int list, size_t row);
-  bool CanRun(Command command, int list, size_t row) const;
   void CopyLine(HWND box);
   void ClearList(HWND box);
   void OpenAtLine(HWND box, int index) {
@@ -155,7 +155,7 @@ class TForm1 : private WindowView {
   // The warnings of the files the last checks read, in a window of their
   // own: each names its file and line, can be copied (Ctrl+C) and opened
   // at its line (Enter, double-click); Escape closes it.
-  void ShowWarnings();
+  void ShowWarnings() override;
   HWND WarningsBox() const { return warnings_box_; }
   // "More checks…", once opened (ui/win32/more_checks_window.h).
   MoreChecksWindow* MoreChecks() const { return more_checks_.get(); }
@@ -177,6 +177,7 @@ class TForm1 : private WindowView {
   void ShowLines(int list, const HeldLines& lines, size_t first) override;
   void ClearList(int list) override;
   void ShowStatus(const std::string& text) override;
+  void ShowStatusParts(const std::vector<StatusPart>& parts) override;
   void SetButtonToolTip(size_t button, const std::string& text) override;
   void ShowProgress(const std::string& text, int per_mille) override;
   void HideProgress() override;
@@ -185,6 +186,10 @@ class TForm1 : private WindowView {
   void MoreChecksChanged() override;
   void ShowError(const velkaro::ErrorBox& box) override;
   void ShowMessage(const std::string& text, const std::string& detail) override;
+  bool AskAfterError(const velkaro::ErrorBox& box, const std::string& question,
+                     const std::string& offer) override;
+  void ShowAbout(const std::string& text) override;
+  std::optional<int> AskRecordLimit(int current) override;
   bool AskReplace(const std::string& path) override;
   std::optional<std::string> ChooseFolder(const std::string& start) override;
   std::optional<std::string> ChooseSaveFile(const std::string& proposed) override;
@@ -255,10 +260,11 @@ class TForm1 : private WindowView {
   ErrorBox error_box_;
   Launcher launch_;
   ShellOpener shell_open_;
-  Ask ask_save_, ask_folder_, ask_editor_;
+  Ask ask_save_, ask_folder_, ask_editor_, ask_record_limit_;
   SaveCalls save_calls_;
   HWND status_ = nullptr;
   std::wstring status_text_;
+  std::vector<StatusPart> status_parts_;
   std::wstring progress_text_;  // while a long check runs
   std::unique_ptr<FolderWatch> watch_;
   HWND cancel_ = nullptr;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <cwctype>
 
 #include "checks/windows_text.h"
 
@@ -13,64 +12,29 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x0D18;
 constexpr size_t kNoRow = size_t(-1);
 
-struct Keys {
-  WPARAM key = 0;
-  bool ctrl = false, shift = false;
-};
-
-// "Ctrl+Shift+C", "Enter", "F5" as a virtual key and its modifiers.
-std::optional<Keys> ParseKeys(std::string_view text) {
-  Keys keys;
-  for (;;) {
-    if (text.starts_with("Ctrl+")) {
-      keys.ctrl = true;
-      text.remove_prefix(5);
-    } else if (text.starts_with("Shift+")) {
-      keys.shift = true;
-      text.remove_prefix(6);
-    } else {
-      break;
-    }
-  }
-  if (text == "Enter") {
-    keys.key = VK_RETURN;
-  } else if (text.size() >= 2 && text[0] == 'F') {
-    keys.key = VK_F1 + WPARAM(std::stoi(std::string(text.substr(1))) - 1);
-  } else if (text.size() == 1) {
-    keys.key = WPARAM(std::toupper(static_cast<unsigned char>(text[0])));
-  } else {
-    return std::nullopt;
-  }
-  return keys;
+// The virtual key of a key of the key table (KeyTable).
+WPARAM VirtualKey(std::string_view key) {
+  if (key == "Return" || key == "Enter") return VK_RETURN;
+  if (key == "Esc") return VK_ESCAPE;
+  if (key.size() >= 2 && key[0] == 'F') return VK_F1 + WPARAM(std::stoi(std::string(key.substr(1))) - 1);
+  return key.size() == 1 ? WPARAM(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
 }
 
 }  // namespace
 
 std::optional<Command> CommandForKey(KeyScope scope, WPARAM key, bool ctrl, bool shift) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.key_scope != scope || spec.keys.empty()) continue;
-    const std::optional<Keys> keys = ParseKeys(spec.keys);
-    if (keys && keys->key == key && keys->ctrl == ctrl && keys->shift == shift) {
-      return spec.command;
+  static const std::vector<KeyBinding> table = KeyTable();
+  for (const KeyBinding& binding : table) {
+    if (binding.scope == scope && VirtualKey(binding.key) == key && binding.ctrl == ctrl &&
+        binding.shift == shift) {
+      return binding.command;
     }
   }
   return std::nullopt;
 }
 
-std::wstring MenuText(const CommandSpec& spec, std::wstring& taken) {
-  std::wstring text = Widen(spec.name);
-  const auto mark = [&](bool word_start) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (!std::iswalpha(text[i]) || (word_start && i > 0 && text[i - 1] != L' ')) continue;
-      const wchar_t letter = wchar_t(std::towlower(text[i]));
-      if (taken.find(letter) != std::wstring::npos) continue;
-      taken += letter;
-      text.insert(i, 1, L'&');
-      return true;
-    }
-    return false;
-  };
-  if (!mark(true)) mark(false);
+std::wstring MenuText(const CommandSpec& spec) {
+  std::wstring text = Widen(spec.menu_text);
   if (!spec.keys.empty()) text += L"\t" + Widen(spec.keys);
   return text;
 }
@@ -80,7 +44,6 @@ std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
                                         const std::function<bool(Command)>& checked,
                                         const std::function<bool(Command)>& offers) {
   HMENU menu = CreatePopupMenu();
-  std::wstring taken;
   bool first = true;
   for (size_t i = 0; i < kCommands.size(); ++i) {
     const CommandSpec& spec = kCommands[i];
@@ -89,7 +52,7 @@ std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
     first = false;
     UINT flags = MF_STRING | (enabled(spec.command) ? MF_ENABLED : MF_GRAYED);
     if (spec.checkable && checked(spec.command)) flags |= MF_CHECKED;
-    AppendMenuW(menu, flags, UINT(i + 1), MenuText(spec, taken).c_str());
+    AppendMenuW(menu, flags, UINT(i + 1), MenuText(spec).c_str());
   }
   const UINT id = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, owner, nullptr));
@@ -215,13 +178,15 @@ LRESULT ResultListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (wparam == VK_F10 && shift) {
+      if (CommandForKey(KeyScope::kWindow, wparam, ctrl, shift) == Command::kContextMenu) {
         ShowMenu(-1);
         return 0;
       }
       if (message == WM_KEYDOWN) {
-        if (const std::optional<Command> command =
-                CommandForKey(KeyScope::kList, wparam, ctrl, shift)) {
+        // A command that cannot run now leaves its key to the list.
+        const std::optional<Command> command =
+            CommandForKey(KeyScope::kList, wparam, ctrl, shift);
+        if (command && actions_.can_run(*command, list_, Selected())) {
           actions_.run(*command, list_, Selected());
           return 0;
         }

@@ -82,14 +82,13 @@ class ResultListBox {
   std::wstring tip_text_;
 };
 
-// The command whose keys (kCommands) are `key` with Ctrl and Shift as
-// given, among those of `scope`; nothing for keys no command has.
+// The command whose keys (KeyTable, ui/window_behaviour.h) are the virtual
+// key `key` with Ctrl and Shift as given, among those of `scope`; nothing
+// for keys no command has.
 std::optional<Command> CommandForKey(KeyScope scope, WPARAM key, bool ctrl, bool shift);
 
-// The menu text of each command of a menu, with an access key: the first
-// letter of a word that no command above it took, else any letter not
-// taken; then a tab and its keys.
-std::wstring MenuText(const CommandSpec& spec, std::wstring& taken);
+// A command's menu text with its access key, then a tab and its keys.
+std::wstring MenuText(const CommandSpec& spec);
 
 // Shows the menu of the commands for `place` at `point` (screen
 // coordinates), those `offers` names where it is given, each greyed out
