@@ -20,10 +20,9 @@
 #include "checks/check_tables.h"
 #include "checks/cp1251.h"
 #include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -184,10 +183,10 @@ class Gate {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return held_; });
   }
-  void Pass(const std::string& file, EnvUse use) {
+  void Pass(const std::string& file) {
     std::unique_lock<std::mutex> lock(mutex_);
-    opened_.insert(file + (use == EnvUse::kCheck ? "" : " (warnings)"));
-    if (use != EnvUse::kCheck || file != held_file_) return;
+    opened_.insert(file);
+    if (file != held_file_) return;
     held_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return open_; });
@@ -208,11 +207,10 @@ class Gate {
 
 class GatedEnv final : public Env {
  public:
-  GatedEnv(std::unique_ptr<Env> base, Gate& gate, EnvUse use, bool fail)
-      : base_(std::move(base)), gate_(gate), use_(use), fail_(fail) {}
+  GatedEnv(std::unique_ptr<Env> base, Gate& gate)
+      : base_(std::move(base)), gate_(gate) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
-    gate_.Pass(name, use_);
-    if (fail_) throw IoError(30, name);
+    gate_.Pass(name);
     return base_->OpenForRead(name);
   }
   std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
@@ -223,8 +221,6 @@ class GatedEnv final : public Env {
  private:
   std::unique_ptr<Env> base_;
   Gate& gate_;
-  EnvUse use_;
-  bool fail_;
 };
 
 std::u16string U16(const std::string& bytes) { return ShownLine(bytes); }
@@ -251,15 +247,12 @@ class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest() { testing::WriteSixListsFolder(data_); }
 
-  // A controller whose runs read through the gate; `failing_warnings`
-  // makes every read of the warnings fail.
-  std::unique_ptr<WindowController> Make(bool failing_warnings = false,
-                                         bool windows_text = false) {
+  // A controller whose runs read through the gate.
+  std::unique_ptr<WindowController> Make(bool windows_text = false) {
     ControllerOptions options;
     options.windows_text = windows_text;
-    options.make_env = [this, failing_warnings](const std::string& root, EnvUse use) {
-      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate_, use,
-                                        failing_warnings && use == EnvUse::kWarnings);
+    options.make_env = [this](const std::string& root) {
+      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate_);
     };
     return std::make_unique<WindowController>(view_, settings_, std::move(options));
   }
@@ -350,8 +343,8 @@ TEST_F(ControllerTest, CancelledCheckAllLeavesAllSixLists) {
     FakeView view;
     ControllerOptions options;
     Gate gate;
-    options.make_env = [&gate](const std::string& root, EnvUse use) {
-      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate, use, false);
+    options.make_env = [&gate](const std::string& root) {
+      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate);
     };
     WindowController controller(view, settings_, options);
     controller.SetFolder(Folder());
@@ -734,20 +727,6 @@ TEST_F(ControllerTest, TheWatchSurvivesTheFolderMadeAgain) {
   }
 }
 
-TEST_F(ControllerTest, WarningsThatCannotBeReadLeaveTheFindings) {
-  auto controller = Make(/*failing_warnings=*/true);
-  controller->SetFolder(Folder());
-  controller->CheckAll();
-  view_.EndRun(*controller);
-  EXPECT_TRUE(view_.errors.empty());
-  EXPECT_EQ(view_.List(3), ListsOf(Folder())[2]);
-  EXPECT_EQ(view_.status.find("cancelled"), std::string::npos);
-  const std::vector<std::string> lines = controller->WarningLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind("Items: the warnings could not be read: I/O error 30.", 0), 0u)
-      << lines[0];
-}
-
 TEST_F(ControllerTest, AFailedCheckForgetsItsWarnings) {
   data_.Write("client\\npcgrp.txt", "npcgrp_begin\tnpc_name=[x]\tnpcgrp_end\n");
   auto controller = Make();
@@ -857,7 +836,7 @@ TEST_F(ControllerTest, SaveAddsTheExtensionBeforeAskingToReplace) {
 }
 
 TEST_F(ControllerTest, SavedListsOnWindowsHaveAByteOrderMarkAndCrLf) {
-  auto controller = Make(false, /*windows_text=*/true);
+  auto controller = Make(/*windows_text=*/true);
   controller->SetFolder(Folder());
   controller->ClickButton(1);
   view_.EndRun(*controller);
@@ -914,17 +893,17 @@ TEST_F(ControllerTest, TheReportCarriesTheTimeOfTheChecksAndTheWarnings) {
 // counts how many of its kind are open and which uses read one.
 struct EndlessFiles {
   std::atomic<int> open{0};
-  std::atomic<int> reading_check{0}, reading_warnings{0};
+  std::atomic<int> reading{0};
 };
 
 class EndlessFile final : public SequentialFile {
  public:
-  EndlessFile(EndlessFiles& files, EnvUse use) : files_(files), use_(use) {
+  explicit EndlessFile(EndlessFiles& files) : files_(files) {
     ++files_.open;
   }
   ~EndlessFile() override { --files_.open; }
   size_t Read(char* buf, size_t n) override {
-    ++(use_ == EnvUse::kCheck ? files_.reading_check : files_.reading_warnings);
+    ++files_.reading;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     n = std::min<size_t>(n, 4096);
     std::fill(buf, buf + n, 'x');
@@ -934,16 +913,15 @@ class EndlessFile final : public SequentialFile {
 
  private:
   EndlessFiles& files_;
-  EnvUse use_;
 };
 
 class EndlessItemDataEnv final : public Env {
  public:
-  EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files, EnvUse use)
-      : base_(std::move(base)), files_(files), use_(use) {}
+  EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files)
+      : base_(std::move(base)), files_(files) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     if (name == "Script\\Itemdata.txt") {
-      return std::make_unique<EndlessFile>(files_, use_);
+      return std::make_unique<EndlessFile>(files_);
     }
     return base_->OpenForRead(name);
   }
@@ -955,7 +933,6 @@ class EndlessItemDataEnv final : public Env {
  private:
   std::unique_ptr<Env> base_;
   EndlessFiles& files_;
-  EnvUse use_;
 };
 
 size_t ThreadCount() {
@@ -980,12 +957,12 @@ TEST_F(ControllerTest, CancelStopsEveryReaderBeforeTheNextRun) {
   // How many endless files were open as each check began.
   std::mutex mutex;
   std::vector<int> open_at_start;
-  options.make_env = [&](const std::string& root, EnvUse use) {
-    if (use == EnvUse::kCheck) {
+  options.make_env = [&](const std::string& root) {
+    {
       std::lock_guard<std::mutex> lock(mutex);
       open_at_start.push_back(files.open);
     }
-    return std::make_unique<EndlessItemDataEnv>(NewDiskEnv(root), files, use);
+    return std::make_unique<EndlessItemDataEnv>(NewDiskEnv(root), files);
   };
   WindowController controller(view_, settings_, options);
   controller.SetFolder(Folder());
@@ -993,13 +970,12 @@ TEST_F(ControllerTest, CancelStopsEveryReaderBeforeTheNextRun) {
   // Until both readers are well into the line.
   const auto wait_for_readers = [&files] {
     const auto start = std::chrono::steady_clock::now();
-    while ((files.reading_check < 3 || files.reading_warnings < 3) &&
+    while (files.reading < 3 &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const bool reading = files.reading_check >= 3 && files.reading_warnings >= 3;
-    files.reading_check = 0;
-    files.reading_warnings = 0;
+    const bool reading = files.reading >= 3;
+    files.reading = 0;
     return reading;
   };
   for (int round = 0; round < 5; ++round) {
@@ -1157,11 +1133,16 @@ TEST_F(ControllerTest, CheckAllRunsTheFurtherChecksBesideTheSixLists) {
   controller->OpenWarning(size_t(skill_warning - warnings.begin()));
   ASSERT_EQ(view_.started.size(), 2u);
   EXPECT_EQ(view_.started[1][1], "+2");
-  // And in the report, after the six.
+  // And in the report, after the six, named as velkaro-check names them.
   const std::string report = controller->ReportText();
-  EXPECT_NE(report.find("\n7. Missing IDs in \\client\\skillname-e.txt: 1 line\n"),
+  EXPECT_NE(report.find("\nskills.1. Missing IDs in \\client\\skillname-e.txt: 1 line\n"),
             std::string::npos)
       << report;
+  EXPECT_EQ(report.find("\n7. "), std::string::npos) << report;
+  controller->CopyReport();
+  ASSERT_FALSE(view_.clipboard.empty());
+  EXPECT_NE(view_.clipboard.back().find("\nskills.3. Sysname mismatches: 2 lines\n"),
+            std::string::npos);
 
   // A button runs its own check only; a clear counts again.
   controller->ClickButton(1);
