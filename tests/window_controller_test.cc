@@ -20,6 +20,7 @@
 #include "checks/check_tables.h"
 #include "checks/cp1251.h"
 #include "checks/errors.h"
+#include "tests/testing/changing_files_env.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "tests/testing/built_in_checks.h"
@@ -724,6 +725,86 @@ TEST_F(ControllerTest, TheWatchSurvivesTheFolderMadeAgain) {
     EXPECT_EQ(view.status.find("failed"), std::string::npos) << view.status;
     EXPECT_EQ(view.status.find("not found"), std::string::npos) << view.status;
     EXPECT_TRUE(controller.Watching());
+  }
+}
+
+// An Env of the run that reads through one the test keeps.
+class SharedEnv final : public Env {
+ public:
+  explicit SharedEnv(Env& base) : base_(base) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    return base_.OpenForRead(name);
+  }
+  std::string DiskPath(const std::string& name) override { return base_.DiskPath(name); }
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    return base_.FindMissingPart(name);
+  }
+  bool LeadsOutOfFolder(const std::string& name) override {
+    return base_.LeadsOutOfFolder(name);
+  }
+  std::optional<FileStamp> StampOf(const std::string& name) override {
+    return base_.StampOf(name);
+  }
+  int64_t Now() override { return base_.Now(); }
+  void SleepFor(int64_t nanoseconds) override { base_.SleepFor(nanoseconds); }
+
+ private:
+  Env& base_;
+};
+
+// A data file that another program is saving while Check all starts, or
+// saves again while the check reads it, is waited for and read whole, as
+// velkaro-check reads it: the lists are the file's, and no error box says
+// that it changed. The waits are on the Env's clock.
+TEST_F(ControllerTest, AFileBeingSavedIsWaitedFor) {
+  using testing::kMs;
+  const char kNpcData[] = "Script\\npcdata.txt";
+  const auto expected = ListsOf(Folder());
+  const std::unique_ptr<Env> disk = NewDiskEnv(Folder());
+  std::string whole;
+  {
+    std::unique_ptr<SequentialFile> file = disk->OpenForRead(kNpcData);
+    char buf[4096];
+    for (size_t n; (n = file->Read(buf, sizeof buf)) > 0;) whole.append(buf, n);
+  }
+  const std::string half = whole.substr(0, whole.size() / 2);
+  ASSERT_FALSE(half.empty());
+  struct Case {
+    const char* what;
+    bool saved_at_start;  // else saved again once its read has begun
+  } cases[] = {{"being saved as the check starts", true},
+               {"saved again while it is read", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t start = disk->Now();
+    testing::ChangingFilesEnv env(start, disk.get());
+    env.Write(kNpcData, half);
+    if (!c.saved_at_start) env.SetModified(kNpcData, start - 60'000 * kMs);
+    env.writer = [&](int64_t now) {
+      const bool due = c.saved_at_start ? now >= start + 100 * kMs
+                                        : env.opens[kNpcData] >= 1;
+      if (due && env.StampOf(kNpcData)->size != whole.size()) {
+        env.Write(kNpcData, whole);
+      }
+    };
+    FakeView view;
+    ControllerOptions options;
+    options.make_env = [&env](const std::string&) {
+      return std::make_unique<SharedEnv>(env);
+    };
+    WindowController controller(view, settings_, options);
+    controller.SetFolder(Folder());
+    controller.CheckAll();
+    view.EndRun(controller);
+    EXPECT_TRUE(view.errors.empty()) << view.errors[0].text;
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+    }
+    // Waited for on the Env's clock, at least the half second a file must
+    // be left alone, and read again.
+    EXPECT_GT(env.slept, 0);
+    EXPECT_GE(env.Now() - start, 500 * kMs);
+    EXPECT_EQ(env.opens[kNpcData], c.saved_at_start ? 1 : 2);
   }
 }
 

@@ -119,7 +119,7 @@ void CheckWorker::Run(const std::vector<size_t>& checks,
       result.check = check;
       result.error = std::current_exception();
       result.error_box = ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
-                                  "Data folder: " + ShownName(root), {}, {}};
+                                  "Data folder: " + ShownName(root), {}, {}, {}, {}};
     }
   }
   if (disk != nullptr) {
@@ -172,7 +172,7 @@ void CheckWorker::Run(const std::vector<size_t>& checks,
             *text = ShownName(*text);
           }
         } catch (...) {
-          result.error_box = ErrorBox{"The check stopped.", {}, {}, {}};
+          result.error_box = ErrorBox{"The check stopped.", {}, {}, {}, {}, {}};
         }
       }
       run_results.check_file_errors = run.CheckFileErrors();
@@ -183,7 +183,7 @@ void CheckWorker::Run(const std::vector<size_t>& checks,
         result.error = std::current_exception();
         result.warnings.reset();
         result.error_box = ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
-                                    "Data folder: " + ShownName(root), {}, {}};
+                                    "Data folder: " + ShownName(root), {}, {}, {}, {}};
       }
     }
   }
