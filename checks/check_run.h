@@ -1,6 +1,8 @@
-// Running a check from its description: load its three tables from its
-// files (checks/table_loader.h gives the order of the opens, reads and
-// closes), then append its findings (checks/findings.h).
+// One check run from its description, beneath the runner
+// (checks/check_runner.h, which settles its files and runs the checks in
+// use): load its three tables from its files (checks/table_loader.h gives
+// the order of the opens, reads and closes), then append its findings
+// (checks/findings.h).
 //
 // Any error (IoError, CheckError) ends the run; since every file is read and
 // closed before the first finding, an error leaves the lists untouched,
