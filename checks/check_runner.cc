@@ -1,5 +1,6 @@
 #include "checks/check_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -86,11 +87,9 @@ std::vector<std::exception_ptr> CheckRun::Run(
     std::span<const size_t> which, RunTables& tables,
     std::span<const CheckOutput> outputs, RunProgress* progress, Env* beside) {
   std::vector<std::exception_ptr> errors(which.size());
-  // Made before any thread starts: RunTables is not for two threads.
-  std::vector<OneCheckTables*> sets;
-  for (size_t i = 0; i < which.size(); ++i) {
-    sets.push_back(outputs[i].lists[0] != nullptr ? &tables.For(which[i]) : nullptr);
-  }
+  size_t places = 0;
+  for (size_t place : which) places = std::max(places, place + 1);
+  tables.MakeRoom(places);  // then each thread makes its own checks' sets
   std::atomic<bool> cancelled{false};
   auto run = [&](size_t i, Env& env) {
     if (cancelled) {
@@ -105,7 +104,15 @@ std::vector<std::exception_ptr> CheckRun::Run(
       }
       progress->CheckStarts(i);
     }
-    errors[i] = RunOne(env, checks_[which[i]], sets[i], outputs[i], progress);
+    const bool lists = outputs[i].lists[0] != nullptr;
+    try {
+      errors[i] = RunOne(env, checks_[which[i]],
+                         lists ? &tables.For(which[i]) : nullptr, outputs[i],
+                         progress);
+    } catch (...) {  // no memory for the tables
+      errors[i] = std::current_exception();
+    }
+    if (lists) tables.CheckEnded(which[i]);
     if (errors[i]) {
       try {
         std::rethrow_exception(errors[i]);

@@ -82,14 +82,14 @@ class CheckRun {
   // of its own.
   const std::vector<CheckFileError>& CheckFileErrors() const { return file_errors_; }
 
-  // Runs the checks at the places `which` of checks() in that order, the
-  // i-th into outputs[i] with the tables tables.For(which[i]); gives what
-  // stopped each, null for one that ended well. Once a check is cancelled
-  // the rest do not run and get CheckCancelled too. With `beside`, an Env
-  // of the same folder, the checks after the first run in turn on a thread
-  // of their own through it, beside the first (on a machine with two cores
-  // `all` takes about as long as its longer part); `progress` must then be
-  // null. Throws only std::bad_alloc.
+  // Runs the checks at the places `which` of checks() (each once) in that
+  // order, the i-th into outputs[i] with the tables tables.For(which[i]);
+  // gives what stopped each, null for one that ended well. Once a check is
+  // cancelled the rest do not run and get CheckCancelled too. With
+  // `beside`, an Env of the same folder, the checks after the first run in
+  // turn on a thread of their own through it, beside the first (on a
+  // machine with two cores `all` takes about as long as its longer part);
+  // `progress` must then be null. Throws only std::bad_alloc.
   std::vector<std::exception_ptr> Run(std::span<const size_t> which,
                                       RunTables& tables,
                                       std::span<const CheckOutput> outputs,

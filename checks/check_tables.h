@@ -61,15 +61,26 @@ struct OneCheckTables {
 
 // The tables of every check in use (checks/checks_in_use.h), one set per
 // check by its place there, each made at the first run that needs it and
-// kept for the next, as a caller keeps the memory of its lists. A caller
-// that wants other limits makes a new one.
+// kept for the next, as a caller keeps the memory of its lists; or, for a
+// caller that runs once (velkaro-check), given back as soon as its check
+// has ended, so that the checks of a run do not all hold their tables at
+// once. A caller that wants other limits makes a new one.
 class RunTables {
  public:
+  enum class Keep { kAcrossRuns, kUntilTheCheckEnds };
+
   explicit RunTables(int max_records = kDefaultMaxRecords,
-                     std::pmr::memory_resource* blocks = nullptr)
-      : max_records_(max_records), blocks_(blocks) {}
+                     std::pmr::memory_resource* blocks = nullptr,
+                     Keep keep = Keep::kAcrossRuns)
+      : max_records_(max_records), blocks_(blocks), keep_(keep) {}
   RunTables(const RunTables&) = delete;
   RunTables& operator=(const RunTables&) = delete;
+
+  // Room for the sets of `count` checks, so that the checks of a run that
+  // read beside each other can each make their own (For) at once.
+  void MakeRoom(size_t count) {
+    if (sets_.size() < count) sets_.resize(count);
+  }
 
   // The set of the check at `place`. Throws std::bad_alloc.
   OneCheckTables& For(size_t place) {
@@ -80,11 +91,18 @@ class RunTables {
     return *sets_[place];
   }
 
+  // The check at `place` has ended. Only touches that place's set, so the
+  // checks of a run that read beside each other may call it at once.
+  void CheckEnded(size_t place) {
+    if (keep_ == Keep::kUntilTheCheckEnds && place < sets_.size()) sets_[place].reset();
+  }
+
   int max_records() const { return max_records_; }
 
  private:
   int max_records_;
   std::pmr::memory_resource* blocks_;
+  Keep keep_;
   std::vector<std::unique_ptr<OneCheckTables>> sets_;
 };
 

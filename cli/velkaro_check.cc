@@ -130,7 +130,8 @@ std::vector<CheckOutcome> RunChecks(velkaro::CheckRun& run,
       // No memory for it: the checks run in turn.
     }
   }
-  velkaro::RunTables tables(max_records);
+  velkaro::RunTables tables(max_records, nullptr,
+                            velkaro::RunTables::Keep::kUntilTheCheckEnds);
   const std::vector<std::exception_ptr> errors =
       run.Run(places, tables, outputs, nullptr, beside.get());
   for (size_t i = 0; i < places.size(); ++i) {
