@@ -67,6 +67,7 @@ void FurtherChecks::Take(RunResults& run, const ClockTime& time,
       lists_[i][k] = std::move(result.lists[k]);
       outcome.counts[k] = int64_t(lists_[i][k].size());
     }
+    outcome.counted = true;
     if (result.error_box) {
       outcome.end = CheckOutcome::End::kFailed;
       outcome.error = result.error_box->text;
@@ -113,12 +114,14 @@ void FurtherChecks::ClearList(int list) {
   if (outcomes_[place->first]) outcomes_[place->first]->counts[place->second] = 0;
 }
 
-std::string FurtherChecks::StatusText() const {
-  std::string text;
-  if (!known_) return text;
+std::vector<StatusPart> FurtherChecks::StatusParts() const {
+  std::vector<StatusPart> parts;
+  if (!known_) return parts;
   for (size_t i = 0; i < outcomes_.size(); ++i) {
     const std::string_view name = checks_[kBuiltInChecks.size() + i].check->name;
-    if (outcomes_[i]) text += "    " + CheckStatus(name, *outcomes_[i]);
+    if (outcomes_[i]) {
+      parts.push_back({StatusPart::Kind::kCheck, CheckStatus(name, *outcomes_[i])});
+    }
   }
   if (!errors_.empty() && file_time_) {
     CheckOutcome failed;
@@ -128,8 +131,15 @@ std::string FurtherChecks::StatusText() const {
     if (errors_.size() > 1) {
       failed.error += " (and " + std::to_string(errors_.size() - 1) + " more)";
     }
-    text += "    " + CheckStatus(kCheckFileName, failed);
+    parts.push_back({StatusPart::Kind::kCheckFileError,
+                     CheckStatus(kCheckFileName, failed)});
   }
+  return parts;
+}
+
+std::string FurtherChecks::StatusText() const {
+  std::string text;
+  for (const StatusPart& part : StatusParts()) text += "    " + part.text;
   return text;
 }
 
