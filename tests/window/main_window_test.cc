@@ -510,6 +510,34 @@ class MainWindowTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), form_->ListBox1->Line(0));
   }
 
+  // "About Velkaro" says the version; the controller makes its text.
+  void aboutSaysTheVersion() {
+    MessageBoxAnswerer answerer;
+    ActionOf(form_.get(), "About Velkaro")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    QCOMPARE(answerer.text, QString::fromStdString(form_->Controller().AboutText()));
+    QVERIFY(answerer.text.startsWith("Velkaro " VELKARO_VERSION "\n"));
+    QCOMPARE(answerer.icon, QMessageBox::Information);
+    QCOMPARE(answerer.title, QStringLiteral("About Velkaro"));
+  }
+
+  // Too many records: the box names no command-line option and offers to
+  // check again with room for ten times as many, beside OK.
+  void tooManyRecordsOffersToCheckAgain() {
+    form_->SetMaxRecords(2);
+    MessageBoxAnswerer answerer;
+    form_->CheckAll();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    WaitForChecks();
+    QVERIFY2(answerer.text.startsWith("More than 2 records in "), qPrintable(answerer.text));
+    QVERIFY(!answerer.text.contains("--max-records"));
+    QVERIFY2(answerer.informativeText.contains(
+                 "Check again with room for 20 records in each table?"),
+             qPrintable(answerer.informativeText));
+    QCOMPARE(answerer.buttonCount, 2);
+    QCOMPARE(form_->MaxRecords(), 2);  // OK: as it was
+  }
+
   // A window made larger than at its start gives the six lists the room:
   // they share it, the captions and buttons move with them, nothing
   // scrolls, and the status line stays below them whole.
