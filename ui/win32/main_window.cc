@@ -20,6 +20,7 @@
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
 #include "ui/win32/result_list.h"
+#include "ui/win32/window_class.h"
 #include "ui/window_texts.h"
 
 namespace velkaro {
@@ -110,36 +111,6 @@ HFONT WindowFont(BYTE char_set, const WindowScale& scale) {
                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
-void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
-                     WNDPROC canvas_proc, WNDPROC warnings_proc) {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  if (icon == nullptr) icon = LoadIconW(nullptr, IDI_APPLICATION);
-
-  WNDCLASSEXW form = {};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = form_proc;
-  form.hInstance = instance;
-  form.hIcon = icon;
-  form.hIconSm = icon;
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  RegisterClassExW(&form);
-
-  WNDCLASSEXW warnings = form;
-  warnings.lpfnWndProc = warnings_proc;
-  warnings.lpszClassName = kWarningsClass;
-  RegisterClassExW(&warnings);
-
-  WNDCLASSEXW canvas = form;
-  canvas.lpfnWndProc = canvas_proc;
-  canvas.hIcon = canvas.hIconSm = nullptr;
-  canvas.lpszClassName = kCanvasClass;
-  RegisterClassExW(&canvas);
-}
 
 }  // namespace
 
@@ -168,7 +139,9 @@ void RegistrySettings::SetText(std::string_view key, const std::string& value) {
 TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
                ControllerOptions options)
     : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
-  RegisterClasses(instance_, FormProc, CanvasProc, WarningsProc);
+  RegisterWindowClass(instance_, kFormClass, FormProc);
+  RegisterWindowClass(instance_, kCanvasClass, CanvasProc);
+  RegisterWindowClass(instance_, kWarningsClass, WarningsProc);
   error_box_ = MessageBoxW;
   ask_save_ = [this](const std::wstring& proposed) { return SaveDialog(hwnd_, proposed); };
   ask_folder_ = [this](const std::wstring& start) { return FolderDialog(hwnd_, start); };
@@ -770,12 +743,7 @@ void TForm1::ShowWarnings() {
 
 LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
                                       LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(
-                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
   if (form != nullptr && form->warnings_box_ != nullptr) {
     switch (message) {
       case WM_SIZE:
@@ -1022,29 +990,17 @@ void TForm1::CloseWindow() {
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT message, WPARAM wparam,
                                   LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<TForm1*>(
-        reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* form =
-      reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
   if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCCREATE) form->hwnd_ = hwnd;
   return form->HandleForm(message, wparam, lparam);
 }
 
 LRESULT CALLBACK TForm1::CanvasProc(HWND hwnd, UINT message, WPARAM wparam,
                                     LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<TForm1*>(
-        reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->canvas_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* form =
-      reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
   if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCCREATE) form->canvas_ = hwnd;
   return form->HandleCanvas(message, wparam, lparam);
 }
 
