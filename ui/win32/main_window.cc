@@ -256,50 +256,36 @@ void TForm1::CreateControls() {
                          &ListBox4, &ListBox5, &ListBox6};
   HWND* const buttons[] = {&Button1, &Button2};
   int next_button = 0;
-
-  HDC dc = GetDC(canvas_);
-  HGDIOBJ old_font = SelectObject(dc, font_);
   // Each control its own group, so that arrow keys never move the focus
   // from a button; Tab follows the creation order, which is the tab order.
+  // PlaceControls gives each its place and size.
   for (size_t i = 0; i < kControls.size(); ++i) {
     const ControlSpec& spec = kControls[i];
-    const std::wstring caption = Widen(spec.caption);
-    const auto id = reinterpret_cast<HMENU>(kFirstControlId + i);
-    HWND control = nullptr;
+    const int id = int(kFirstControlId + i);
+    const auto make = [&](const wchar_t* kind, DWORD style) {
+      return CreateWindowExW(0, kind, Widen(spec.caption).c_str(),
+                             WS_CHILD | WS_VISIBLE | WS_GROUP | style, 0, 0, 0, 0, canvas_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                             nullptr);
+    };
     switch (spec.kind) {
-      case ControlKind::kLabel: {
-        // As large as its caption in the window's font.
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, caption.c_str(),
-                              static_cast<int>(caption.size()), &size);
-        control = CreateWindowExW(
-            0, L"STATIC", caption.c_str(),
-            WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-            scale_(spec.left), scale_(spec.top), size.cx, size.cy, canvas_, id,
-            instance_, nullptr);
-        *labels[spec.list - 1] = control;
+      case ControlKind::kLabel:
+        controls_[i] = *labels[spec.list - 1] =
+            make(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
         break;
-      }
       case ControlKind::kButton:
-        control = CreateWindowExW(
-            0, L"BUTTON", caption.c_str(),
-            WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON,
-            0, 0, 0, 0, canvas_, id, instance_, nullptr);
-        *buttons[next_button++] = control;
+        controls_[i] = *buttons[next_button++] = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
         break;
       case ControlKind::kListBox: {
         // Lines drawn from the controller's (ui/win32/result_list.h).
         auto& list = lists_[size_t(spec.list - 1)];
-        list = std::make_unique<ResultListBox>(canvas_, instance_, int(kFirstControlId + i),
-                                            spec.list, kListMenu, list_actions_);
-        control = *boxes[spec.list - 1] = list->box();
+        list = std::make_unique<ResultListBox>(canvas_, instance_, id, spec.list, kListMenu,
+                                               list_actions_);
+        controls_[i] = *boxes[spec.list - 1] = list->box();
         break;
       }
     }
-    controls_[i] = control;
   }
-  SelectObject(dc, old_font);
-  ReleaseDC(canvas_, dc);
   PlaceControls();
 }
 
