@@ -213,6 +213,8 @@ struct FakeDesktop {
           askedReplace << path;
           return replace;
         },
+        // No test types a record limit: as if each asking were cancelled.
+        [](QWidget*, const QString&, int) { return std::optional<int>(); },
     };
   }
 };
