@@ -138,24 +138,24 @@ TEST(WindowBehaviourTest, KeyTableHoldsEveryCommandsKeys) {
   EXPECT_EQ(table.size(), std::size(cases));
 }
 
-// The window may grow: at the canvas's size and below, every control keeps
+// The window may grow: at its start size and below, every control keeps
 // the table's place; larger, the lists share the room and nothing overlaps.
 TEST(WindowBehaviourTest, ControlsGrowWithTheWindow) {
-  for (const auto& [w, h] : {std::pair{kCanvasWidth, kCanvasHeight},
-                             std::pair{400, 300}}) {
+  for (const auto& [dw, dh] : {std::pair{0, 0}, std::pair{-400, -300}}) {
     for (const ControlSpec& c : kControls) {
-      EXPECT_EQ(GrownPlace(c, w, h),
+      EXPECT_EQ(GrownPlace(c, dw, dh),
                 (ControlPlace{c.left, c.top, c.width, c.height}))
           << c.name;
     }
   }
   const int w = kCanvasWidth + 301, h = kCanvasHeight + 402;
+  EXPECT_EQ(GrownCanvas(301, 402), (ControlPlace{0, 0, w, h}));
   const auto place = [&](std::string_view name) {
-    return GrownPlace(ControlNamed(name), w, h);
+    return GrownPlace(ControlNamed(name), 301, 402);
   };
   int list_area = 0;
   for (const ControlSpec& c : kControls) {
-    const ControlPlace p = GrownPlace(c, w, h);
+    const ControlPlace p = GrownPlace(c, 301, 402);
     EXPECT_LE(p.left + p.width, w) << c.name;
     EXPECT_LE(p.top + p.height, h) << c.name;
     if (c.kind == ControlKind::kListBox) list_area += p.width * p.height;
