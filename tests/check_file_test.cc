@@ -40,14 +40,14 @@ id = "key skill_id="
 name = "key skill_name= without ends"
 )";
 
-CheckFile Parse(const std::string& toml, Env& env) {
-  return CheckFile::Parse(toml, "velkaro.toml", env);
+CheckFile Parse(const std::string& toml) {
+  return CheckFile::Parse(toml, "velkaro.toml");
 }
 
 TEST(CheckFileTest, AGoodFileGivesItsChecksWithDefaultTexts) {
   TempFolder dir;
   auto env = NewDiskEnv(dir.path());
-  CheckFile file = Parse(kSkills, *env);
+  CheckFile file = Parse(kSkills);
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   ASSERT_EQ(file.checks().size(), 1u);
   const CheckDescription& d = file.checks()[0];
@@ -97,7 +97,7 @@ TEST(CheckFileTest, AFurtherCheckRunsAsTheBuiltInOnesDo) {
                            "lines = [\"no {id} in client\", \"no {id} in script\", "
                            "\"{id}: {name} / {client_name}\"]\n"
                            "captions = [\"a\", \"b\", \"c\"]\n";
-  CheckFile file = Parse(toml, *env);
+  CheckFile file = Parse(toml);
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
   OneCheckTables tables;
@@ -147,8 +147,7 @@ name = "field 3"
 files = "client/quests.txt"
 id = "key quest_id="
 name = "key quest_name= without ends"
-)",
-                         *env);
+)");
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
   EXPECT_TRUE(d.names_from_id_files());
@@ -222,7 +221,7 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
     const size_t at = toml.find(c.from);
     ASSERT_NE(at, std::string::npos);
     toml.replace(at, c.from.size(), c.to);
-    CheckFile file = Parse(toml, *env);
+    CheckFile file = Parse(toml);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u) << file.errors()[1].Text();
     EXPECT_EQ(file.errors()[0].file, "velkaro.toml");
@@ -237,14 +236,14 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
   for (const char* text : {"[[check]]\n[&heck.script]\n", "\xC8\xA4",
                            "[[check]]\nname = \"a\"\xC3\xA9\n"}) {
     SCOPED_TRACE(text);
-    CheckFile file = Parse(text, *env);
+    CheckFile file = Parse(text);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u);
     EXPECT_GT(file.errors()[0].line, 0);
   }
 
   // Two checks with one name: the second is the error.
-  CheckFile twice = Parse(std::string(kSkills) + kSkills, *env);
+  CheckFile twice = Parse(std::string(kSkills) + kSkills);
   EXPECT_TRUE(twice.checks().empty());
   ASSERT_EQ(twice.errors().size(), 1u);
   EXPECT_EQ(twice.errors()[0].line, 16);
@@ -253,61 +252,80 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
 }
 
 TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
-  TempFolder outside, dir;
-  outside.Write("secret.txt", "skill_id=1\t\n");
-  dir.Write("client/skillname-e.txt", "");
-  namespace fs = std::filesystem;
-  bool links = true;
-  try {
-    fs::create_directory_symlink(outside.path(), fs::path(dir.path()) / "client" / "out");
-    fs::create_symlink(fs::path(outside.path()) / "secret.txt",
-                       fs::path(dir.path()) / "client" / "secret.txt");
-  } catch (const fs::filesystem_error&) {
-    links = false;  // Windows without the right to make links
-  }
-  auto env = NewDiskEnv(dir.path());
   struct Case {
     const char* path;
     const char* cause;
-    bool needs_links;
   } cases[] = {
-      {"../secret.txt", "\"..\" leads out of the data folder", false},
-      {"client/../../secret.txt", "\"..\" leads out", false},
-      {"client\\\\..\\\\..\\\\secret.txt", "\"..\" leads out", false},
-      {"/etc/passwd", "an absolute path", false},
-      {"\\\\\\\\server\\\\share\\\\x.txt", "an absolute path", false},
-      {"C:/x.txt", "a drive", false},
-      {"C:x.txt", "a drive", false},
-      {"client/x.txt:stream", "a drive or stream", false},
-      {"client//x.txt", "an empty part", false},
-      {"./client/x.txt", "\".\" in a file name", false},
-      {"", "an empty file name", false},
-      {"client/{id}.txt", "a brace in a file name", false},
-      {"client/out/secret.txt", "a link in the path leads out", true},
-      {"client/secret.txt", "a link in the path leads out", true},
-      {"client/out/not-there/x.txt", "a link in the path leads out", true},
+      {"../secret.txt", "\"..\" leads out of the data folder"},
+      {"client/../../secret.txt", "\"..\" leads out"},
+      {"client\\\\..\\\\..\\\\secret.txt", "\"..\" leads out"},
+      {"/etc/passwd", "an absolute path"},
+      {"\\\\\\\\server\\\\share\\\\x.txt", "an absolute path"},
+      {"C:/x.txt", "a drive"},
+      {"C:x.txt", "a drive"},
+      {"client/x.txt:stream", "a drive or stream"},
+      {"client//x.txt", "an empty part"},
+      {"./client/x.txt", "\".\" in a file name"},
+      {"", "an empty file name"},
+      {"client/{id}.txt", "a brace in a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    if (c.needs_links && !links) continue;
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
     toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
-    CheckFile file = Parse(toml, *env);
+    CheckFile file = Parse(toml);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u);
     EXPECT_EQ(file.errors()[0].line, 9);
     EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
         << file.errors()[0].cause;
   }
-  // A link that stays inside the folder is no error.
-  if (links) {
-    fs::create_directory_symlink(fs::path(dir.path()) / "client",
-                                 fs::path(dir.path()) / "again");
+}
+
+// A link is judged when the check opens the file, on the file opened: one
+// that leads out of the folder stops the check, one that stays inside is
+// read. (How the Env judges each kind of link: env_test.cc.)
+TEST(CheckFileTest, AFileALinkLeadsOutOfTheFolderToStopsItsCheck) {
+  TempFolder outside, dir;
+  outside.Write("secret.txt", "skill_id=1\tskill_name=[secret]\t\n");
+  dir.Write("Script/skilldata.txt", "skill_begin\tx\t1\t[a]\n");
+  dir.Write("client/skillgrp.txt", "skill_id=1\tskill_name=[a]\t\n");
+  dir.Write("client/skillgrp2.txt", "");
+  dir.Write("inside/skillname-e.txt", "skill_id=1\t\n");
+  namespace fs = std::filesystem;
+  try {
+    fs::create_directory_symlink(outside.path(), fs::path(dir.path()) / "client" / "out");
+    fs::create_directory_symlink(fs::path(dir.path()) / "inside",
+                                 fs::path(dir.path()) / "client" / "in");
+  } catch (const fs::filesystem_error&) {
+    GTEST_SKIP() << "no right to make links";
+  }
+  auto env = NewDiskEnv(dir.path());
+  for (const char* path : {"client/out/secret.txt", "client/in/skillname-e.txt"}) {
+    SCOPED_TRACE(path);
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"again/skillname-e.txt\"");
-    EXPECT_TRUE(Parse(toml, *env).errors().empty());
+    toml.replace(toml.find(from), from.size(), "\"" + std::string(path) + "\"");
+    CheckFile file = Parse(toml);
+    ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+    const CheckDescription& d = file.checks()[0];
+    OneCheckTables tables;
+    LineList a, b, c;
+    const bool out = std::string_view(path).find("out") != std::string_view::npos;
+    try {
+      RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
+      EXPECT_FALSE(out) << "read through the link";
+    } catch (const OutOfFolderError& e) {
+      EXPECT_TRUE(out);
+      EXPECT_EQ(e.code(), 5);
+      EXPECT_EQ(e.file(), d.client_ids.files[0]);
+    }
+    for (const LineList* list : {&a, &b, &c}) {
+      for (const std::string& line : list->lines) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+      }
+    }
   }
 }
 

@@ -61,6 +61,10 @@ class ChangingFilesEnv final : public Env {
     return FileStamp{at->second.bytes.size(), at->second.modified};
   }
 
+  std::string DiskPath(const std::string& name) override { return name; }
+  std::optional<MissingPart> FindMissingPart(const std::string&) override {
+    return std::nullopt;
+  }
   int64_t Now() override { return now_; }
   void SleepFor(int64_t nanoseconds) override {
     slept += nanoseconds;

@@ -206,22 +206,17 @@ class Gate {
   std::set<std::string> opened_;
 };
 
-class GatedEnv final : public Env {
+class GatedEnv final : public EnvWrapper {
  public:
   GatedEnv(std::unique_ptr<Env> base, Gate& gate, EnvUse use, bool fail)
-      : base_(std::move(base)), gate_(gate), use_(use), fail_(fail) {}
+      : EnvWrapper(std::move(base)), gate_(gate), use_(use), fail_(fail) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     gate_.Pass(name, use_);
     if (fail_) throw IoError(30, name);
-    return base_->OpenForRead(name);
-  }
-  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_->FindMissingPart(name);
+    return target().OpenForRead(name);
   }
 
  private:
-  std::unique_ptr<Env> base_;
   Gate& gate_;
   EnvUse use_;
   bool fail_;
@@ -937,23 +932,18 @@ class EndlessFile final : public SequentialFile {
   EnvUse use_;
 };
 
-class EndlessItemDataEnv final : public Env {
+class EndlessItemDataEnv final : public EnvWrapper {
  public:
   EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files, EnvUse use)
-      : base_(std::move(base)), files_(files), use_(use) {}
+      : EnvWrapper(std::move(base)), files_(files), use_(use) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     if (name == "Script\\Itemdata.txt") {
       return std::make_unique<EndlessFile>(files_, use_);
     }
-    return base_->OpenForRead(name);
-  }
-  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_->FindMissingPart(name);
+    return target().OpenForRead(name);
   }
 
  private:
-  std::unique_ptr<Env> base_;
   EndlessFiles& files_;
   EnvUse use_;
 };

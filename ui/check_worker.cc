@@ -41,24 +41,17 @@ class CancellableFile final : public SequentialFile {
   const std::atomic<bool>& cancelled_;
 };
 
-class CancellableEnv final : public Env {
+class CancellableEnv final : public EnvWrapper {
  public:
   CancellableEnv(std::unique_ptr<Env> env, const std::atomic<bool>& cancelled)
-      : env_(std::move(env)), cancelled_(cancelled) {}
+      : EnvWrapper(std::move(env)), cancelled_(cancelled) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     if (cancelled_.load()) throw CheckCancelled();
-    return std::make_unique<CancellableFile>(env_->OpenForRead(name),
+    return std::make_unique<CancellableFile>(target().OpenForRead(name),
                                              cancelled_);
-  }
-  std::string DiskPath(const std::string& name) override {
-    return env_->DiskPath(name);
-  }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return env_->FindMissingPart(name);
   }
 
  private:
-  std::unique_ptr<Env> env_;
   const std::atomic<bool>& cancelled_;
 };
 
@@ -66,6 +59,11 @@ class CancellableEnv final : public Env {
 
 std::unique_ptr<ResultList> NewHeldList(HeldLines& findings, bool mismatch) {
   return std::make_unique<HeldList>(findings, mismatch);
+}
+
+std::unique_ptr<Env> NewCancellableEnv(std::unique_ptr<Env> env,
+                                       const std::atomic<bool>& cancelled) {
+  return std::make_unique<CancellableEnv>(std::move(env), cancelled);
 }
 
 EnvMaker DiskEnvMaker() {

@@ -43,6 +43,11 @@ using EnvMaker =
     std::function<std::unique_ptr<Env>(const std::string& root, EnvUse use)>;
 EnvMaker DiskEnvMaker();
 
+// The files of `env`, whose opens and reads throw CheckCancelled once
+// `cancelled` is set; every other query is `env`'s own.
+std::unique_ptr<Env> NewCancellableEnv(std::unique_ptr<Env> env,
+                                       const std::atomic<bool>& cancelled);
+
 // A result list that keeps each finding in `findings`, marked a name
 // mismatch when `mismatch`.
 std::unique_ptr<ResultList> NewHeldList(HeldLines& findings, bool mismatch);
