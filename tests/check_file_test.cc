@@ -212,6 +212,17 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
       {"text not in Windows-1251", "name = \"skills\"",
        "name = \"skills\"\ntitle = \"\xE2\x82\xAC\xE4\xB8\xAD\"", 3,
        "cannot be written in Windows-1251"},
+
+      // The errors show a rule or name as it was written.
+      {"unknown rule in Cyrillic", "field 3", "поле 3", 6, "unknown rule \"поле 3\""},
+      {"Cyrillic key with a space", "key skill_id=\"\n[check.client_names]",
+       "key ид навыка=\"\n[check.client_names]", 10,
+       "the key of \"key ид навыка=\" is empty or holds a space"},
+      {"key not in Windows-1251", "key skill_id=\"\n[check.client_names]",
+       "key \xE4\xB8\xAD=\"\n[check.client_names]", 10,
+       "the key of \"key \xE4\xB8\xAD=\" cannot be written in Windows-1251"},
+      {"Cyrillic name", "name = \"skills\"", "name = \"навыки\"", 2,
+       "the name \"навыки\" is taken or not a plain word"},
   };
   TempFolder dir;
   auto env = NewDiskEnv(dir.path());
@@ -281,6 +292,102 @@ TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
     EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
         << file.errors()[0].cause;
   }
+}
+
+// Keys and line prefixes may be any Windows-1251 text: written in UTF-8,
+// each is converted once and found in the files' Windows-1251 bytes.
+TEST(CheckFileTest, CyrillicKeysAndPrefixesReadTheirLines) {
+  TempFolder dir;
+  dir.Write("Script/skilldata.txt", Cp1251("навык\t1\t[удар]\r\n"
+                                           "другое\t2\t[нет]\r\n"
+                                           "навык\t3\t[бег]\r\n"));
+  dir.Write("client/skillgrp.txt", Cp1251("ид=1\tимя=[удар]\t\r\nид=3\tимя=[шаг]\t\r\n"));
+  auto env = NewDiskEnv(dir.path());
+  CheckFile file = Parse(R"([[check]]
+name = "skills"
+[check.script]
+file = "Script/skilldata.txt"
+lines = "навык"
+id = "field 2"
+name = "brackets"
+[check.client_ids]
+files = "client/skillgrp.txt"
+id = "key ид="
+name = "key имя= without ends"
+)");
+  ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+  const CheckDescription& d = file.checks()[0];
+  EXPECT_EQ(d.script.line_prefix, Cp1251("навык"));
+  EXPECT_EQ(d.client_ids.rules.id.key, Cp1251("ид="));
+  OneCheckTables tables;
+  LineList a, b, c;
+  RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
+  EXPECT_TRUE(a.lines.empty());
+  EXPECT_TRUE(b.lines.empty());
+  ASSERT_EQ(c.lines.size(), 1u);
+  EXPECT_NE(c.lines[0].find(Cp1251("бег")), std::string::npos);
+  EXPECT_NE(c.lines[0].find(Cp1251("шаг")), std::string::npos);
+}
+
+// A file too large or nested too deep is an error before the TOML parser
+// sees it: no text may take the memory or overflow the stack, in any build
+// (the window reads the file on a thread with a small stack).
+TEST(CheckFileTest, AHugeOrDeepFileIsAClearError) {
+  auto repeat = [](const std::string& piece, size_t n) {
+    std::string out;
+    out.reserve(piece.size() * n);
+    for (size_t i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string toml;
+    int64_t line;  // 0: the error has no line
+    const char* cause;
+  } cases[] = {
+      {"a dotted key of 300,000 parts", "a" + repeat(".a", 300'000) + " = 1\n", 1,
+       "nested deeper than 32 levels"},
+      {"quoted parts", "[[check]]\n" + repeat("\"a\" . ", 100) + "b = 1\n", 2,
+       "nested deeper"},
+      {"a table header of many parts", "\n[" + repeat("a.", 100'000) + "a]\n", 2,
+       "nested deeper"},
+      {"a header, then a key below it", "[" + repeat("a.", 20) + "a]\n" +
+       repeat("b.", 20) + "b = 1\n", 2, "nested deeper"},
+      {"lists in lists", "x = " + repeat("[", 100'000), 1, "nested deeper"},
+      {"inline tables", "x = " + repeat("{a = ", 100'000), 1, "nested deeper"},
+      {"both, over lines", "x = " + repeat("[\n{a.b.c = ", 40), 16, "nested deeper"},
+      {"larger than 1 MB", "# " + std::string(kMaxCheckFileSize, 'x') + "\n", 0,
+       "larger than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CheckFile file = Parse(c.toml);
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_EQ(file.errors()[0].line, c.line);
+    EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
+        << file.errors()[0].cause;
+  }
+  // Brackets, braces and dots in strings and comments are no nesting.
+  const std::string quoted = std::string(kSkills) + "[check.lists]\ncaptions = [\"" +
+                             repeat("[{.", 100) + "\", '" + repeat("[{.", 100) +
+                             "', \"\"\"\n" + repeat("[{.\"", 100) + "\"\"\"\"]\n# " +
+                             repeat("[{.", 100) + "\n";
+  const CheckFile file = Parse(quoted);
+  EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+}
+
+// velkaro.toml on disk: one past the limit is read no further.
+TEST(CheckFileTest, ReadStopsPastTheSizeLimit) {
+  TempFolder dir;
+  dir.Write("velkaro.toml", std::string(kSkills) + "# " + std::string(3 << 20, 'x') + "\n");
+  auto disk = NewDiskEnv(dir.path());
+  testing::FaultEnv counted(*disk, 0);
+  const CheckFile file = CheckFile::Read(counted);
+  ASSERT_EQ(file.errors().size(), 1u);
+  EXPECT_EQ(file.errors()[0].Text(),
+            disk->DiskPath("velkaro.toml") +
+                ": larger than 1 MB; a file of checks needs a few kilobytes");
+  EXPECT_LT(counted.operations(), 1'000'000);  // FaultEnv reads 1 to 7 bytes
 }
 
 // A link is judged when the check opens the file, on the file opened: one
