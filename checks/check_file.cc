@@ -328,11 +328,16 @@ CheckFile CheckFile::Read(Env& env) {
     in->Close();
   } catch (const IoError& e) {
     CheckFile file;
-    if (e.code() != 2) {  // a file that is not there holds no checks
+    if (dynamic_cast<const OutOfFolderError*>(&e) != nullptr) {
+      file.errors_.push_back({env.DiskPath(kCheckFileName), 0,
+                              "cannot be read: a link leads out of the data folder"});
+    } else if (e.code() != 2) {  // a file that is not there holds no checks
       file.errors_.push_back({env.DiskPath(kCheckFileName), 0,
                               "cannot be read: " + IoErrorText(e.code())});
     }
     return file;
+  } catch (const FileChangedError&) {
+    throw;  // for the caller that reads it again once it has settled
   } catch (const CheckError& e) {
     CheckFile file;
     file.errors_.push_back({env.DiskPath(kCheckFileName), 0,

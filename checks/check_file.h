@@ -87,7 +87,9 @@ class CheckFile {
 
   // Reads kCheckFileName of the data folder of `env`: no checks when it is
   // not there, an error without a line when it cannot be read or is larger
-  // than kMaxCheckFileSize (then read no further).
+  // than kMaxCheckFileSize (then read no further). Throws FileChangedError
+  // when it changed while it was read (checks/check_runner.h reads it again
+  // then).
   static CheckFile Read(Env& env);
 
   // Empty when the file has an error.
