@@ -400,7 +400,7 @@ int Run(int argc, char** argv) {
         if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
         check_file_failed = true;
       } else {
-        run.UseCheckFile(velkaro::CheckFile::Parse(bytes, checks_file, *env));
+        run.UseCheckFile(velkaro::CheckFile::Parse(bytes, checks_file));
       }
     } catch (const std::bad_alloc&) {
       if (!quiet) WriteError("not enough memory to read " + checks_file);

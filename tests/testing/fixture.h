@@ -84,7 +84,7 @@ class MemoryFile final : public SequentialFile {
 
 // Files of another Env, except that reading `failing_file` fails with an
 // IoError of `code` once `good_bytes` of it have been delivered.
-class FailingReadEnv final : public Env {
+class FailingReadEnv final : public EnvWrapper {
  public:
   FailingReadEnv(Env& base, std::string failing_file, size_t good_bytes,
                  int code);
@@ -108,7 +108,7 @@ int OpenErrorCode(Env& env, const std::string& name);
 // order they are made. Reads hand out 1 to 7 bytes at a time (the sizes take
 // turns), and operation `fail_at` (0 for none) fails instead with an IoError
 // of code CodeOf(fail_at) for its file.
-class FaultEnv final : public Env {
+class FaultEnv final : public EnvWrapper {
  public:
   FaultEnv(Env& base, long fail_at);
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override;
