@@ -21,34 +21,6 @@ namespace velkaro {
 
 namespace {
 
-// 128 bits of FNV-1a (two 64-bit hashes of different offset bases), as 32
-// hex digits: enough that issues of one report never share one.
-std::string Fingerprint(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  uint64_t a = 0xcbf29ce484222325ull, b = 0x6c62272e07bb0142ull;
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    a = (a ^ c) * 0x100000001b3ull;
-    b = (b ^ c) * 0x100000001b3ull;
-  }
-  std::string hex;
-  for (const uint64_t h : {a, b}) {
-    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(h >> shift) & 15];
-  }
-  return hex;
-}
-
-// A path as GitLab finds it in the repository: '/' between folders, no
-// leading "./".
-std::string RepositoryPath(std::string_view path) {
-  std::string out(path);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  while (out.size() > 2 && out[0] == '.' && out[1] == '/') out.erase(0, 2);
-  return out;
-}
-
 class IssueWriter {
  public:
   explicit IssueWriter(JsonWriter& json) : json_(json) {}
@@ -98,7 +70,7 @@ void WriteCodeQuality(const Report& report, Output& out) {
   json.BeginArray();
   for (const CheckFailure& e : report.failures) {
     issues.Put("check-error", "blocker", e.check, ErrorLine(e.description),
-               true, e.path.empty() ? report.folder : e.path, 1);
+               true, e.path.empty() ? report.folder : e.path, e.line);
   }
   for (int number : report.lists) {
     const std::string check_name = SarifRuleId(report, number);

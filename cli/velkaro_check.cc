@@ -426,26 +426,26 @@ int Run(int argc, char** argv) {
   // The further checks. A file with an error gives none, and the run ends
   // with status 2 once the built-in checks have run and printed.
   velkaro::CheckFile further;
-  bool check_file_failed = false;
+  std::vector<velkaro::CheckFileError> check_file_errors;
   if (checks_file.empty()) {
     further = velkaro::CheckFile::Read(*env);
   } else {
     std::string bytes, why;
     try {
       if (!ReadChecksFile(checks_file, &bytes, &why)) {
-        if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
-        check_file_failed = true;
+        check_file_errors.push_back({checks_file, 0, "cannot be read: " + why});
       } else {
         further = velkaro::CheckFile::Parse(bytes, checks_file, *env);
       }
     } catch (const std::bad_alloc&) {
-      if (!quiet) WriteError("not enough memory to read " + checks_file);
-      check_file_failed = true;
+      check_file_errors.push_back({checks_file, 0, "not enough memory to read it"});
     }
   }
-  for (const velkaro::CheckFileError& e : further.errors()) {
+  check_file_errors.insert(check_file_errors.end(), further.errors().begin(),
+                           further.errors().end());
+  const bool check_file_failed = !check_file_errors.empty();
+  for (const velkaro::CheckFileError& e : check_file_errors) {
     if (!quiet) WriteError(e.Text());
-    check_file_failed = true;
   }
   std::vector<CheckToRun> in_use;
   int first_list = 1;
@@ -522,11 +522,12 @@ int Run(int argc, char** argv) {
   // error of the further checks' file does not stop the built-in checks.
   const bool check_failed = !report.failures.empty();
   const bool failed = check_failed || check_file_failed;
-  // json and sarif hold the file's errors beside the checks' own.
-  for (const velkaro::CheckFileError& e : further.errors()) {
+  // The documents hold the file's errors beside the checks' own.
+  for (const velkaro::CheckFileError& e : check_file_errors) {
     velkaro::CheckFailure failure;
     failure.check = velkaro::kCheckFileName;
     failure.path = e.file;
+    failure.line = e.line;
     failure.description.text = e.Text();
     report.failures.push_back(std::move(failure));
   }
@@ -558,8 +559,10 @@ int Run(int argc, char** argv) {
       }
     }
     // The summary goes beside a report that is not for a person's eyes on
-    // the terminal: gnu's lines feed an editor, and a file is not seen.
-    if (!quiet && (to_file || form.write == velkaro::WriteGnu)) {
+    // the terminal: gnu's lines feed an editor, github's the runner, and a
+    // file is not seen.
+    if (!quiet && (to_file || form.write == velkaro::WriteGnu ||
+                   form.write == velkaro::WriteGithub)) {
       velkaro::WriteText(stderr, velkaro::SummaryLine(report) + "\n",
                          velkaro::TextBytes::kUtf8);
     }
