@@ -304,6 +304,33 @@ std::vector<std::string_view> FilesOf(const CheckToRun& check) {
   return files;
 }
 
+// Every file the run may read: the further checks' file, the baseline and
+// the files of every check in use, as paths on disk.
+std::vector<std::string> InputsOf(const std::vector<CheckToRun>& checks,
+                                  const std::string& checks_file,
+                                  const std::string& baseline_file,
+                                  velkaro::Env& env) {
+  std::vector<std::string> inputs = {
+      checks_file.empty() ? env.DiskPath(velkaro::kCheckFileName) : checks_file};
+  if (!baseline_file.empty()) inputs.push_back(baseline_file);
+  for (const CheckToRun& c : checks) {
+    for (std::string_view file : FilesOf(c)) inputs.push_back(env.DiskPath(std::string(file)));
+  }
+  return inputs;
+}
+
+// The input that is the very file at `path` (through links, other names
+// and letter case: compared by the system's identity of files), if any.
+std::optional<std::string> InputAt(const std::string& path,
+                                   const std::vector<std::string>& inputs) {
+  const std::optional<velkaro::FileIdentity> output = velkaro::IdentityOf(path);
+  if (!output) return std::nullopt;
+  for (const std::string& input : inputs) {
+    if (velkaro::IdentityOf(input) == output) return input;
+  }
+  return std::nullopt;
+}
+
 std::string FormatHelp() {
   std::string help = "Output form: ";
   for (size_t i = 0; i < velkaro::kOutputForms.size(); ++i) {
@@ -402,6 +429,10 @@ int Run(int argc, char** argv) {
     velkaro::WriteText(stderr, usage, velkaro::TextBytes::kUtf8);
     return 2;
   }
+  // Every path shown with the system's separator, from the folder on.
+  for (std::string* path : {&folder, &output_path, &baseline_file, &checks_file}) {
+    *path = velkaro::NativePath(std::move(*path));
+  }
   if (!velkaro::IsFolder(folder)) {
     if (!quiet) {
       WriteError(folder + (velkaro::Exists(folder) ? ": not a folder"
@@ -498,6 +529,17 @@ int Run(int argc, char** argv) {
   std::vector<CheckToRun> checks;
   for (const CheckToRun& c : in_use) {
     if (check == c.check->name || check == "all" || check == "lint") checks.push_back(c);
+  }
+  // A report must never take the place of what the run reads.
+  if (!output_path.empty()) {
+    if (std::optional<std::string> input =
+            InputAt(output_path, InputsOf(in_use, checks_file, baseline_file, *env))) {
+      if (!quiet) {
+        WriteError("cannot write the report to " + output_path + ": it is " +
+                   *input + ", which the run reads");
+      }
+      return 2;
+    }
   }
   std::vector<std::string_view> files_linted;  // whose warnings were read
   std::vector<CheckOutcome> outcomes =
