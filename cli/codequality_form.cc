@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "checks/warnings.h"
@@ -25,13 +26,15 @@ class IssueWriter {
  public:
   explicit IssueWriter(JsonWriter& json) : json_(json) {}
 
-  // `description` is Windows-1251 unless `utf8`.
+  // `description` is Windows-1251 unless `utf8`; `identity`, when given,
+  // stands for it in the fingerprint.
   void Put(std::string_view check_name, std::string_view severity,
            std::string_view file, std::string_view description, bool utf8,
-           std::string_view path, int64_t line) {
+           std::string_view path, int64_t line,
+           std::optional<std::string_view> identity = std::nullopt) {
     std::string key;
     key.append(check_name).append(1, '\0').append(file).append(1, '\0');
-    key.append(description);
+    key.append(identity.value_or(description));
     const int64_t seen = seen_[key]++;
     key.append(1, '\0').append(std::to_string(seen));
 
@@ -69,8 +72,11 @@ void WriteCodeQuality(const Report& report, Output& out) {
   IssueWriter issues(json);
   json.BeginArray();
   for (const CheckFailure& e : report.failures) {
+    // What is missing names the folder, which is no part of what the error
+    // is: the fingerprint stays for the same error in another folder.
+    const std::string identity = e.description.file + '\0' + e.description.text;
     issues.Put("check-error", "blocker", e.check, ErrorLine(e.description),
-               true, e.path.empty() ? report.folder : e.path, e.line);
+               true, e.path.empty() ? report.folder : e.path, e.line, identity);
   }
   for (int number : report.lists) {
     const std::string check_name = SarifRuleId(report, number);
