@@ -12,8 +12,9 @@ VELKARO_BUILD_PACKAGES=(
 
 # Packages that tests run as the readers of velkaro-check's reports and
 # hooks: Python's junitparser reads its JUnit XML, pre-commit (with git)
-# runs the hooks of .pre-commit-hooks.yaml.
-VELKARO_TEST_PACKAGES=(python3 python3-junitparser pre-commit git)
+# runs the hooks of .pre-commit-hooks.yaml; gettext's tools check the
+# windows' catalog, ui/po/ru.po.
+VELKARO_TEST_PACKAGES=(python3 python3-junitparser pre-commit git gettext)
 
 # Packages for building the Debian package (tools/package): dpkg-shlibdeps
 # and dpkg-buildflags, and file, which CPack uses to find the programs.
