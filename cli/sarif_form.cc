@@ -13,13 +13,14 @@
 // for a warning; and how many results before it had the same), so that a
 // service follows it when records move.
 
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "checks/check_file.h"
 #include "checks/cp1251.h"
-#include "checks/list_info.h"
 #include "checks/warnings.h"
 #include "cli/json_writer.h"
 #include "cli/report.h"
