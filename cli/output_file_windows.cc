@@ -130,12 +130,50 @@ class WindowsOutputFile final : public OutputFile {
   bool committed_ = false;
 };
 
+// The device a path stands for ("\\.\CON" for "con.txt" in any folder,
+// as Windows reads such names), or empty when it is a file's.
+std::wstring DeviceOf(const std::wstring& path) {
+  wchar_t full[MAX_PATH];
+  const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH) return {};
+  const std::wstring_view shown(full, n);
+  return shown.substr(0, 4) == L"\\\\.\\" ? std::wstring(shown) : std::wstring();
+}
+
+// Opens a device for writing. CON is the console's output, or where no
+// console is, standard output: where the program's text goes.
+HANDLE OpenDevice(const std::wstring& device) {
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (CompareStringOrdinal(device.c_str() + 4, -1, L"CON", -1, TRUE) != CSTR_EQUAL) {
+    return CreateFileW(device.c_str(), GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (console != INVALID_HANDLE_VALUE) return console;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_OUTPUT_HANDLE),
+                       GetCurrentProcess(), &out, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return INVALID_HANDLE_VALUE;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path,
                                                std::string* why, Temporary) {
   using Way = WindowsOutputFile::Way;
   const std::wstring target = Widen(path);
+  if (const std::wstring device = DeviceOf(target); !device.empty()) {
+    HANDLE file = OpenDevice(device);
+    if (file == INVALID_HANDLE_VALUE) {
+      *why = SystemWords(GetLastError());
+      return nullptr;
+    }
+    return std::make_unique<WindowsOutputFile>(file, Way::kStraight, true, target,
+                                               std::wstring());
+  }
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -334,13 +334,20 @@ TEST(OutputFileTest, TheUnnamedFileHasNoName) {
 #endif
 
 #ifdef _WIN32
-// The devices of Windows are written straight: NUL swallows the report.
-TEST(OutputFileTest, NulTakesTheReport) {
-  for (const char* device : {"NUL", "nul", "NUL.txt"}) {
-    ProgramResult r = Check({"--format", "tsv", "--output", device, "npcs", kSample});
+// The devices of Windows are written straight, in any folder and with any
+// extension: NUL swallows the report, CON shows it on the console, or
+// where the program has none, on standard output.
+TEST(OutputFileTest, NulAndConTakeTheReport) {
+  TempFolder dir;
+  const std::string report = Check({"--format", "tsv", "npcs", kSample}).out;
+  for (const std::string device : {"NUL", "nul", "NUL.txt", "sub\\nul", "CON", "con.txt"}) {
+    ProgramResult r =
+        Check({"--format", "tsv", "--output", device, "npcs", kSample}, dir.path());
     EXPECT_EQ(r.status, 1) << device << ": " << r.err;
-    EXPECT_EQ(r.out, "") << device;
+    const bool console = device.find_first_of("cC") == 0;
+    EXPECT_TRUE(r.out.empty() || (console && r.out == report)) << device << ": " << r.out;
   }
+  EXPECT_TRUE(Snapshot(dir.path()).empty());
 }
 #endif
 
