@@ -267,7 +267,10 @@ TEST(OutputFileTest, ASignalAtAnyMomentLeavesNothingBehind) {
       SCOPED_TRACE(std::string(signal) + " after " + delay + " s");
       TempFolder dir;
       dir.Write("report.tsv", "old\n");
-      std::string command = "'" + kProgram + "' --output '" + dir.path() + "/report.tsv'";
+      // A shell starts a program in the background with SIGINT ignored;
+      // env gives it back its default, as a terminal's program has it.
+      std::string command = "env --default-signal=INT '" + kProgram + "' --output '" +
+                            dir.path() + "/report.tsv'";
       for (const std::string& arg : run) command += " '" + arg + "'";
       ProgramResult r = testing::RunProgram(
           "/bin/sh", {"-c", command + " 2>/dev/null & sleep " + delay + "; kill -" + signal +
