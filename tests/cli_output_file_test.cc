@@ -343,11 +343,13 @@ TEST(OutputFileTest, TheUnnamedFileHasNoName) {
 TEST(OutputFileTest, NulAndConTakeTheReport) {
   TempFolder dir;
   const std::string report = Check({"--format", "tsv", "npcs", kSample}).out;
-  for (const std::string device : {"NUL", "nul", "NUL.txt", "sub\\nul", "CON", "con.txt"}) {
-    ProgramResult r =
-        Check({"--format", "tsv", "--output", device, "npcs", kSample}, dir.path());
+  const std::string in = dir.path() + "\\";
+  for (const std::string& device : std::vector<std::string>{
+           "NUL", "nul", in + "NUL.txt", in + "sub\\nul", "CON", in + "con.txt"}) {
+    ProgramResult r = Check({"--format", "tsv", "--output", device, "npcs", kSample});
     EXPECT_EQ(r.status, 1) << device << ": " << r.err;
-    const bool console = device.find_first_of("cC") == 0;
+    const bool console = device.find("CON") != std::string::npos ||
+                         device.find("con.") != std::string::npos;
     EXPECT_TRUE(r.out.empty() || (console && r.out == report)) << device << ": " << r.out;
   }
   EXPECT_TRUE(Snapshot(dir.path()).empty());
