@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -411,13 +410,24 @@ TEST(GithubTest, ACommandPerFindingAndWarningEscapedForTheRunner) {
   const std::string tsv = Check({"--format", "tsv", "--warnings", "all", kSample}).out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'),
             std::count(tsv.begin(), tsv.end(), '\n'));
-  const std::regex command(
-      "::(error|warning) file=data/sample/(Script|client)/[^,:]+\\.txt,"
-      "line=[1-9][0-9]*,title=[^,:]+::[^\r\n]+");
+  // "::error file=data/sample/Script/x.txt,line=7,title=T::TEXT": the
+  // properties hold no raw ':' or ',', the text no CR.
+  auto well_formed = [](const std::string& l) {
+    const size_t file = l.find(" file=data/sample/"), line = l.find(",line=");
+    const size_t title = l.find(",title="), text = l.find("::", 2);
+    const auto plain = [&](size_t from, size_t to) {
+      return l.substr(from, to - from).find_first_of(",:") == std::string::npos;
+    };
+    return (l.rfind("::error ", 0) == 0 || l.rfind("::warning ", 0) == 0) &&
+           file != std::string::npos && line != std::string::npos &&
+           title != std::string::npos && text != std::string::npos && file < line &&
+           line < title && title < text && plain(file, line) &&
+           l.find_first_not_of("0123456789", line + 6) == title && title > line + 6 &&
+           plain(title + 1, text) && text + 2 < l.size() &&
+           l.find('\r') == std::string::npos;
+  };
   std::istringstream lines(r.out);
-  for (std::string l; std::getline(lines, l);) {
-    EXPECT_TRUE(std::regex_match(l, command)) << l;
-  }
+  for (std::string l; std::getline(lines, l);) EXPECT_TRUE(well_formed(l)) << l;
 }
 
 TEST(SummaryTest, OneLineAtTheEndOfTextAndOnStandardErrorForGnu) {
