@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "checks/check_description.h"
+#include "checks/checks_in_use.h"
 #include "checks/error_report.h"
 #include "checks/warnings.h"
 #include "cli/finding_store.h"
@@ -76,8 +77,8 @@ struct ListLabel {
   const CheckDescription* description = nullptr;  // the check's, for help texts
 };
 
-// The labels of the three lists of a further check.
-std::vector<ListLabel> LabelsOf(const CheckDescription& check);
+// The labels of the further checks' lists, as `checks` names them.
+std::vector<ListLabel> FurtherListLabels(const ChecksInUse& checks);
 
 struct Report {
   std::string folder;   // as given

@@ -13,9 +13,20 @@
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {
+
+// The check of a button, run straight into its three lists.
+void RunCheck(CheckKind check, Env& env, CheckTables& tables, ResultList& first,
+              ResultList& second, ResultList& third) {
+  if (check == CheckKind::kItems) {
+    RunItemCheck(env, tables, first, second, third);
+  } else {
+    RunNpcCheck(env, tables, first, second, third);
+  }
+}
 
 TEST(WindowBehaviourTest, EachButtonRunsItsCheckIntoItsOwnLists) {
   testing::TempFolder folder;
@@ -127,24 +138,24 @@ TEST(WindowBehaviourTest, KeyTableHoldsEveryCommandsKeys) {
   EXPECT_EQ(table.size(), std::size(cases));
 }
 
-// The window may grow: at the canvas's size and below, every control keeps
+// The window may grow: at its start size and below, every control keeps
 // the table's place; larger, the lists share the room and nothing overlaps.
 TEST(WindowBehaviourTest, ControlsGrowWithTheWindow) {
-  for (const auto& [w, h] : {std::pair{kCanvasWidth, kCanvasHeight},
-                             std::pair{400, 300}}) {
+  for (const auto& [dw, dh] : {std::pair{0, 0}, std::pair{-400, -300}}) {
     for (const ControlSpec& c : kControls) {
-      EXPECT_EQ(GrownPlace(c, w, h),
+      EXPECT_EQ(GrownPlace(c, dw, dh),
                 (ControlPlace{c.left, c.top, c.width, c.height}))
           << c.name;
     }
   }
   const int w = kCanvasWidth + 301, h = kCanvasHeight + 402;
+  EXPECT_EQ(GrownCanvas(301, 402), (ControlPlace{0, 0, w, h}));
   const auto place = [&](std::string_view name) {
-    return GrownPlace(ControlNamed(name), w, h);
+    return GrownPlace(ControlNamed(name), 301, 402);
   };
   int list_area = 0;
   for (const ControlSpec& c : kControls) {
-    const ControlPlace p = GrownPlace(c, w, h);
+    const ControlPlace p = GrownPlace(c, 301, 402);
     EXPECT_LE(p.left + p.width, w) << c.name;
     EXPECT_LE(p.top + p.height, h) << c.name;
     if (c.kind == ControlKind::kListBox) list_area += p.width * p.height;
@@ -419,8 +430,8 @@ TEST(WindowBehaviourTest, WarningsOfEachCheckAndTheirLines) {
   folder.Write("Script\\npcdata.txt",
                "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\nnpc_begin 1002\n");
   auto env = NewDiskEnv(folder.path());
-  const std::vector<Warning> items = CheckWarnings(CheckKind::kItems, *env);
-  const std::vector<Warning> npcs = CheckWarnings(CheckKind::kNpcs, *env);
+  const std::vector<Warning> items = LintItemFiles(*env);
+  const std::vector<Warning> npcs = LintNpcFiles(*env);
   ASSERT_FALSE(items.empty());
   ASSERT_FALSE(npcs.empty());
   for (const Warning& w : items) EXPECT_NE(w.file, "Script\\npcdata.txt");

@@ -23,8 +23,6 @@
 #include <vector>
 
 #include "checks/env.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "checks/warnings.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
@@ -37,6 +35,7 @@
 #include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 
@@ -237,7 +236,7 @@ class Win32WindowTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestSettings);
     ControllerOptions options;
     // Each read of a check waits read_delay_ milliseconds, for a long check.
-    options.make_env = [](const std::string& root, EnvUse) -> std::unique_ptr<Env> {
+    options.make_env = [](const std::string& root) -> std::unique_ptr<Env> {
       if (read_delay_ == 0) return NewDiskEnv(root);
       return std::make_unique<SlowEnv>(NewDiskEnv(root), read_delay_);
     };

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "checks/env.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "tests/testing/fixture.h"
@@ -23,6 +21,7 @@
 #include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

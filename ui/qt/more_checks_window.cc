@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "ui/qt/commands.h"
 #include "ui/window_controller.h"
 
 namespace velkaro {
@@ -17,29 +18,6 @@ namespace {
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The command as an action of `list`, with its keys while the list has the
-// focus; Open at the line takes Return as well as Enter on the keypad.
-QAction* NewAction(Command command, QListWidget* list) {
-  const CommandSpec& spec = CommandOf(command);
-  auto* action = new QAction(Utf8(std::string(spec.name)), list);
-  QList<QKeySequence> keys;
-  if (command == Command::kOpenAtLine) {
-    keys << QKeySequence(Qt::Key_Return) << QKeySequence(Qt::Key_Enter);
-  } else if (!spec.keys.empty()) {
-    keys << QKeySequence(QString::fromLatin1(spec.keys.data(), qsizetype(spec.keys.size())));
-  }
-  action->setShortcuts(keys);
-  action->setShortcutContext(Qt::WidgetShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  if (spec.separator_before) {
-    auto* separator = new QAction(list);
-    separator->setSeparator(true);
-    list->addAction(separator);
-  }
-  list->addAction(action);
-  return action;
 }
 
 }  // namespace
@@ -76,25 +54,11 @@ QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
     const std::u16string shown = ListBoxLine(controller_.Line(list, row).text);
     new QListWidgetItem(QString::fromUtf16(shown.data(), qsizetype(shown.size())), box);
   }
-  WindowController& c = controller_;
-  const auto row = [box]() -> std::optional<size_t> {
-    if (box->currentRow() < 0) return std::nullopt;
-    return size_t(box->currentRow());
-  };
-  connect(NewAction(Command::kOpenAtLine, box), &QAction::triggered, this,
-          [&c, row, list] { if (const auto r = row()) c.OpenAtLine(list, *r); });
-  connect(NewAction(Command::kOpenClientRecord, box), &QAction::triggered, this,
-          [&c, row, list] { if (const auto r = row()) c.OpenAtLine(list, *r, true); });
-  connect(NewAction(Command::kCopyLine, box), &QAction::triggered, this,
-          [&c, row, list] { if (const auto r = row()) c.CopyLine(list, *r); });
-  connect(NewAction(Command::kCopyAllLines, box), &QAction::triggered, this,
-          [&c, list] { c.CopyAllLines(list); });
-  connect(NewAction(Command::kSaveLinesAs, box), &QAction::triggered, this,
-          [&c, list] { c.SaveLines(list); });
-  box->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(box, &QListWidget::itemDoubleClicked, this, [&c, box, list] {
-    if (box->currentRow() >= 0) c.OpenAtLine(list, size_t(box->currentRow()));
-  });
+  // The main lists' line commands, greyed out as the controller says.
+  new LineCommands(box, list, controller_,
+                   {Command::kOpenAtLine, Command::kOpenClientRecord,
+                    Command::kCopyLine, Command::kCopyAllLines,
+                    Command::kSaveLinesAs});
   return box;
 }
 
