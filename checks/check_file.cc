@@ -156,6 +156,26 @@ int64_t LineOf(const toml::node& node) {
   return static_cast<int64_t>(node.source().begin.line);
 }
 
+// Whether `part` of a path names a Windows device (CON, NUL, COM1, ...),
+// which Windows opens in any folder, with any extension and letter case
+// ("client/con.txt" is the console). Refused on every system, so that a
+// velkaro.toml means the same everywhere.
+bool IsWindowsDeviceName(std::string_view part) {
+  std::string base(part.substr(0, part.find('.')));
+  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (std::string_view device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+    if (base == device) return true;
+  }
+  if (base.size() < 4 || (base.substr(0, 3) != "com" && base.substr(0, 3) != "lpt")) {
+    return false;
+  }
+  const std::string_view number = std::string_view(base).substr(3);
+  // 1 to 9, and the superscript digits that Windows takes as 1 to 3.
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 // What is wrong with `path` as a data file's name; empty when nothing.
 // On success `name` is the path as the checks name files ("\" between
 // parts).
@@ -179,6 +199,9 @@ std::string PathProblem(std::string_view path, std::string* name) {
     if (part.empty()) return "an empty part in the file name";
     if (part == "..") return "\"..\" leads out of the data folder";
     if (part == ".") return "\".\" in a file name";
+    if (IsWindowsDeviceName(part)) {
+      return "a Windows device name (" + std::string(part) + ") in a file name";
+    }
     for (char c : part) {
       if (static_cast<unsigned char>(c) < 0x20) {
         return "a control character in a file name";

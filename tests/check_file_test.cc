@@ -436,6 +436,47 @@ TEST(CheckFileTest, AFileALinkLeadsOutOfTheFolderToStopsItsCheck) {
   }
 }
 
+// Windows opens a device for a part named CON, NUL, COM1 ... in any folder,
+// with any extension and letter case; no system takes them as file names,
+// so that a velkaro.toml means the same on both. Names that only begin
+// alike are files.
+TEST(CheckFileTest, NoPartMayBeAWindowsDeviceName) {
+  TempFolder dir;
+  auto env = NewDiskEnv(dir.path());
+  struct Case {
+    const char* path;
+    bool device;
+  } cases[] = {
+      {"client/CON", true},         {"client/con.txt", true},
+      {"client/CONIN$", true},      {"client/conout$.txt", true},
+      {"client/PRN.tar.gz", true},  {"client/Aux.txt", true},
+      {"NUL/skillname-e.txt", true}, {"client/nul", true},
+      {"client/COM1", true},        {"client/com9.dat", true},
+      {"client/LPT1.txt", true},    {"client/lpt9", true},
+      {"client/CON .txt", true},    {"client/COM\u00B9.txt", true},
+      {"client/console.txt", false}, {"client/com10.txt", false},
+      {"client/com0.txt", false},   {"client/lpt.txt", false},
+      {"client/auxdata.txt", false}, {"client/nul_x.txt", false},
+      {"connect/x.txt", false},     {"client/x.con", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string toml = kSkills;
+    const std::string from = "\"client/skillname-e.txt\"";
+    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
+    CheckFile file = Parse(toml, *env);
+    if (!c.device) {
+      EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+      continue;
+    }
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_EQ(file.errors()[0].line, 9);
+    EXPECT_NE(file.errors()[0].cause.find("a Windows device name ("),
+              std::string::npos)
+        << file.errors()[0].cause;
+  }
+}
+
 // The warnings that a check makes from its own read of the files are those
 // of a lint of them, text for text, and the lists stay the same.
 TEST(CheckFileTest, OneReadGivesTheRecordsAndTheWarnings) {

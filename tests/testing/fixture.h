@@ -31,6 +31,15 @@ inline std::string PathBelow(const std::string& root, std::string below) {
 #endif
 }
 
+// `path` as the programs show a path given to them: on Windows with '\'
+// for each '/', elsewhere as it is.
+inline std::string ShownPath(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
+}
+
 // `path` with every '\' turned into '/', as URIs write it.
 inline std::string WithSlashes(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
