@@ -463,8 +463,8 @@ TEST(CheckFileTest, NoPartMayBeAWindowsDeviceName) {
     SCOPED_TRACE(c.path);
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
-    CheckFile file = Parse(toml, *env);
+    toml.replace(toml.find(from), from.size(), '"' + std::string(c.path) + '"');
+    CheckFile file = Parse(toml);
     if (!c.device) {
       EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
       continue;
