@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "checks/errors.h"
@@ -49,9 +50,18 @@ TEST(WindowBehaviourTest, CommandTableIsWhole) {
   for (const CommandSpec& spec : kCommands) {
     EXPECT_TRUE(seen.insert(spec.command).second) << spec.name;
     EXPECT_EQ(&CommandOf(spec.command), &spec);
-    EXPECT_FALSE(spec.name.empty());
     EXPECT_FALSE(spec.does.empty()) << spec.name;
-    EXPECT_NE(spec.menus, 0u) << spec.name;
+    // A command in a menu has a name there; a command of keys only has
+    // none, so that no menu shows an entry of a key alone.
+    EXPECT_EQ(spec.name.empty(), spec.menus == 0) << spec.does;
+    EXPECT_EQ(spec.name.empty(), spec.menu_text.empty()) << spec.does;
+    if (!spec.name.empty()) {
+      std::string plain(spec.menu_text);
+      const size_t amp = plain.find('&');
+      ASSERT_NE(amp, std::string::npos) << spec.name;
+      plain.erase(amp, 1);
+      EXPECT_EQ(plain, spec.name);
+    }
     if (!spec.keys.empty()) {
       EXPECT_TRUE(keys.insert(spec.keys).second) << spec.keys;
     }
@@ -63,6 +73,104 @@ TEST(WindowBehaviourTest, CommandTableIsWhole) {
   EXPECT_EQ(CommandOf(Command::kCopyAllLines).keys, "Ctrl+Shift+C");
   EXPECT_EQ(CommandOf(Command::kCopyLine).key_scope, KeyScope::kList);
   EXPECT_TRUE(CommandOf(Command::kWatchFiles).checkable);
+}
+
+// Within a menu no two entries share an access key.
+TEST(WindowBehaviourTest, AccessKeysDifferWithinAMenu) {
+  for (unsigned place : {unsigned(kListMenu), unsigned(kBackgroundMenu)}) {
+    std::map<char, std::string_view> taken;
+    for (const CommandSpec& spec : kCommands) {
+      if ((spec.menus & place) == 0) continue;
+      const size_t amp = spec.menu_text.find('&');
+      ASSERT_LT(amp + 1, spec.menu_text.size()) << spec.name;
+      char key = spec.menu_text[amp + 1];
+      if (key >= 'A' && key <= 'Z') key = char(key - 'A' + 'a');
+      const auto [at, fresh] = taken.emplace(key, spec.name);
+      EXPECT_TRUE(fresh) << spec.name << " and " << at->second << ": " << key;
+    }
+  }
+}
+
+// The key table both front ends bind: every key of kCommands, Enter as both
+// Return and the keypad's Enter, the modifiers taken apart.
+TEST(WindowBehaviourTest, KeyTableHoldsEveryCommandsKeys) {
+  const std::vector<KeyBinding> table = KeyTable();
+  const auto find = [&table](std::string_view key, bool ctrl, bool shift) {
+    for (const KeyBinding& b : table) {
+      if (b.key == key && b.ctrl == ctrl && b.shift == shift) return &b;
+    }
+    return static_cast<const KeyBinding*>(nullptr);
+  };
+  struct Case {
+    std::string_view key;
+    bool ctrl, shift;
+    Command command;
+    KeyScope scope;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"F5", false, false, Command::kCheckAll, KeyScope::kWindow, "F5"},
+      {"Return", false, false, Command::kOpenAtLine, KeyScope::kList, "Return"},
+      {"Enter", false, false, Command::kOpenAtLine, KeyScope::kList, "Enter"},
+      {"C", true, false, Command::kCopyLine, KeyScope::kList, "Ctrl+C"},
+      {"C", true, true, Command::kCopyAllLines, KeyScope::kList, "Ctrl+Shift+C"},
+      {"Esc", false, false, Command::kCancel, KeyScope::kWindow, "Esc"},
+      {"F10", false, true, Command::kContextMenu, KeyScope::kWindow, "Shift+F10"},
+  };
+  for (const Case& c : cases) {
+    const KeyBinding* found = find(c.key, c.ctrl, c.shift);
+    ASSERT_NE(found, nullptr) << c.text;
+    EXPECT_EQ(found->command, c.command) << c.text;
+    EXPECT_EQ(found->scope, c.scope) << c.text;
+    EXPECT_EQ(found->text, c.text);
+  }
+  EXPECT_EQ(table.size(), std::size(cases));
+}
+
+// The window may grow: at the canvas's size and below, every control keeps
+// the table's place; larger, the lists share the room and nothing overlaps.
+TEST(WindowBehaviourTest, ControlsGrowWithTheWindow) {
+  for (const auto& [w, h] : {std::pair{kCanvasWidth, kCanvasHeight},
+                             std::pair{400, 300}}) {
+    for (const ControlSpec& c : kControls) {
+      EXPECT_EQ(GrownPlace(c, w, h),
+                (ControlPlace{c.left, c.top, c.width, c.height}))
+          << c.name;
+    }
+  }
+  const int w = kCanvasWidth + 301, h = kCanvasHeight + 402;
+  const auto place = [&](std::string_view name) {
+    return GrownPlace(ControlNamed(name), w, h);
+  };
+  int list_area = 0;
+  for (const ControlSpec& c : kControls) {
+    const ControlPlace p = GrownPlace(c, w, h);
+    EXPECT_LE(p.left + p.width, w) << c.name;
+    EXPECT_LE(p.top + p.height, h) << c.name;
+    if (c.kind == ControlKind::kListBox) list_area += p.width * p.height;
+  }
+  // Side by side, the two share the width and still meet as in the table.
+  EXPECT_EQ(place("ListBox1").left + place("ListBox1").width - 1,
+            place("ListBox2").left);
+  EXPECT_EQ(place("ListBox2").left + place("ListBox2").width, w);
+  EXPECT_EQ(place("ListBox3").width, ControlNamed("ListBox3").width + 301);
+  // The four rows take all the extra height between them.
+  EXPECT_EQ(place("ListBox6").top + place("ListBox6").height, h);
+  int heights = 0;
+  for (std::string_view name : {"ListBox1", "ListBox3", "ListBox4", "ListBox6"}) {
+    heights += place(name).height - 97;
+  }
+  EXPECT_EQ(heights, 402);
+  // A label stays just above its list, a button between its lists, centred.
+  for (int list = 1; list <= 6; ++list) {
+    const std::string n = std::to_string(list);
+    EXPECT_EQ(place("ListBox" + n).top - place("Label" + n).top, 16) << list;
+  }
+  EXPECT_LT(place("ListBox3").top + place("ListBox3").height, place("Button2").top);
+  EXPECT_LT(place("Button2").top + 25, place("Label4").top);
+  EXPECT_EQ(place("Button1").left + place("Button1").width / 2,
+            ControlNamed("Button1").left + 577 / 2 + 150);
+  EXPECT_GT(list_area, 0);
 }
 
 TEST(WindowBehaviourTest, StatusTexts) {

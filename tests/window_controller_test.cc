@@ -64,6 +64,14 @@ class FakeView final : public WindowView {
   std::vector<std::string> events;  // in order: "message", "start", "open"
 
   int refusing_list = 0;  // a list that takes no more lines, as a full box
+  std::vector<StatusPart> parts;
+  int commands_changed = 0;
+  int warnings_shown = 0;
+  std::vector<std::string> abouts;
+  // AskAfterError: each question asked, and the answer.
+  std::vector<std::string> questions;
+  bool check_again = false;
+  std::optional<int> record_limit;  // AskRecordLimit's answer
 
   void ShowLines(int list, const HeldLines& lines, size_t first) override {
     auto& box = this->lists[size_t(list - 1)];
@@ -74,6 +82,20 @@ class FakeView final : public WindowView {
   }
   void ClearList(int list) override { lists[size_t(list - 1)].clear(); }
   void ShowStatus(const std::string& text) override { status = text; }
+  void ShowStatusParts(const std::vector<StatusPart>& shown) override {
+    parts = shown;
+    ShowStatus(JoinedStatus(shown));
+  }
+  void CommandsChanged() override { ++commands_changed; }
+  bool AskAfterError(const ErrorBox& box, const std::string& question,
+                     const std::string& offer) override {
+    errors.push_back(box);
+    questions.push_back(question + " | " + offer);
+    return check_again;
+  }
+  void ShowAbout(const std::string& text) override { abouts.push_back(text); }
+  void ShowWarnings() override { ++warnings_shown; }
+  std::optional<int> AskRecordLimit(int) override { return record_limit; }
   void SetButtonToolTip(size_t button, const std::string& text) override {
     tooltips[button] = text;
   }
@@ -464,19 +486,48 @@ TEST_F(ControllerTest, StartOpensTheFolderGivenOrTheLastOne) {
     EXPECT_EQ(view_.List(6), ListsOf(Folder())[5]);
     EXPECT_TRUE(view_.errors.empty());
   }
-  {  // none given, none in the current folder: the last one, not checked
+  {  // none given, none in the current folder: the last one, checked too,
+     // so that six empty lists never pass for no findings
     FakeView view;
     WindowController controller(view, settings_);
     controller.Start(ParseWindowCommandLine({}), empty.path());
     EXPECT_EQ(controller.Folder(), Folder());
-    EXPECT_FALSE(controller.Running());
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    EXPECT_EQ(view.List(1), ListsOf(Folder())[0]);
   }
-  {  // none given: the current folder that holds the data
+  {  // none given: the current folder that holds the data, checked
     settings_.values.clear();
     FakeView view;
     WindowController controller(view, settings_);
     controller.Start(ParseWindowCommandLine({}), Folder());
     EXPECT_EQ(controller.Folder(), Folder());
+    ASSERT_TRUE(controller.Running());
+    view.EndRun(controller);
+    EXPECT_EQ(view.List(4), ListsOf(Folder())[3]);
+  }
+  // A Script or client folder given, or a file in the data folder, means
+  // the data folder; given as a path that begins like an option, too.
+  for (const std::string& given :
+       {Path(data_, "client"), Path(data_, "Script"),
+        Path(data_, "client") + "/armorgrp.txt"}) {
+    FakeView view;
+    WindowController controller(view, settings_);
+    controller.Start(ParseWindowCommandLine({given}), empty.path());
+    EXPECT_EQ(controller.Folder(), Folder()) << given;
+    ASSERT_TRUE(controller.Running()) << given;
+    view.EndRun(controller);
+    EXPECT_TRUE(view.errors.empty()) << given;
+  }
+  {  // nothing to open: no folder, no check, nothing said
+    settings_.values.clear();
+    FakeView view;
+    WindowController controller(view, settings_);
+    controller.Start(ParseWindowCommandLine({}), empty.path());
+    EXPECT_EQ(controller.Folder(), "");
+    EXPECT_FALSE(controller.Running());
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_FALSE(controller.Enabled(Command::kCheckAll));
   }
   {  // one that does not exist: said, and no folder
     FakeView view;
@@ -800,8 +851,11 @@ TEST_F(ControllerTest, ALineOfMegabytesIsShownCutAndTakenWhole) {
   EXPECT_EQ(shown.substr(0, 100), std::u16string(whole.begin(), whole.begin() + 100));
   EXPECT_NE(shown.find(u"\u2026 (" ), std::u16string::npos);
   EXPECT_EQ(shown.rfind(u" characters)"), shown.size() - 12);
-  // The tool tip below the line names its record, not the name again.
-  EXPECT_LT(controller->LineToolTip(3, 0).size(), 200u);
+  // The tool tip shows the line as the list does, then names its record.
+  const std::string tip = controller->LineToolTip(3, 0);
+  EXPECT_LT(tip.size(), kListLineMost + 200);
+  EXPECT_NE(tip.find(" characters)\nScript\\Itemdata.txt, line 1"), std::string::npos)
+      << tip.substr(tip.size() - 100);
 
   controller->CopyLine(3, 0);
   controller->CopyAllLines(3);
@@ -1276,6 +1330,235 @@ TEST_F(ControllerTest, TheWatchLooksAtTheFurtherChecksFiles) {
   view_.EndRun(*controller);
   EXPECT_TRUE(watched("client\\skillgrp.txt"));
   EXPECT_TRUE(watched("Script\\skilldata.txt"));
+}
+
+// Both windows grey out what the controller says cannot run, and run
+// every command through it.
+TEST_F(ControllerTest, CommandsAreEnabledWhereTheyCanRun) {
+  auto controller = Make();
+  WindowController& c = *controller;
+  constexpr size_t kNoRow = WindowController::kNoRow;
+  // No folder: nothing to check, no line to work on.
+  EXPECT_FALSE(c.Enabled(Command::kCheckAll));
+  EXPECT_FALSE(c.Enabled(Command::kCancel));
+  EXPECT_FALSE(c.Enabled(Command::kCopyAllLines, 1));
+  for (Command always : {Command::kCopyReport, Command::kOpenDataFolder,
+                         Command::kAbout, Command::kSetRecordLimit,
+                         Command::kSetEditorCommand, Command::kShowWarnings}) {
+    EXPECT_TRUE(c.Enabled(always)) << CommandOf(always).name;
+  }
+  c.Run(Command::kCheckAll);  // greyed out: runs nothing, says nothing
+  EXPECT_FALSE(c.Running());
+  EXPECT_TRUE(view_.errors.empty());
+
+  const int before = view_.commands_changed;
+  c.SetFolder(Folder());
+  EXPECT_GT(view_.commands_changed, before);
+  EXPECT_TRUE(c.Enabled(Command::kCheckAll));
+  gate_.Close("client\\armorgrp.txt");
+  const int at_start = view_.commands_changed;
+  c.Run(Command::kCheckAll);
+  ASSERT_TRUE(gate_.WaitHeld());
+  EXPECT_GT(view_.commands_changed, at_start);
+  EXPECT_FALSE(c.Enabled(Command::kCheckAll));
+  EXPECT_TRUE(c.Enabled(Command::kCancel));
+  gate_.Open();
+  const int at_end = view_.commands_changed;
+  view_.EndRun(c);
+  EXPECT_GT(view_.commands_changed, at_end);
+  EXPECT_FALSE(c.Enabled(Command::kCancel));
+  EXPECT_TRUE(c.Enabled(Command::kCheckAll));
+
+  // A line's commands need the line; the client's record a mismatch that
+  // has one.
+  ASSERT_GT(c.LineCount(1), 0u);
+  ASSERT_GT(c.LineCount(3), 0u);
+  EXPECT_TRUE(c.Enabled(Command::kCopyLine, 1, 0));
+  EXPECT_FALSE(c.Enabled(Command::kCopyLine, 1, kNoRow));
+  EXPECT_FALSE(c.Enabled(Command::kCopyLine, 1, c.LineCount(1)));
+  EXPECT_TRUE(c.Enabled(Command::kOpenAtLine, 1, 0));
+  EXPECT_FALSE(c.Enabled(Command::kOpenClientRecord, 1, 0));
+  size_t with_client = kNoRow;
+  for (size_t row = 0; row < c.LineCount(3); ++row) {
+    if (!c.Line(3, row).client_file.empty()) with_client = row;
+  }
+  ASSERT_NE(with_client, kNoRow);
+  EXPECT_TRUE(c.Enabled(Command::kOpenClientRecord, 3, with_client));
+
+  c.Run(Command::kCopyLine, 1, 0);
+  ASSERT_EQ(view_.clipboard.size(), 1u);
+  EXPECT_EQ(view_.clipboard[0], c.LineText(1, 0));
+  c.Run(Command::kCopyLine, 1, kNoRow);  // greyed out
+  EXPECT_EQ(view_.clipboard.size(), 1u);
+  c.Run(Command::kClearList, 2);
+  EXPECT_EQ(c.LineCount(2), 0u);
+  EXPECT_FALSE(c.Enabled(Command::kSaveLinesAs, 2));
+  EXPECT_FALSE(c.Enabled(Command::kClearList, 2));
+
+  EXPECT_FALSE(c.Checked(Command::kWatchFiles));
+  c.Run(Command::kWatchFiles);
+  EXPECT_TRUE(c.Checked(Command::kWatchFiles));
+  c.Run(Command::kWatchFiles);
+  EXPECT_FALSE(c.Checked(Command::kWatchFiles));
+
+  c.Run(Command::kShowWarnings);
+  EXPECT_EQ(view_.warnings_shown, 1);
+  c.Run(Command::kAbout);
+  ASSERT_EQ(view_.abouts.size(), 1u);
+  EXPECT_EQ(view_.abouts[0].rfind("Velkaro " VELKARO_VERSION "\n", 0), 0u);
+  EXPECT_EQ(c.AboutText(), view_.abouts[0]);
+}
+
+// The status line in its parts: the folder, each check whole with every
+// count, a cancel's counts of the lists still shown.
+TEST_F(ControllerTest, TheStatusLineComesInParts) {
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  ASSERT_EQ(view_.parts.size(), 1u);
+  EXPECT_EQ(view_.parts[0].kind, StatusPart::Kind::kFolder);
+  EXPECT_EQ(view_.parts[0].text, "Folder " + Folder());
+  controller->CheckAll();
+  view_.EndRun(*controller);
+  ASSERT_EQ(view_.parts.size(), 3u);
+  const auto expected = ListsOf(Folder());
+  const auto counts = [&expected](size_t first) {
+    return std::to_string(expected[first].size()) + " missing in client \u00b7 " +
+           std::to_string(expected[first + 1].size()) + " missing in script \u00b7 " +
+           std::to_string(expected[first + 2].size());
+  };
+  EXPECT_EQ(view_.parts[1].kind, StatusPart::Kind::kCheck);
+  EXPECT_EQ(view_.parts[1].text.rfind("Items 12:03:04: " + counts(0), 0), 0u)
+      << view_.parts[1].text;
+  EXPECT_EQ(view_.parts[2].text.rfind("NPCs 12:03:04: " + counts(3), 0), 0u)
+      << view_.parts[2].text;
+  EXPECT_EQ(view_.status, JoinedStatus(view_.parts));
+  EXPECT_EQ(controller->StatusText(), view_.status);
+
+  gate_.Close("Script\\npcdata.txt");
+  view_.now.second = 9;
+  controller->CheckAll();
+  ASSERT_TRUE(gate_.WaitHeld());
+  controller->Cancel();
+  gate_.Open();
+  view_.EndRun(*controller);
+  ASSERT_EQ(view_.parts.size(), 3u);
+  EXPECT_EQ(view_.parts[1].text,
+            "Items 12:03:09: cancelled, the lists are as they were \u00b7 " +
+                counts(0) + (expected[2].size() == 1 ? " name differs" : " names differ"))
+      << view_.parts[1].text;
+  EXPECT_EQ(view_.parts[2].text.rfind("NPCs 12:03:09: cancelled, the lists are "
+                                      "as they were \u00b7 " + counts(3), 0),
+            0u)
+      << view_.parts[2].text;
+}
+
+// The whole text of an error box: below its first line the system's words,
+// where it happened, what is missing; a box without a file keeps its folder.
+TEST(WindowErrorBox, DetailKeepsWhereItHappened) {
+  struct Case {
+    ErrorBox box;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {{"File not found.", "client\\armorgrp.txt in /data", "", "", "client\\armorgrp.txt", "/data"},
+       "client\\armorgrp.txt in /data"},
+      {{"Invalid filename.", "client\\armorgrp.txt in /data", "The system cannot find the path.",
+        "There is no folder client in /data.", "client\\armorgrp.txt", "/data"},
+       "The system cannot find the path.\nclient\\armorgrp.txt in /data\n"
+       "There is no folder client in /data."},
+      {{"Unable to insert a line.", "Data folder: /data", "", "", "", "/data"},
+       "Data folder: /data"},
+      {{"velkaro.toml, line 3: no name.",
+        "The further checks did not run; data folder: /data", "", "", "velkaro.toml", "/data"},
+       "The further checks did not run; data folder: /data"},
+      {{"No data folder.", "", "", "", "", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorBoxDetail(c.box), c.detail) << c.box.text;
+    EXPECT_EQ(ErrorBoxText(c.box), c.detail.empty() ? c.box.text : c.box.text + "\n" + c.detail);
+  }
+}
+
+// Too many records: the box offers to check again with room for ten times
+// as many, which the folder keeps; the window names no command-line option.
+TEST_F(ControllerTest, TooManyRecordsOffersARoomierCheck) {
+  {
+    auto controller = Make();
+    controller->SetMaxRecords(2);
+    controller->SetFolder(Folder());
+    view_.check_again = false;
+    controller->CheckAll();
+    view_.EndRun(*controller);
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0].text.find("--max-records"), std::string::npos)
+        << view_.errors[0].text;
+    EXPECT_EQ(view_.errors[0].text.rfind("More than 2 records in ", 0), 0u)
+        << view_.errors[0].text;
+    EXPECT_EQ(view_.errors[0].offered_records, 20);
+    ASSERT_EQ(view_.questions.size(), 1u);
+    EXPECT_EQ(view_.questions[0],
+              "Check again with room for 20 records in each table? The data "
+              "folder keeps that limit. | Check again");
+    EXPECT_EQ(controller->MaxRecords(), 2);  // declined: as it was
+
+    view_.check_again = true;
+    controller->CheckAll();
+    view_.EndRun(*controller);
+    EXPECT_EQ(controller->MaxRecords(), 20);
+    ASSERT_TRUE(controller->Running());  // checked again at once
+    view_.EndRun(*controller);
+    EXPECT_EQ(view_.errors.size(), 2u);
+    EXPECT_EQ(view_.List(1), ListsOf(Folder())[0]);
+  }
+  {  // the folder keeps its limit; another folder has this start's
+    FakeView view;
+    WindowController controller(view, settings_);
+    controller.SetMaxRecords(2);
+    controller.SetFolder(Folder());
+    EXPECT_EQ(controller.MaxRecords(), 20);
+    TempFolder other;
+    controller.SetFolder(other.path());
+    EXPECT_EQ(controller.MaxRecords(), 2);
+    // "Record limit…" sets the folder's.
+    view.record_limit = 500;
+    controller.SetFolder(Folder());
+    controller.Run(Command::kSetRecordLimit);
+    EXPECT_EQ(controller.MaxRecords(), 500);
+    controller.SetFolder(other.path());
+    controller.SetFolder(Folder());
+    EXPECT_EQ(controller.MaxRecords(), 500);
+  }
+}
+
+// An argument that names something on the disk is the folder, whatever it
+// begins with; the value of --max-records stays its value.
+TEST(WindowCommandLine, AnExistingPathIsTheFolder) {
+  const std::set<std::string> on_disk = {"/x", "-data", "20", "--help"};
+  const PathExists exists = [&on_disk](const std::string& path) {
+    return on_disk.count(path) > 0;
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    bool exit;
+    std::string folder;
+    int max_records;
+  };
+  const Case cases[] = {
+      {{"/x"}, false, "/x", 0},
+      {{"-data"}, false, "-data", 0},
+      {{"--max-records", "20", "-data"}, false, "-data", 20},
+      {{"--max-records", "20"}, false, "", 20},
+      {{"--help"}, true, "", 0},   // an option's own name stays the option
+      {{"-y"}, true, "", 0},       // not there: an option, and no such one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const WindowStartOptions options = ParseWindowCommandLine(c.arguments, exists);
+    EXPECT_EQ(options.exit, c.exit) << options.output;
+    EXPECT_EQ(options.folder.value_or(""), c.folder);
+    EXPECT_EQ(options.max_records.value_or(0), c.max_records);
+  }
+  EXPECT_TRUE(ParseWindowCommandLine({"--help"}).fixed_width);
 }
 
 TEST(WindowCommandLine, TakesDecimalRecordCountsOnly) {

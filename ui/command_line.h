@@ -5,6 +5,7 @@
 #ifndef VELKARO_UI_COMMAND_LINE_H_
 #define VELKARO_UI_COMMAND_LINE_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,13 +18,30 @@ struct WindowStartOptions {
   bool exit = false;
   int exit_code = 0;
   std::string output;  // UTF-8, ends with a line break
+  // `output` lines its columns up with spaces (the help): a window shows it
+  // in a fixed-width font.
+  bool fixed_width = false;
   std::optional<std::string> folder;  // as given
   std::optional<int> max_records;
 };
 
-// `arguments` without the program's name, UTF-8.
+// The largest record limit the window takes; more is a mistyped number.
+inline constexpr int kMostRecords = 1 << 24;
+
+// Whether a path names something on the disk.
+using PathExists = std::function<bool(const std::string& path)>;
+bool PathOnDisk(const std::string& path);
+
+// `arguments` without the program's name, UTF-8. An argument that names an
+// existing file or folder is the folder, never an option ("/x", "-data"),
+// but where it is the value of --max-records.
 WindowStartOptions ParseWindowCommandLine(
-    const std::vector<std::string>& arguments);
+    const std::vector<std::string>& arguments,
+    const PathExists& exists = PathOnDisk);
+
+// A record limit as the command line and the settings write it: decimal
+// digits only, from 1 to kMostRecords.
+std::optional<int> RecordLimitOf(const std::string& text);
 
 }  // namespace velkaro
 

@@ -93,6 +93,7 @@ void FurtherChecks::Take(FurtherRunResult result, const ClockTime& time,
       lists_[i][k] = std::move(run.lists[k]);
       outcome.counts[k] = int64_t(lists_[i][k].size());
     }
+    outcome.counted = true;
     if (run.error_box) {
       outcome.end = CheckOutcome::End::kFailed;
       outcome.error = run.error_box->text;
@@ -140,12 +141,15 @@ void FurtherChecks::ClearList(int list) {
   if (outcomes_[place->first]) outcomes_[place->first]->counts[place->second] = 0;
 }
 
-std::string FurtherChecks::StatusText() const {
-  std::string text;
-  if (file_ == nullptr) return text;
+std::vector<StatusPart> FurtherChecks::StatusParts() const {
+  std::vector<StatusPart> parts;
+  if (file_ == nullptr) return parts;
   const std::vector<CheckDescription>& checks = file_->checks();
   for (size_t i = 0; i < outcomes_.size() && i < checks.size(); ++i) {
-    if (outcomes_[i]) text += "    " + CheckStatus(checks[i].name, *outcomes_[i]);
+    if (outcomes_[i]) {
+      parts.push_back({StatusPart::Kind::kCheck,
+                       CheckStatus(checks[i].name, *outcomes_[i])});
+    }
   }
   const std::vector<CheckFileError>& errors = file_->errors();
   if (!errors.empty() && file_time_) {
@@ -156,8 +160,15 @@ std::string FurtherChecks::StatusText() const {
     if (errors.size() > 1) {
       failed.error += " (and " + std::to_string(errors.size() - 1) + " more)";
     }
-    text += "    " + CheckStatus(kCheckFileName, failed);
+    parts.push_back({StatusPart::Kind::kCheckFileError,
+                     CheckStatus(kCheckFileName, failed)});
   }
+  return parts;
+}
+
+std::string FurtherChecks::StatusText() const {
+  std::string text;
+  for (const StatusPart& part : StatusParts()) text += "    " + part.text;
   return text;
 }
 

@@ -81,6 +81,8 @@ class FurtherChecks {
   // Each check's status ("skills 12:03:04: …") and the file's error, each
   // after four spaces, as the status line joins its parts.
   std::string StatusText() const;
+  // The same as the status line's parts.
+  std::vector<StatusPart> StatusParts() const;
   std::vector<MoreCheckSection> Sections() const;
   // What "More checks…" says when there is no list to show: text, detail.
   std::pair<std::string, std::string> NoChecksText() const;

@@ -72,6 +72,37 @@ const CommandSpec& CommandOf(Command command) {
   return kCommands[0];  // not reached: every command is in the table
 }
 
+std::vector<KeyBinding> KeyTable() {
+  std::vector<KeyBinding> table;
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.keys.empty()) continue;
+    KeyBinding binding{spec.command, spec.key_scope, spec.keys, false, false,
+                       std::string(spec.keys)};
+    std::string_view key = spec.keys;
+    for (;;) {
+      if (key.starts_with("Ctrl+")) {
+        binding.ctrl = true;
+        key.remove_prefix(5);
+      } else if (key.starts_with("Shift+")) {
+        binding.shift = true;
+        key.remove_prefix(6);
+      } else {
+        break;
+      }
+    }
+    binding.key = key;
+    if (key == "Enter") {
+      // The main Enter key and the keypad's.
+      KeyBinding main_key = binding;
+      main_key.key = "Return";
+      main_key.text = "Return";
+      table.push_back(std::move(main_key));
+    }
+    table.push_back(std::move(binding));
+  }
+  return table;
+}
+
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
   return CheckStatus(ButtonFor(check).status_name, outcome);
 }
@@ -82,13 +113,17 @@ std::string CheckStatus(std::string_view status_name,
                      Clock(outcome.time) + ": ";
   switch (outcome.end) {
     case CheckOutcome::End::kCancelled:
-      return text + "cancelled, the lists are as they were";
+      text += "cancelled, the lists are as they were";
+      if (!outcome.counted) return text;
+      text += " \u00b7 ";
+      break;
     case CheckOutcome::End::kFailed:
       return text + outcome.error;
     case CheckOutcome::End::kDone:
       break;
   }
-  if (outcome.added && *outcome.added > 0) {
+  if (outcome.end == CheckOutcome::End::kDone && outcome.added &&
+      *outcome.added > 0) {
     text += Plural(*outcome.added, "line", "lines") + " added \u00b7 ";
   }
   const auto& c = outcome.counts;
@@ -109,14 +144,35 @@ std::string CheckStatus(std::string_view status_name,
   return text;
 }
 
+std::vector<StatusPart> StatusLineParts(std::string_view folder,
+                                        const std::optional<CheckOutcome>& items,
+                                        const std::optional<CheckOutcome>& npcs) {
+  std::vector<StatusPart> parts;
+  parts.push_back({StatusPart::Kind::kFolder,
+                   folder.empty() ? std::string("No data folder")
+                                  : "Folder " + std::string(folder)});
+  if (items) {
+    parts.push_back({StatusPart::Kind::kCheck, CheckStatus(CheckKind::kItems, *items)});
+  }
+  if (npcs) {
+    parts.push_back({StatusPart::Kind::kCheck, CheckStatus(CheckKind::kNpcs, *npcs)});
+  }
+  return parts;
+}
+
+std::string JoinedStatus(const std::vector<StatusPart>& parts) {
+  std::string line;
+  for (const StatusPart& part : parts) {
+    if (!line.empty()) line += "    ";
+    line += part.text;
+  }
+  return line;
+}
+
 std::string StatusLine(std::string_view folder,
                        const std::optional<CheckOutcome>& items,
                        const std::optional<CheckOutcome>& npcs) {
-  std::string line = folder.empty() ? std::string("No data folder")
-                                    : "Folder " + std::string(folder);
-  if (items) line += "    " + CheckStatus(CheckKind::kItems, *items);
-  if (npcs) line += "    " + CheckStatus(CheckKind::kNpcs, *npcs);
-  return line;
+  return JoinedStatus(StatusLineParts(folder, items, npcs));
 }
 
 std::string ProgressText(uint64_t done, uint64_t total) {
@@ -264,6 +320,16 @@ std::string ErrorBoxText(const ErrorBox& box) {
   std::string text = box.text;
   for (const std::string* more : {&box.system_message, &box.where, &box.missing}) {
     if (!more->empty()) text += "\n" + *more;
+  }
+  return text;
+}
+
+std::string ErrorBoxDetail(const ErrorBox& box) {
+  std::string text;
+  for (const std::string* more : {&box.system_message, &box.where, &box.missing}) {
+    if (more->empty()) continue;
+    if (!text.empty()) text += "\n";
+    text += *more;
   }
   return text;
 }

@@ -89,6 +89,10 @@ enum class Command {
   kOpenDataFolder,
   kWatchFiles,
   kSetEditorCommand,
+  kSetRecordLimit,
+  kAbout,
+  kCancel,       // keys only: stops the run that reads
+  kContextMenu,  // keys only: the front end opens the focused widget's menu
 };
 
 // Where a command is offered: in each list's context menu, in the context
@@ -99,67 +103,109 @@ enum class KeyScope { kWindow, kList };
 
 struct CommandSpec {
   Command command;
-  std::string_view name;   // the menu text, UTF-8 ("Save lines as…")
+  std::string_view name;   // UTF-8 ("Save lines as…"); empty: keys only
   std::string_view keys;   // "Ctrl+Shift+C", "F5", "Enter"; empty: none
   KeyScope key_scope;
-  unsigned menus;          // MenuPlace bits
+  unsigned menus;          // MenuPlace bits; 0: in no menu
   bool separator_before;   // a separator above it in a menu
   bool checkable;          // an on/off setting rather than an action
   std::string_view does;   // one sentence, for help and tests
+  // The menu text: the name with "&" before its access key.
+  std::string_view menu_text;
 };
 
 // In menu order.
-inline constexpr std::array<CommandSpec, 13> kCommands = {{
+inline constexpr std::array<CommandSpec, 17> kCommands = {{
     {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Runs the item check, then the NPC check, then the data folder's "
      "further checks; each check's lists get its lines in place of theirs "
-     "once all have ended."},
+     "once all have ended.",
+     "Chec&k all"},
     {Command::kOpenAtLine, "Open at the line", "Enter", KeyScope::kList,
      kListMenu, true, false,
      "Opens the selected line's file at its line in the editor, or with the "
-     "desktop's default program."},
+     "desktop's default program.",
+     "&Open at the line"},
     {Command::kOpenClientRecord, "Open the client's record", "",
      KeyScope::kList, kListMenu, false, false,
-     "Opens the client's record of a name mismatch at its line."},
+     "Opens the client's record of a name mismatch at its line.",
+     "Open the c&lient's record"},
     {Command::kCopyLine, "Copy line", "Ctrl+C", KeyScope::kList, kListMenu,
-     false, false, "Puts the selected line on the clipboard."},
+     false, false, "Puts the selected line on the clipboard.", "&Copy line"},
     {Command::kCopyAllLines, "Copy all lines", "Ctrl+Shift+C",
      KeyScope::kList, kListMenu, false, false,
-     "Puts every line of the list on the clipboard, one a line."},
+     "Puts every line of the list on the clipboard, one a line.",
+     "Copy &all lines"},
     {Command::kSaveLinesAs, "Save lines as\u2026", "", KeyScope::kList,
      kListMenu, false, false,
-     "Writes the list's lines to a UTF-8 text file, each followed by LF."},
+     "Writes the list's lines to a UTF-8 text file, each followed by LF.",
+     "&Save lines as\u2026"},
     {Command::kClearList, "Clear list", "", KeyScope::kList, kListMenu, false,
-     false, "Empties the list."},
+     false, "Empties the list.", "Clea&r list"},
     {Command::kCopyReport, "Copy report", "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, true, false,
      "Puts all six lists on the clipboard as plain text, each line with its "
-     "file and line, with the folder, the time and the version."},
+     "file and line, with the folder, the time and the version.",
+     "Copy re&port"},
     {Command::kShowWarnings, "Show warnings\u2026", "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Lists the warnings of the files the last checks read, each with its "
-     "file and line."},
+     "file and line.",
+     "Show &warnings\u2026"},
     {Command::kMoreChecks, "More checks\u2026", "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Shows the lists of the further checks that the data folder's "
-     "velkaro.toml describes, as Check all last ran them."},
+     "velkaro.toml describes, as Check all last ran them.",
+     "&More checks\u2026"},
     {Command::kOpenDataFolder, "Open data folder\u2026", "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, true, false,
      "Asks for the folder that holds Script and client; the lists are "
-     "emptied."},
+     "emptied.",
+     "Open data &folder\u2026"},
     {Command::kWatchFiles, "Check again when files change", "",
      KeyScope::kWindow, kListMenu | kBackgroundMenu, false, true,
      "When one of the seven files is saved, runs Check all once the writes "
-     "have settled."},
+     "have settled.",
+     "Check again when files c&hange"},
     {Command::kSetEditorCommand, "Editor command\u2026", "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Sets the command that opens a file at a line, with %f for the file and "
      "%l for the line (\"gvim +%l %f\"); empty: the desktop's default "
-     "program."},
+     "program.",
+     "&Editor command\u2026"},
+    {Command::kSetRecordLimit, "Record limit\u2026", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, false, false,
+     "Sets how many records a table of the data folder holds; the folder "
+     "keeps it for the next start.",
+     "Record limi&t\u2026"},
+    {Command::kAbout, "About Velkaro", "", KeyScope::kWindow,
+     kListMenu | kBackgroundMenu, true, false,
+     "Says what the program is, with its version.", "A&bout Velkaro"},
+    {Command::kCancel, "", "Esc", KeyScope::kWindow, 0, false, false,
+     "Stops the check that runs.", ""},
+    {Command::kContextMenu, "", "Shift+F10", KeyScope::kWindow, 0, false,
+     false, "Opens the context menu of the control that has the focus.", ""},
 }};
 
 const CommandSpec& CommandOf(Command command);
+
+// One key of a command, as both front ends bind it. `key` is "F5", "F10",
+// "Return" (the main Enter key), "Enter" (the keypad's), "Esc", or a
+// letter; `text` is the whole chord in the form "Ctrl+Shift+C", which Qt's
+// QKeySequence reads.
+struct KeyBinding {
+  Command command;
+  KeyScope scope;
+  std::string_view key;
+  bool ctrl = false;
+  bool shift = false;
+  std::string text;
+};
+
+// Every key of kCommands: each command's keys, "Enter" as both Return and
+// the keypad's Enter.
+std::vector<KeyBinding> KeyTable();
 
 // How long the files must be left alone after a change before "Check again
 // when files change" runs Check all.
@@ -189,19 +235,41 @@ struct CheckOutcome {
   std::optional<int64_t> added;     // a click that appended: lines added
   std::optional<int64_t> warnings;  // once warnings are known
   std::string error;                // kFailed: the error box's first line
+  // Whether `counts` are those of the lists shown, which a cancelled run
+  // left as they were.
+  bool counted = false;
 };
 
 // "Items 12:03:04: 2 missing in client · 1 missing in script · 3 names
 // differ · 4 warnings", "NPCs 12:03:05: no findings"; after a click that
 // appended, "Items 12:03:04: 4 lines added · …"; "Items 12:03:04: cancelled,
-// the lists are as they were"; "Items 12:03:04: File not found.".
+// the lists are as they were · 2 missing in client · …" (their counts when
+// they are counted); "Items 12:03:04: File not found.".
 std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
 // The same for a check named `status_name` ("skills 12:03:04: …").
 std::string CheckStatus(std::string_view status_name,
                         const CheckOutcome& outcome);
 
-// The whole status line: the folder ("No data folder" without one), then
-// each check that has run in this folder.
+// The status line in parts, so that a front end can lay it out on more
+// than one line: the folder first, then each check that has run in it, then
+// a velkaro.toml error. A front end shows every part but the folder whole
+// (it may break a check's part after a " · "); the folder's path may give
+// way, shortened in its middle.
+struct StatusPart {
+  enum class Kind { kFolder, kCheck, kCheckFileError };
+  Kind kind = Kind::kCheck;
+  std::string text;  // UTF-8, "Folder /srv/game", "Items 12:03:04: …"
+};
+
+// The parts of the status line of the built-in checks: the folder ("No data
+// folder" without one), then each check that has run in this folder.
+std::vector<StatusPart> StatusLineParts(std::string_view folder,
+                                        const std::optional<CheckOutcome>& items,
+                                        const std::optional<CheckOutcome>& npcs);
+// The parts on one line, four spaces between them.
+std::string JoinedStatus(const std::vector<StatusPart>& parts);
+
+// The whole status line on one line.
 std::string StatusLine(std::string_view folder,
                        const std::optional<CheckOutcome>& items,
                        const std::optional<CheckOutcome>& npcs);
@@ -266,6 +334,8 @@ struct ErrorBox {
   std::string missing;  // "There is no folder client in /data."; else empty
   std::string file;     // "client\armorgrp.txt", UTF-8; empty when none
   std::string folder;   // the data folder
+  // Too many records: the larger limit "Check again" would set; else 0.
+  int offered_records = 0;
 };
 
 // From DescribeCheckError (checks/error_report.h), which looks at the disk
@@ -282,6 +352,10 @@ std::string FailedCheckLine(const ErrorBox& box, std::string_view folder);
 // The error box's lines, one a line: the tool tip of that line and its
 // entry in the report.
 std::string ErrorBoxText(const ErrorBox& box);
+// What an error box shows below its first line (box.text), one a line: the
+// system's words, where (the file and its folder, the data folder, or
+// "The further checks did not run; data folder: …"), what is missing.
+std::string ErrorBoxDetail(const ErrorBox& box);
 
 // The error of a button pressed while no data folder is set (Windows-1251,
 // as the checks' errors are).
@@ -336,6 +410,9 @@ inline constexpr std::string_view kSettingEditorCommand = "editor/command";
 inline constexpr std::string_view kSettingWatchFiles = "checks/watchFiles";
 inline constexpr std::string_view kSettingLastFolder = "folder/last";
 inline constexpr std::string_view kSettingMaxRecords = "checks/maxRecords";
+// The record limits set for data folders, one a line: "1000000\t/srv/game".
+inline constexpr std::string_view kSettingFolderRecordLimits =
+    "checks/folderMaxRecords";
 
 }  // namespace velkaro
 

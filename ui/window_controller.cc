@@ -10,6 +10,7 @@
 #include "checks/cp1251.h"
 #include "checks/errors.h"
 #include "checks/warnings.h"
+#include "ui/window_texts.h"
 
 namespace velkaro {
 namespace {
@@ -109,9 +110,49 @@ std::string CaseFolded(std::string text) {
   return text;
 }
 
+bool HoldsData(const std::string& folder) {
+  if (!IsFolder(folder)) return false;
+  const std::unique_ptr<Env> env = NewDiskEnv(folder);
+  return IsFolder(env->DiskPath("Script")) || IsFolder(env->DiskPath("client"));
+}
+
+// The data folder a path given or dropped means: a folder as it is, a file
+// the folder that holds it, a Script or client folder (that holds neither
+// itself) the folder above it.
+std::string DataFolderOf(const std::string& path) {
+  std::string folder = AbsoluteFolder(path);
+  if (!IsFolder(folder)) folder = Utf8Of(PathOf(folder).parent_path());
+  if (!HoldsData(folder)) {
+    const std::string name = CaseFolded(Utf8Of(PathOf(folder).filename()));
+    const std::string parent = Utf8Of(PathOf(folder).parent_path());
+    if ((name == "script" || name == "client") && HoldsData(parent)) return parent;
+  }
+  return folder;
+}
+
+// The limits remembered for data folders, one a line: the limit, a tab,
+// the folder.
+std::vector<std::pair<int, std::string>> RecordLimits(const std::string& text) {
+  std::vector<std::pair<int, std::string>> limits;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) {
+      if (const std::optional<int> n = RecordLimitOf(line.substr(0, tab))) {
+        limits.emplace_back(*n, line.substr(tab + 1));
+      }
+    }
+    start = end + 1;
+  }
+  return limits;
+}
+
 }  // namespace
 
-struct WindowController::Run {
+struct WindowController::ActiveRun {
   std::vector<size_t> checks;
   bool check_all = false;
   bool watch_started = false;
@@ -128,9 +169,9 @@ WindowController::WindowController(WindowView& view, SettingsStore& settings,
   warnings_errors_.resize(kButtons.size());
   failures_.resize(kButtons.size());
   if (const std::optional<std::string> n = settings_.Text(kSettingMaxRecords)) {
-    const WindowStartOptions parsed =
-        ParseWindowCommandLine({"--max-records", *n});
-    if (parsed.max_records) max_records_ = *parsed.max_records;
+    if (const std::optional<int> limit = RecordLimitOf(*n)) {
+      start_max_records_ = max_records_ = *limit;
+    }
   }
   const std::optional<std::string> watch = settings_.Text(kSettingWatchFiles);
   watching_ = watch && (*watch == "true" || *watch == "1");
@@ -148,29 +189,25 @@ void WindowController::Start(const WindowStartOptions& options,
   }
   if (options.max_records) SetMaxRecords(*options.max_records);
   if (options.folder) {
-    if (!IsFolder(*options.folder)) {
+    if (!PathOnDisk(*options.folder)) {
       SetFolder("");
       view_.ShowMessage(NoSuchFolderText(ShownName(AbsoluteFolder(*options.folder))));
       return;
     }
-    SetFolder(*options.folder);
-    CheckAll();
-    return;
-  }
-  const auto holds_data = [](const std::string& folder) {
-    if (!IsFolder(folder)) return false;
-    const std::unique_ptr<Env> env = NewDiskEnv(folder);
-    return IsFolder(env->DiskPath("Script")) || IsFolder(env->DiskPath("client"));
-  };
-  if (holds_data(current_folder)) {
+    // A folder without Script and client is checked all the same: its
+    // error box says what is missing.
+    SetFolder(DataFolderOf(*options.folder));
+  } else if (HoldsData(current_folder)) {
     SetFolder(current_folder);
   } else if (const std::optional<std::string> last =
                  settings_.Text(kSettingLastFolder);
-             last && holds_data(*last)) {
+             last && HoldsData(*last)) {
     SetFolder(*last);
   } else {
     SetFolder("");
+    return;
   }
+  CheckAll();
 }
 
 // ---- Checks ---------------------------------------------------------------
@@ -198,11 +235,11 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
   if (folder_.empty()) {
     // Said once, as the error box of every check would say it.
     view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
-                             {}, {}});
+                             {}, {}, {}, {}});
     return;
   }
   if (tables_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records_);
-  auto run = std::make_unique<Run>();
+  auto run = std::make_unique<ActiveRun>();
   run->checks = checks;
   run->check_all = check_all;
   run->watch_started = watch_started;
@@ -213,6 +250,7 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
       std::move(kinds), folder_, *tables_, options_.make_env,
       [this] { view_.WakeFromWorker(); }, check_all, &line_blocks_);
   view_.StartTimer(WindowTimer::kProgress, kProgressDelayMilliseconds);
+  view_.CommandsChanged();
 }
 
 void WindowController::Cancel() {
@@ -280,7 +318,7 @@ void WindowController::OnTimer(WindowTimer timer) {
 
 void WindowController::OnRunEnded() {
   if (run_ == nullptr || !run_->worker->Done()) return;
-  std::unique_ptr<Run> run = std::move(run_);
+  std::unique_ptr<ActiveRun> run = std::move(run_);
   std::optional<std::vector<CheckRunResult>> results = run->worker->Take();
   std::unique_ptr<FurtherRunResult> further =
       results ? run->worker->TakeFurther() : nullptr;
@@ -311,6 +349,7 @@ void WindowController::OnRunEnded() {
         outcome.time = clock;
         int64_t added = 0;
         std::optional<ErrorBox> refused;
+        if (result.error_box) OfferRecordLimit(*result.error_box);
         for (size_t i = 0; i < button.lists.size() && !refused; ++i) {
           const int list = button.lists[i];
           HeldLines& lines = Lines(list);
@@ -346,6 +385,7 @@ void WindowController::OnRunEnded() {
           }
           outcome.counts[i] = int64_t(FindingCount(list));
         }
+        outcome.counted = true;
         if (refused) result.error_box = refused;
         failures_[check] =
             result.error_box ? ErrorBoxText(*result.error_box) : std::string();
@@ -367,6 +407,9 @@ void WindowController::OnRunEnded() {
         outcomes_[check] = outcome;
       }
       if (further != nullptr) {
+        for (CheckRunResult& result : further->checks) {
+          if (result.error_box) OfferRecordLimit(*result.error_box);
+        }
         further_.Take(std::move(*further), clock, first_error, folder_);
       }
     }
@@ -376,9 +419,24 @@ void WindowController::OnRunEnded() {
     if (run->check_all) view_.MoreChecksChanged();
     // The files of the further checks may be others now.
     if (further != nullptr) RefreshWatch();
+    view_.CommandsChanged();
     // A run that the watch started says what went wrong in the status line
     // only, rather than in a box in the middle of an edit.
-    if (first_error && !run->watch_started) view_.ShowError(*first_error);
+    if (first_error && !run->watch_started) {
+      const int offered = first_error->offered_records;
+      if (offered > 0 && !close_when_ended_) {
+        if (view_.AskAfterError(*first_error, RecordLimitQuestion(offered),
+                                std::string(kCheckAgain))) {
+          RememberRecordLimit(folder_, offered);
+          ApplyRecordLimit();
+          check_all_when_ended_ = true;
+        }
+      } else {
+        view_.ShowError(*first_error);
+      }
+    }
+  } else {
+    view_.CommandsChanged();
   }
   if (close_when_ended_) {
     view_.CloseWindow();
@@ -404,25 +462,11 @@ bool WindowController::CanClose() {
 // ---- The data folder ----------------------------------------------------
 
 void WindowController::OpenFolder(const std::string& path) {
-  std::string folder = AbsoluteFolder(path);
-  std::error_code error;
-  if (!fs::is_directory(PathOf(folder), error)) {
-    folder = Utf8Of(PathOf(folder).parent_path());
-  }
-  const auto holds_data = [](const std::string& f) {
-    const std::unique_ptr<Env> env = NewDiskEnv(f);
-    return IsFolder(env->DiskPath("Script")) || IsFolder(env->DiskPath("client"));
-  };
-  if (!holds_data(folder)) {
-    const std::string name = CaseFolded(Utf8Of(PathOf(folder).filename()));
-    const std::string parent = Utf8Of(PathOf(folder).parent_path());
-    if ((name == "script" || name == "client") && holds_data(parent)) {
-      folder = parent;
-    } else {
-      view_.ShowMessage("There is no folder Script or client in " + ShownName(folder) + ".",
-                        "Choose the folder that holds both.");
-      return;
-    }
+  const std::string folder = DataFolderOf(path);
+  if (!HoldsData(folder)) {
+    view_.ShowMessage("There is no folder Script or client in " + ShownName(folder) + ".",
+                      "Choose the folder that holds both.");
+    return;
   }
   SetFolder(folder);
   if (run_ != nullptr) {
@@ -466,15 +510,66 @@ void WindowController::SetFolder(const std::string& folder) {
   folder_missing_ = false;
   folder_env_ = folder_.empty() ? nullptr : NewDiskEnv(folder_);
   if (!folder_.empty()) settings_.SetText(kSettingLastFolder, folder_);
+  ApplyRecordLimit();
   ShowToolTips();
   RefreshWatch();
   ShowStatus();
+  view_.CommandsChanged();
 }
 
 void WindowController::SetMaxRecords(int max_records) {
   if (max_records < 1) return;
-  max_records_ = max_records;
+  start_max_records_ = max_records;
+  ApplyRecordLimit();
+}
+
+void WindowController::ApplyRecordLimit() {
+  const int limit =
+      std::max(start_max_records_, RememberedRecordLimit(folder_));
+  if (limit == max_records_) return;
+  max_records_ = limit;
   // The tables of a run that reads stay until it has ended.
+  if (run_ == nullptr) tables_.reset();
+}
+
+int WindowController::RememberedRecordLimit(const std::string& folder) const {
+  if (folder.empty()) return 0;
+  for (const auto& [limit, where] :
+       RecordLimits(settings_.Text(kSettingFolderRecordLimits).value_or(""))) {
+    if (where == folder) return limit;
+  }
+  return 0;
+}
+
+void WindowController::RememberRecordLimit(const std::string& folder,
+                                           int records) {
+  if (folder.empty()) return;
+  std::string text;
+  for (const auto& [limit, where] :
+       RecordLimits(settings_.Text(kSettingFolderRecordLimits).value_or(""))) {
+    if (where != folder) text += std::to_string(limit) + "\t" + where + "\n";
+  }
+  text += std::to_string(records) + "\t" + folder + "\n";
+  settings_.SetText(kSettingFolderRecordLimits, text);
+}
+
+void WindowController::OfferRecordLimit(ErrorBox& box) const {
+  if (!DropRecordLimitHint(box.text)) return;
+  box.offered_records = int(std::min<long long>(
+      kMostRecords, std::max<long long>(max_records_, 1) * 10));
+  if (box.offered_records <= max_records_) box.offered_records = 0;
+}
+
+void WindowController::ChooseRecordLimit() {
+  const std::optional<int> chosen = view_.AskRecordLimit(max_records_);
+  if (!chosen || *chosen < 1 || *chosen > kMostRecords) return;
+  if (folder_.empty()) {
+    SetMaxRecords(*chosen);
+    return;
+  }
+  RememberRecordLimit(folder_, *chosen);
+  // The folder's limit, also below this start's.
+  max_records_ = *chosen;
   if (run_ == nullptr) tables_.reset();
 }
 
@@ -485,6 +580,7 @@ void WindowController::SetWatching(bool on) {
   settings_.SetText(kSettingWatchFiles, on ? "true" : "false");
   change_pending_ = false;
   RefreshWatch();
+  view_.CommandsChanged();
 }
 
 void WindowController::RefreshWatch() {
@@ -593,6 +689,13 @@ std::string WindowController::LineText(int list, size_t row) const {
 
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
+  std::string tip = Utf16ToUtf8(ListBoxLine(Lines(list).Text(row)));
+  const std::string below = LineSource(list, row);
+  if (!below.empty()) tip += "\n" + below;
+  return tip;
+}
+
+std::string WindowController::LineSource(int list, size_t row) const {
   const HeldFinding& line = Line(list, row);
   if (line.notice && list < kFirstFurtherList) {
     return failures_[ListPlace(list).first];
@@ -704,11 +807,13 @@ void WindowController::ClearList(int list) {
     further_.ClearList(list);
     view_.MoreChecksChanged();
     ShowStatus();
+    view_.CommandsChanged();
     return;
   }
   if (list < 1 || size_t(list) > lists_.size()) return;
   Lines(list).clear();
   view_.ClearList(list);
+  view_.CommandsChanged();
   const auto [check, place] = ListPlace(list);
   if (outcomes_[check]) {
     outcomes_[check]->counts[place] = 0;
@@ -723,13 +828,81 @@ CheckOutcome& WindowController::OutcomeOf(size_t check) {
   return *outcomes_[check];
 }
 
-std::string WindowController::StatusText() const {
-  return StatusLine(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
-                    outcomes_[CheckIndex(CheckKind::kNpcs)]) +
-         further_.StatusText();
+std::vector<StatusPart> WindowController::StatusParts() const {
+  std::vector<StatusPart> parts =
+      StatusLineParts(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
+                      outcomes_[CheckIndex(CheckKind::kNpcs)]);
+  for (StatusPart& part : further_.StatusParts()) parts.push_back(std::move(part));
+  return parts;
 }
 
-void WindowController::ShowStatus() { view_.ShowStatus(StatusText()); }
+std::string WindowController::StatusText() const {
+  return JoinedStatus(StatusParts());
+}
+
+void WindowController::ShowStatus() { view_.ShowStatusParts(StatusParts()); }
+
+std::string WindowController::AboutText() const { return velkaro::AboutText(); }
+
+// ---- Commands -------------------------------------------------------------
+
+bool WindowController::Enabled(Command command, int list, size_t row) const {
+  const bool has_list = list != 0 && LineCount(list) > 0;
+  switch (command) {
+    case Command::kCheckAll:
+      return !folder_.empty() && run_ == nullptr;
+    case Command::kOpenAtLine:
+      return CanOpen(list, row);
+    case Command::kOpenClientRecord:
+      return CanOpen(list, row, true);
+    case Command::kCopyLine:
+      return has_list && row < LineCount(list);
+    case Command::kCopyAllLines:
+    case Command::kSaveLinesAs:
+    case Command::kClearList:
+      return has_list;
+    case Command::kCancel:
+      return run_ != nullptr;
+    case Command::kCopyReport:
+    case Command::kShowWarnings:
+    case Command::kMoreChecks:
+    case Command::kOpenDataFolder:
+    case Command::kWatchFiles:
+    case Command::kSetEditorCommand:
+    case Command::kSetRecordLimit:
+    case Command::kAbout:
+    case Command::kContextMenu:
+      return true;
+  }
+  return false;
+}
+
+bool WindowController::Checked(Command command) const {
+  return command == Command::kWatchFiles && watching_;
+}
+
+void WindowController::Run(Command command, int list, size_t row) {
+  if (!Enabled(command, list, row)) return;
+  switch (command) {
+    case Command::kCheckAll: CheckAll(); break;
+    case Command::kOpenAtLine: OpenAtLine(list, row); break;
+    case Command::kOpenClientRecord: OpenAtLine(list, row, true); break;
+    case Command::kCopyLine: CopyLine(list, row); break;
+    case Command::kCopyAllLines: CopyAllLines(list); break;
+    case Command::kSaveLinesAs: SaveLines(list); break;
+    case Command::kClearList: ClearList(list); break;
+    case Command::kCopyReport: CopyReport(); break;
+    case Command::kShowWarnings: view_.ShowWarnings(); break;
+    case Command::kMoreChecks: MoreChecks(); break;
+    case Command::kOpenDataFolder: ChooseFolder(); break;
+    case Command::kWatchFiles: SetWatching(!watching_); break;
+    case Command::kSetEditorCommand: ChooseEditorCommand(); break;
+    case Command::kSetRecordLimit: ChooseRecordLimit(); break;
+    case Command::kAbout: view_.ShowAbout(AboutText()); break;
+    case Command::kCancel: Cancel(); break;
+    case Command::kContextMenu: break;  // the front end's own
+  }
+}
 
 std::string WindowController::ButtonToolTipText(size_t button) const {
   return ButtonToolTip(kButtons.at(button).check, ShownName(folder_));

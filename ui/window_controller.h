@@ -48,11 +48,25 @@ class WindowController {
   WindowController(const WindowController&) = delete;
   WindowController& operator=(const WindowController&) = delete;
 
-  // The program's start: the folder given is checked at once; without one,
-  // the current folder when it holds Script or client, else the last data
-  // folder remembered.
+  // The program's start: the folder given (a Script or client folder, or a
+  // file, meaning the folder that holds it) is checked at once; without
+  // one, the current folder when it holds Script or client, else the last
+  // data folder remembered, is checked at once too.
   void Start(const WindowStartOptions& options,
              const std::string& current_folder);
+
+  // ---- Commands, decided here for both windows
+  // `list` is the list whose menu or keys it is (0 for the window's),
+  // `row` its selected line (kNoRow for none).
+  static constexpr size_t kNoRow = size_t(-1);
+  // Whether the command can run now: a front end greys out the others in
+  // its menus and passes their keys on. WindowView::CommandsChanged says
+  // when this may have changed but for the selection.
+  bool Enabled(Command command, int list = 0, size_t row = kNoRow) const;
+  // A checkable command's state ("Check again when files change").
+  bool Checked(Command command) const;
+  // Does the command, where Enabled; kContextMenu is the front end's.
+  void Run(Command command, int list = 0, size_t row = kNoRow);
 
   // ---- Checks
   // Appends the check's lines to its three lists.
@@ -84,8 +98,13 @@ class WindowController {
   void SetFolder(const std::string& folder);
   const std::string& Folder() const { return folder_; }
 
+  // The record limit of this start (the command line's or the settings'),
+  // which a data folder that remembers a larger one raises for itself.
   void SetMaxRecords(int max_records);
   int MaxRecords() const { return max_records_; }
+  // Asks for the data folder's record limit and remembers it for the
+  // folder ("Record limit…").
+  void ChooseRecordLimit();
 
   // ---- Watching the files
   void SetWatching(bool on);
@@ -99,7 +118,9 @@ class WindowController {
   std::string_view LineBytes(int list, size_t row) const;
   // The line as shown, UTF-8.
   std::string LineText(int list, size_t row) const;
-  // Below the line in its tool tip: its records and their warnings.
+  // The line's whole tool tip: the line as shown, then where it comes
+  // from, its client record and their warnings, one a line; for the notice
+  // of a failed check, its error box's lines.
   std::string LineToolTip(int list, size_t row) const;
   bool CanOpen(int list, size_t row, bool client_record = false) const;
   void OpenAtLine(int list, size_t row, bool client_record = false);
@@ -118,7 +139,11 @@ class WindowController {
   }
 
   // ---- The rest of the window
+  // The status line, in parts (StatusPart) and on one line.
+  std::vector<StatusPart> StatusParts() const;
   std::string StatusText() const;
+  // "About Velkaro".
+  std::string AboutText() const;
   std::string ButtonToolTipText(size_t button) const;
   std::string ReportText() const;
   void CopyReport();
@@ -134,7 +159,7 @@ class WindowController {
   void ChooseEditorCommand();
 
  private:
-  struct Run;
+  struct ActiveRun;
   void StartRun(std::vector<size_t> checks, bool check_all, bool watch_started);
   void ShowStatus();
   void ShowToolTips();
@@ -146,9 +171,18 @@ class WindowController {
   // appends to it.
   void DropNotice(int list);
   const HeldLines& Lines(int list) const;
+  // Below the line in its tool tip.
+  std::string LineSource(int list, size_t row) const;
   void OpenFile(std::string_view file, int64_t line);
   std::string ListText(int list) const;
   CheckOutcome& OutcomeOf(size_t check);
+  // The limit remembered for `folder`, 0 for none.
+  int RememberedRecordLimit(const std::string& folder) const;
+  void RememberRecordLimit(const std::string& folder, int records);
+  // The limit for the data folder: this start's, or the folder's larger one.
+  void ApplyRecordLimit();
+  // An error the window can mend says so (ErrorBox::offered_records).
+  void OfferRecordLimit(ErrorBox& box) const;
 
   WindowView& view_;
   SettingsStore& settings_;
@@ -158,9 +192,10 @@ class WindowController {
   // The memory of the lists' lines, kept from one run to the next; before
   // the run and the lists, which give it back as they go.
   LineBlocks line_blocks_;
-  int max_records_ = kDefaultMaxRecords;
+  int start_max_records_ = kDefaultMaxRecords;  // the command line's
+  int max_records_ = kDefaultMaxRecords;        // the data folder's
   std::unique_ptr<CheckTables> tables_;  // lent to the run that reads
-  std::unique_ptr<Run> run_;
+  std::unique_ptr<ActiveRun> run_;
   bool close_when_ended_ = false;
   bool check_all_when_ended_ = false;  // a folder changed during a run
   // Asked for while a cancelled run was still stopping.

@@ -63,6 +63,72 @@ inline constexpr std::array<ControlSpec, 14> kControls = {{
     {ControlKind::kListBox, "ListBox6", 8, 456, 889, 97, "", 7, 6},
 }};
 
+// A control's place in a client area of `width` x `height` pixels at 96
+// dpi (the status line's strip left out). At the canvas's size and smaller
+// every control keeps its place from the table (a smaller area scrolls).
+// Larger, the six list boxes share the extra room: the two side by side
+// each take half of the extra width, a list box across the window all of
+// it, and the four rows of list boxes each a quarter of the extra height;
+// labels and buttons move with the lists below and beside them, and the
+// buttons stay centred over them.
+struct ControlPlace {
+  int left, top, width, height;
+  friend constexpr bool operator==(const ControlPlace&, const ControlPlace&) = default;
+};
+
+namespace window_layout_internal {
+// The tops of the four rows of list boxes.
+inline constexpr std::array<int, 4> kListRowTops = {64, 184, 336, 456};
+// A control left of this is in the left column.
+inline constexpr int kMiddle = kCanvasWidth / 2;
+}  // namespace window_layout_internal
+
+constexpr ControlPlace GrownPlace(const ControlSpec& control, int width,
+                                  int height) {
+  namespace in = window_layout_internal;
+  const int extra_width = width > kCanvasWidth ? width - kCanvasWidth : 0;
+  const int extra_height = height > kCanvasHeight ? height - kCanvasHeight : 0;
+  ControlPlace place{control.left, control.top, control.width, control.height};
+  // Row r gets its quarter; the rounding goes to the last rows.
+  const auto row_extra = [extra_height](int row) {
+    return extra_height * (row + 1) / 4 - extra_height * row / 4;
+  };
+  for (int row = 0; row < int(in::kListRowTops.size()); ++row) {
+    if (in::kListRowTops[size_t(row)] < control.top) {
+      place.top += row_extra(row);
+    } else if (in::kListRowTops[size_t(row)] == control.top &&
+               control.kind == ControlKind::kListBox) {
+      place.height += row_extra(row);
+    }
+  }
+  const int half = extra_width / 2;
+  switch (control.kind) {
+    case ControlKind::kListBox:
+      if (control.width > kCanvasWidth * 3 / 4) {  // across the window
+        place.width += extra_width;
+      } else if (control.left < in::kMiddle) {
+        place.width += half;
+      } else {
+        place.left += half;
+        place.width += extra_width - half;
+      }
+      break;
+    case ControlKind::kLabel:
+      if (control.left >= in::kMiddle) place.left += half;
+      break;
+    case ControlKind::kButton:
+      place.left += half;
+      break;
+  }
+  return place;
+}
+
+// The size of the canvas that holds the controls in such a client area.
+constexpr ControlPlace GrownCanvas(int width, int height) {
+  return {0, 0, width > kCanvasWidth ? width : kCanvasWidth,
+          height > kCanvasHeight ? height : kCanvasHeight};
+}
+
 // The control with this name; the table has every name the window uses.
 constexpr const ControlSpec& ControlNamed(std::string_view name) {
   for (const ControlSpec& c : kControls) {

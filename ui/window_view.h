@@ -42,6 +42,17 @@ class WindowView {
   virtual void ShowLines(int list, const HeldLines& lines, size_t first) = 0;
   virtual void ClearList(int list) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
+  // The status line in its parts (WindowController::StatusParts), for a
+  // front end that lays them out on more than one line; by default the
+  // parts on one line through ShowStatus.
+  virtual void ShowStatusParts(const std::vector<StatusPart>& parts) {
+    ShowStatus(JoinedStatus(parts));
+  }
+  // What WindowController::Enabled or Checked says may have changed: a run
+  // started or ended, the folder or a list's lines changed, the watch was
+  // turned on or off. A front end greys out its menu items and buttons
+  // anew; a line's commands it asks again when the selection moves.
+  virtual void CommandsChanged() {}
   // The button's tool tip (`button` indexes kButtons).
   virtual void SetButtonToolTip(size_t button, const std::string& text) = 0;
   // Shows the progress with a Cancel button, or hides it (`text` empty).
@@ -56,7 +67,29 @@ class WindowView {
   virtual void MoreChecksChanged() = 0;
 
   // ---- Boxes and dialogs
+  // The text box.text, below it ErrorBoxDetail(box), an error icon, OK.
   virtual void ShowError(const ErrorBox& box) = 0;
+  // The same box with a second button `offer` ("Check again") beside OK,
+  // for an error that a larger record limit mends; true when it was chosen.
+  // `question` goes below the detail.
+  virtual bool AskAfterError(const ErrorBox& box, const std::string& question,
+                             const std::string& offer) {
+    (void)question, (void)offer;
+    ShowError(box);
+    return false;
+  }
+  // "About Velkaro": `text` (WindowController::AboutText) in a box with an
+  // information icon.
+  virtual void ShowAbout(const std::string& text) { ShowMessage(text); }
+  // "Show warnings…": the list of the warnings (WindowController::
+  // WarningLines), opened or brought up.
+  virtual void ShowWarnings() {}
+  // The record limit the user typed (from 1 to kMostRecords, starting at
+  // `current`), or nothing when cancelled.
+  virtual std::optional<int> AskRecordLimit(int current) {
+    (void)current;
+    return std::nullopt;
+  }
   // A message box with a warning icon: `text`, then `detail` below it.
   virtual void ShowMessage(const std::string& text,
                            const std::string& detail = {}) = 0;

@@ -224,10 +224,8 @@ class MainWindowTest : public QObject {
  private:
   // The tool tip of a line as the window shows it.
   QString ToolTipOf(ListBox* box, int row) {
-    const std::string source = form_->Controller().LineToolTip(
-        box->property("velkaroList").toInt(), size_t(row));
-    return source.empty() ? box->Line(row)
-                          : box->Line(row) + "\n" + QString::fromStdString(source);
+    return QString::fromStdString(form_->Controller().LineToolTip(
+        box->property("velkaroList").toInt(), size_t(row)));
   }
   // A click returns at once; the lines arrive when the check has ended.
   void WaitForChecks() {
@@ -812,12 +810,14 @@ class MainWindowTest : public QObject {
         "Copy line", "Copy all lines",
         "Save lines as\u2026", "Clear list", "", "Copy report",
         "Show warnings\u2026", "More checks\u2026", "", "Open data folder\u2026",
-        "Check again when files change", "Editor command\u2026"};
+        "Check again when files change", "Editor command\u2026",
+        "Record limit\u2026", "", "About Velkaro"};
     const QStringList windowActions = {
         "Check all", "", "Copy report", "Show warnings\u2026",
         "More checks\u2026", "",
         "Open data folder\u2026",
-        "Check again when files change", "Editor command\u2026"};
+        "Check again when files change", "Editor command\u2026",
+        "Record limit\u2026", "", "About Velkaro"};
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
     QVERIFY(open != nullptr);
     QStringList texts;
@@ -1435,9 +1435,11 @@ class MainWindowTest : public QObject {
     WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(AllLines(), Joined(expected));
+    // The counts of the lists still shown stay.
     QVERIFY2(QRegularExpression("    Items \\d\\d:\\d\\d:\\d\\d: cancelled, the lists are "
-                                "as they were    NPCs \\d\\d:\\d\\d:\\d\\d: cancelled, "
-                                "the lists are as they were$")
+                                "as they were \u00b7 1 missing in client \u00b7 [^ ]+ missing in "
+                                "script \u00b7 \\d+ names? differs?    NPCs \\d\\d:\\d\\d:"
+                                "\\d\\d: cancelled, the lists are as they were \u00b7 ")
                  .match(form_->StatusText())
                  .hasMatch(),
              qPrintable(form_->StatusText()));

@@ -383,11 +383,8 @@ void TForm1::CreateControls() {
       case ControlKind::kListBox: {
         const int list = spec.list;
         ListBox** box = boxes[list - 1];
-        control = *box = AddListBox(canvas, spec, [this, list, box](int row) {
-          QString tip = (*box)->Line(row);
-          const std::string source = controller_->LineToolTip(list, size_t(row));
-          if (!source.empty()) tip += u'\n' + Utf8(source);
-          return tip;
+        control = *box = AddListBox(canvas, spec, [this, list](int row) {
+          return Utf8(controller_->LineToolTip(list, size_t(row)));
         });
         break;
       }

@@ -134,9 +134,7 @@ bool MoreChecksWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       const int list = box->property("list").toInt();
-      QString tip = box->item(index.row())->text();
-      const std::string source = controller_.LineToolTip(list, size_t(index.row()));
-      if (!source.empty()) tip += u'\n' + Utf8(source);
+      const QString tip = Utf8(controller_.LineToolTip(list, size_t(index.row())));
       QToolTip::showText(help->globalPos(), tip, box->viewport(),
                          box->visualRect(index));
       return true;

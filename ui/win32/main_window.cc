@@ -428,10 +428,7 @@ LRESULT CALLBACK TForm1::BoxProc(HWND box, UINT message, WPARAM wparam,
 std::wstring TForm1::LineToolTip(HWND box, int index) const {
   const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
   if (index < 0 || index >= count) return {};
-  std::wstring tip = BoxLine(box, index);
-  const std::string source = controller_->LineToolTip(ListOf(box), size_t(index));
-  if (!source.empty()) tip += L"\n" + Widen(source);
-  return tip;
+  return Widen(controller_->LineToolTip(ListOf(box), size_t(index)));
 }
 
 HWND TForm1::Control(std::string_view name) const {
@@ -811,6 +808,7 @@ void TForm1::RunCommand(Command command, HWND box) {
     case Command::kOpenDataFolder: c.ChooseFolder(); break;
     case Command::kWatchFiles: c.SetWatching(!c.Watching()); break;
     case Command::kSetEditorCommand: c.ChooseEditorCommand(); break;
+    default: c.Run(command, list, row); break;
   }
 }
 
@@ -983,13 +981,9 @@ void TForm1::MoreChecksChanged() {
 }
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {
-  std::string text = error.text;
-  if (!error.system_message.empty()) text += "\n" + error.system_message;
-  if (!error.file.empty()) {
-    text += "\n\nFile: " + error.file + "\nFolder: " + error.folder;
-  }
-  if (!error.missing.empty()) text += (error.file.empty() ? "\n\n" : "\n") + error.missing;
-  Box(Widen(text), MB_ICONERROR | MB_OK);
+  const std::string detail = velkaro::ErrorBoxDetail(error);
+  Box(Widen(detail.empty() ? error.text : error.text + "\n\n" + detail),
+      MB_ICONERROR | MB_OK);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {

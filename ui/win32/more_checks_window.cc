@@ -266,10 +266,7 @@ void MoreChecksWindow::ShowMenu(HWND box, LPARAM where) {
 std::wstring MoreChecksWindow::LineToolTip(HWND box, int index) const {
   const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
   if (index < 0 || index >= count) return {};
-  std::wstring tip = BoxLine(box, index);
-  const std::string source = controller_.LineToolTip(ListOf(box), size_t(index));
-  if (!source.empty()) tip += L"\n" + Widen(source);
-  return tip;
+  return Widen(controller_.LineToolTip(ListOf(box), size_t(index)));
 }
 
 LRESULT CALLBACK MoreChecksWindow::BoxProc(HWND box, UINT message,
