@@ -89,8 +89,8 @@ class CheckWorker::Progress final : public CheckProgress {
 CheckWorker::CheckWorker(std::vector<CheckKind> checks, std::string root,
                          CheckTables& tables, EnvMaker make_env,
                          std::function<void()> done, bool further_checks,
-                         LineBlocks* line_blocks)
-    : on_done_(std::move(done)), line_blocks_(line_blocks) {
+                         LineBlocks* line_blocks, Catalog texts)
+    : on_done_(std::move(done)), line_blocks_(line_blocks), texts_(texts) {
   thread_ = std::thread([this, checks = std::move(checks),
                          root = std::move(root), &tables,
                          make_env = std::move(make_env), further_checks] {
@@ -156,15 +156,15 @@ void CheckWorker::Run(const std::vector<CheckKind>& checks,
       } catch (const std::exception& e) {
         result.error_box =
             env != nullptr
-                ? ErrorBoxFor(*env, e, root)
+                ? ErrorBoxFor(texts_, *env, e, root)
                 : ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
-                           "Data folder: " + root, {}, {}};
+                           texts_.Tr("Data folder: %1", {root}), {}, {}};
         // The folder's name as the system gave it may be no UTF-8.
         for (std::string* text : {&result.error_box->where, &result.error_box->missing}) {
           *text = ShownName(*text);
         }
       } catch (...) {
-        result.error_box = ErrorBox{"The check stopped.", {}, {}, {}};
+        result.error_box = ErrorBox{std::string(texts_.Tr("The check stopped.")), {}, {}, {}};
       }
     } else if (warnings_error) {
       try {
@@ -172,7 +172,7 @@ void CheckWorker::Run(const std::vector<CheckKind>& checks,
       } catch (const std::exception& e) {
         result.warnings_error = Cp1251ToUtf8(WithFullStop(e.what()));
       } catch (...) {
-        result.warnings_error = "The warnings could not be read.";
+        result.warnings_error = texts_.Tr("The warnings could not be read.");
       }
     } else {
       result.warnings = std::move(warnings);
@@ -199,7 +199,7 @@ void CheckWorker::RunFurther(size_t first, const std::string& root,
     CancellableEnv env(make_env(root, EnvUse::kCheck), cancelled_);
     Progress progress(*this);
     further_ = std::make_unique<FurtherRunResult>(RunFurtherChecks(
-        env, root, max_records, progress, [this, first](size_t i) {
+        texts_, env, root, max_records, progress, [this, first](size_t i) {
           current_.store(first + i);
           bytes_read_.store(0);
           bytes_total_.store(0);

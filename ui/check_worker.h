@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/catalog.h"
 #include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/finding.h"
@@ -74,7 +75,7 @@ class CheckWorker {
   CheckWorker(std::vector<CheckKind> checks, std::string root,
               CheckTables& tables, EnvMaker make_env,
               std::function<void()> done, bool further_checks = false,
-              LineBlocks* line_blocks = nullptr);
+              LineBlocks* line_blocks = nullptr, Catalog texts = Catalog());
   // Cancels the run and waits for its thread.
   ~CheckWorker();
   CheckWorker(const CheckWorker&) = delete;
@@ -114,6 +115,7 @@ class CheckWorker {
   std::atomic<uint64_t> bytes_total_{0};
   std::function<void()> on_done_;
   LineBlocks* const line_blocks_;
+  const Catalog texts_;  // for the error boxes it makes
   std::vector<CheckRunResult> results_;
   std::unique_ptr<FurtherRunResult> further_;
   std::thread thread_;

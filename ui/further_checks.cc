@@ -20,7 +20,8 @@ std::optional<std::pair<size_t, size_t>> PlaceOf(int list, size_t count) {
 
 }  // namespace
 
-FurtherRunResult RunFurtherChecks(Env& env, const std::string& root,
+FurtherRunResult RunFurtherChecks(const Catalog& texts, Env& env,
+                                  const std::string& root,
                                   int max_records, CheckProgress& progress,
                                   const std::function<void(size_t)>& starting) {
   FurtherRunResult run;
@@ -45,10 +46,11 @@ FurtherRunResult RunFurtherChecks(Env& env, const std::string& root,
       throw;
     } catch (const std::exception& e) {
       result.error = std::current_exception();
-      result.error_box = ErrorBoxFor(env, e, root);
+      result.error_box = ErrorBoxFor(texts, env, e, root);
     } catch (...) {
       result.error = std::current_exception();
-      result.error_box = ErrorBox{"The check stopped.", {}, {}, {}, {}, {}};
+      result.error_box =
+          ErrorBox{std::string(texts.Tr("The check stopped.")), {}, {}, {}, {}, {}};
     }
   }
   return run;
@@ -76,7 +78,7 @@ void FurtherChecks::Take(FurtherRunResult result, const ClockTime& time,
       if (!box.text.empty()) box.text += '\n';
       box.text += error.Text();
     }
-    box.where = "The further checks did not run; data folder: " + root;
+    box.where = texts_.Tr("The further checks did not run; data folder: %1", {root});
     box.file = kCheckFileName;
     box.folder = root;
     first_error = std::move(box);
@@ -148,7 +150,7 @@ std::vector<StatusPart> FurtherChecks::StatusParts() const {
   for (size_t i = 0; i < outcomes_.size() && i < checks.size(); ++i) {
     if (outcomes_[i]) {
       parts.push_back({StatusPart::Kind::kCheck,
-                       CheckStatus(checks[i].name, *outcomes_[i])});
+                       CheckStatus(texts_, checks[i].name, *outcomes_[i])});
     }
   }
   const std::vector<CheckFileError>& errors = file_->errors();
@@ -158,10 +160,11 @@ std::vector<StatusPart> FurtherChecks::StatusParts() const {
     failed.time = *file_time_;
     failed.error = errors.front().Text();
     if (errors.size() > 1) {
-      failed.error += " (and " + std::to_string(errors.size() - 1) + " more)";
+      failed.error += " ";
+      failed.error += texts_.TrN("(and %1 more)", "(and %1 more)", errors.size() - 1);
     }
     parts.push_back({StatusPart::Kind::kCheckFileError,
-                     CheckStatus(kCheckFileName, failed)});
+                     CheckStatus(texts_, kCheckFileName, failed)});
   }
   return parts;
 }
@@ -182,7 +185,7 @@ std::vector<MoreCheckSection> FurtherChecks::Sections() const {
                       Cp1251ToUtf8(checks[i].title);
     if (outcomes_[i]) {
       // "skills: the skill check · 12:03:04: no findings"
-      const std::string status = CheckStatus(checks[i].name, *outcomes_[i]);
+      const std::string status = CheckStatus(texts_, checks[i].name, *outcomes_[i]);
       section.heading += " \u00b7 " + status.substr(checks[i].name.size() + 1);
     }
     for (size_t k = 0; k < 3; ++k) {
@@ -196,9 +199,9 @@ std::vector<MoreCheckSection> FurtherChecks::Sections() const {
 
 std::pair<std::string, std::string> FurtherChecks::NoChecksText() const {
   if (file_ == nullptr) {
-    return {"No further checks have run in this folder.",
-            "Check all runs the checks that velkaro.toml beside Script and "
-            "client describes."};
+    return {std::string(texts_.Tr("No further checks have run in this folder.")),
+            std::string(texts_.Tr("Check all runs the checks that velkaro.toml "
+                                  "beside Script and client describes."))};
   }
   if (!file_->errors().empty()) {
     std::string detail;
@@ -206,10 +209,11 @@ std::pair<std::string, std::string> FurtherChecks::NoChecksText() const {
       if (!detail.empty()) detail += '\n';
       detail += error.Text();
     }
-    return {"The further checks could not be read.", detail};
+    return {std::string(texts_.Tr("The further checks could not be read.")), detail};
   }
-  return {"This data folder has no further checks.",
-          "They are described in velkaro.toml beside Script and client."};
+  return {std::string(texts_.Tr("This data folder has no further checks.")),
+          std::string(texts_.Tr("They are described in velkaro.toml beside "
+                                "Script and client."))};
 }
 
 std::vector<std::string> FurtherChecks::WatchedFiles() const {

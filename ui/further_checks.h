@@ -20,6 +20,7 @@
 #include "checks/check_file.h"
 #include "checks/check_progress.h"
 #include "checks/env.h"
+#include "ui/catalog.h"
 #include "ui/check_worker.h"
 #include "ui/window_behaviour.h"
 
@@ -38,7 +39,8 @@ struct FurtherRunResult {
 // of `max_records` slots, each with its warnings from the same read.
 // `starting(i)` is called before check i reads. Throws CheckCancelled when
 // `progress` says so; any other error ends only the check it stops.
-FurtherRunResult RunFurtherChecks(Env& env, const std::string& root,
+FurtherRunResult RunFurtherChecks(const Catalog& texts, Env& env,
+                                  const std::string& root,
                                   int max_records, CheckProgress& progress,
                                   const std::function<void(size_t)>& starting);
 
@@ -53,6 +55,9 @@ struct MoreCheckSection {
 // The window's further checks: what the last Check all in this folder found.
 class FurtherChecks {
  public:
+  // Its texts (status, headings, boxes) in the language of `texts`.
+  explicit FurtherChecks(Catalog texts = Catalog()) : texts_(texts) {}
+
   // Before any Check all in the folder, or after another folder was set.
   void Forget();
   // Takes what a finished Check all gave, as the built-in checks' lists
@@ -91,6 +96,7 @@ class FurtherChecks {
   std::vector<std::string> WatchedFiles() const;
 
  private:
+  Catalog texts_;
   std::unique_ptr<CheckFile> file_;
   std::vector<std::array<HeldLines, 3>> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;

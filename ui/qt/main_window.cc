@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt/list_box.h"
+#include "ui/qt/system_language.h"
 #include "ui/qt/more_checks_window.h"
 #include "ui/window_layout.h"
 
@@ -291,7 +292,9 @@ QtSettingsStore::~QtSettingsStore() = default;
 std::string QtSettingsStore::Check() const {
   const QFileInfo file(path_);
   if (!file.isSymLink() && (!file.exists() || file.isFile())) return {};
-  return SettingsRefusedText(QDir::toNativeSeparators(path_).toStdString());
+  // Refused, the settings say no language: the system's is the window's.
+  return SettingsRefusedText(Catalog(SystemLanguage(SystemUiLanguages())),
+                             QDir::toNativeSeparators(path_).toStdString());
 }
 
 std::optional<std::string> QtSettingsStore::Text(std::string_view key) {
@@ -320,6 +323,7 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   WindowView& view = *this;
   controller_ = std::make_unique<WindowController>(view, settings_,
                                                    std::move(options));
+  for (int list = 1; list <= 6; ++list) BoxOf(list)->Lines()->SetTexts(controller_->Texts());
   AddWindowActions();
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);

@@ -73,7 +73,8 @@ QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
   box->viewport()->installEventFilter(this);
   // As the main lists show them: a line of megabytes cut, with its length.
   for (size_t row = 0; row < controller_.LineCount(list); ++row) {
-    const std::u16string shown = ListBoxLine(controller_.Line(list, row).text);
+    const std::u16string shown =
+        ListBoxLine(controller_.Texts(), controller_.Line(list, row).text);
     new QListWidgetItem(QString::fromUtf16(shown.data(), qsizetype(shown.size())), box);
   }
   WindowController& c = controller_;
