@@ -13,6 +13,11 @@ char* AlignUp(char* p, size_t alignment) {
   return p + ((alignment - at % alignment) % alignment);
 }
 
+// Free memory shorter than a page is not kept unless it joins other free
+// memory: the tables' old copies are larger, and many small pieces would
+// only lengthen the search for room.
+constexpr size_t kSmallestKept = 4096;
+
 }  // namespace
 
 Arena::~Arena() {
@@ -21,14 +26,38 @@ Arena::~Arena() {
 
 void* Arena::do_allocate(size_t bytes, size_t alignment) {
   if (bytes >= kOwnBlock) return NewBlock(bytes);
-  char* at = next_ != nullptr ? AlignUp(next_, alignment) : nullptr;
-  if (at == nullptr || bytes > static_cast<size_t>(end_ - at)) {
-    // A new block to hand out from; what is left of the last stays unused.
-    at = static_cast<char*>(NewBlock(kBlockSize));
-    end_ = at + kBlockSize;
+  bytes = std::max<size_t>(bytes, 1);
+  // The first free range with room: the lowest address, so that the
+  // memory in use stays together and the last block keeps its room.
+  for (auto r = free_.begin(); r != free_.end(); ++r) {
+    char* at = AlignUp(r->begin, alignment);
+    if (at > r->end || bytes > static_cast<size_t>(r->end - at)) continue;
+    char* const before = r->begin;
+    char* const after = at + bytes;
+    const size_t before_size = static_cast<size_t>(at - before);
+    const size_t after_size = static_cast<size_t>(r->end - after);
+    if (after_size >= kSmallestKept) {
+      r->begin = after;
+      // The part before, left by the alignment, is dropped unless large.
+      if (before_size >= kSmallestKept) {
+        try {
+          free_.insert(r, Range{before, at});
+        } catch (const std::bad_alloc&) {
+          // Unused until the arena goes.
+        }
+      }
+    } else if (before_size >= kSmallestKept) {
+      r->end = at;
+    } else {
+      free_.erase(r);
+    }
+    return at;
   }
-  next_ = at + bytes;
-  last_ = at;
+  // A new block to hand out from; the rest of it is kept free. Room for
+  // that range first, so that a failure loses nothing.
+  if (free_.size() == free_.capacity()) free_.reserve(2 * free_.size() + 4);
+  char* at = static_cast<char*>(NewBlock(kBlockSize));
+  Release(at + bytes, at + kBlockSize);
   return at;
 }
 
@@ -39,9 +68,38 @@ void Arena::do_deallocate(void* p, size_t bytes, size_t alignment) {
                             [p](const Block& b) { return b.data == p; });
     FreeBlock(*own);
     blocks_.erase(own);
-  } else if (p == last_ && last_ + bytes == next_) {
-    next_ = last_;
-    last_ = nullptr;
+    return;
+  }
+  char* begin = static_cast<char*>(p);
+  try {
+    Release(begin, begin + std::max<size_t>(bytes, 1));
+  } catch (const std::bad_alloc&) {
+    // No room to note it: the memory stays unused until the arena goes.
+  }
+}
+
+void Arena::Release(char* begin, char* end) {
+  auto next = std::lower_bound(
+      free_.begin(), free_.end(), begin,
+      [](const Range& r, const char* at) { return r.begin < at; });
+  // Ranges join only within a block: two blocks may lie side by side.
+  auto inside_block = [this](const char* at) {
+    return std::none_of(blocks_.begin(), blocks_.end(),
+                        [at](const Block& b) { return b.data == at; });
+  };
+  const bool joins_before =
+      next != free_.begin() && std::prev(next)->end == begin && inside_block(begin);
+  const bool joins_after =
+      next != free_.end() && next->begin == end && inside_block(end);
+  if (joins_before && joins_after) {
+    std::prev(next)->end = next->end;
+    free_.erase(next);
+  } else if (joins_before) {
+    std::prev(next)->end = end;
+  } else if (joins_after) {
+    next->begin = begin;
+  } else if (static_cast<size_t>(end - begin) >= kSmallestKept) {
+    free_.insert(next, Range{begin, end});
   }
 }
 

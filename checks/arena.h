@@ -11,10 +11,11 @@
 //
 // Memory of half a block or more gets blocks of its own, which go back to
 // the system when it is given back, so a table that outgrows its memory
-// leaves nothing large behind. Smaller memory given back is reused only
-// when it was the last handed out: the arena suits tables that are emptied
-// and filled again, which keep their memory. An arena is used by one thread
-// at a time.
+// leaves nothing large behind. Smaller memory given back, and the end of a
+// block too short for what was asked, is handed out again: tables that
+// grow one after the other fill the room that the earlier ones' old copies
+// left, rather than fresh large pages, which the system clears whole. An
+// arena is used by one thread at a time.
 #ifndef VELKARO_CHECKS_ARENA_H_
 #define VELKARO_CHECKS_ARENA_H_
 
@@ -40,6 +41,11 @@ class Arena final : public std::pmr::memory_resource {
     void* data;
     size_t size;
   };
+  // Free memory inside the blocks.
+  struct Range {
+    char* begin;
+    char* end;
+  };
 
   static constexpr size_t kOwnBlock = kBlockSize / 2;
 
@@ -52,12 +58,12 @@ class Arena final : public std::pmr::memory_resource {
 
   void* NewBlock(size_t bytes);  // throws std::bad_alloc
   void FreeBlock(const Block& b);
+  // Adds [begin, end) to free_, joined to its neighbours within a block.
+  void Release(char* begin, char* end);  // throws std::bad_alloc
 
   std::pmr::memory_resource* blocks_from_;
   std::vector<Block> blocks_;
-  char* next_ = nullptr;  // the free part of the last block
-  char* end_ = nullptr;
-  char* last_ = nullptr;  // the last memory handed out
+  std::vector<Range> free_;  // by address; touching ones only across blocks
 };
 
 // A block of `size` bytes, a multiple of Arena::kBlockSize, aligned to a

@@ -104,6 +104,12 @@ bool RecordTable::Append(std::string_view id, std::string_view sysname,
       hint_from_ = hint_to_ = 0;  // the runs' bounds have moved
     }
   } else {
+    // No more room than the capacity: the last growth of a full table
+    // would leave most of its room unused.
+    if (slots_.size() == slots_.capacity()) {
+      slots_.reserve(std::min(std::max<size_t>(2 * slots_.size(), 64),
+                              static_cast<size_t>(capacity_)));
+    }
     slots_.push_back({bytes_.size(), id.size(), line});
     bytes_.append(id);
     bytes_.append(sysname);
