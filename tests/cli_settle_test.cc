@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -40,10 +41,11 @@ TEST(CliSettleTest, AFileBeingWrittenIsWaitedForOrStopsTheCheck) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, before.out);
 
-  // Cut and written again every 20 ms for longer than a check waits.
+  // Cut and written again every 20 ms for as long as the check runs, so a
+  // slow start on a busy machine cannot outlast the writer.
+  std::atomic<bool> done{false};
   std::thread writer([&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (std::chrono::steady_clock::now() < end) {
+    while (!done) {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << client.substr(0, client.size() / 2);
       out.flush();
@@ -54,6 +56,7 @@ TEST(CliSettleTest, AFileBeingWrittenIsWaitedForOrStopsTheCheck) {
     }
   });
   r = testing::RunProgram(VELKARO_CHECK_BIN, args);
+  done = true;
   writer.join();
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
