@@ -21,6 +21,7 @@
 #include "checks/env.h"
 #include "checks/finding.h"
 #include "checks/line_reader.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro::bench {
 

@@ -5,10 +5,9 @@
 // the aggregates).
 
 #include "bench/bench_fixture.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "checks/record_tables.h"
 #include "tests/testing/table_scan.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "bench/bench_fixture.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "checks/warnings.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

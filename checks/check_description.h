@@ -52,6 +52,8 @@ struct FieldRule {
   // Whether the value is a key's value less its first and last byte: a
   // name in "[" and "]".
   constexpr bool strips_ends() const { return kind == FieldKind::kKeyValueInner; }
+
+  constexpr bool operator==(const FieldRule&) const = default;
 };
 
 constexpr FieldRule KeyValueRule(std::string_view key) {
@@ -90,6 +92,8 @@ struct RecordRules {
   bool MakesRecord(std::string_view line) const {
     return line.substr(0, line_prefix.size()) == line_prefix;
   }
+
+  constexpr bool operator==(const RecordRules&) const = default;
 };
 
 // The files that fill one table, in the order they are read.
@@ -116,8 +120,11 @@ struct CheckDescription {
   std::string_view button;
   std::string_view summary;
 
-  // Whether the client names come from the client id files (one table).
+  // Whether the client names come from the client id files (one table):
+  // the same files read by the same rules. The same files by other rules
+  // fill two tables, each by its own.
   constexpr bool names_from_id_files() const {
+    if (client_names.rules != client_ids.rules) return false;
     if (client_names.files.size() != client_ids.files.size()) return false;
     for (size_t i = 0; i < client_ids.files.size(); ++i) {
       if (client_names.files[i] != client_ids.files[i]) return false;
@@ -191,13 +198,17 @@ inline constexpr std::array<const CheckDescription*, 2> kBuiltInChecks = {
     &kItemCheck, &kNpcCheck};
 
 // Each file a check reads, once, in the order script, client ids, client
-// names.
+// names (a file that both client parts name comes with the ids).
 template <typename Visit>
 constexpr void ForEachFileOf(const CheckDescription& check, Visit visit) {
   visit(check.script_file);
   for (std::string_view f : check.client_ids.files) visit(f);
-  if (!check.names_from_id_files()) {
-    for (std::string_view f : check.client_names.files) visit(f);
+  for (std::string_view f : check.client_names.files) {
+    bool among_ids = false;
+    for (std::string_view id_file : check.client_ids.files) {
+      among_ids = among_ids || id_file == f;
+    }
+    if (!among_ids) visit(f);
   }
 }
 

@@ -248,6 +248,8 @@ CheckFile CheckFile::Read(Env& env) {
                               "cannot be read: " + IoErrorText(e.code())});
     }
     return file;
+  } catch (const FileChangedError&) {
+    throw;  // for the caller that reads it again once it has settled
   } catch (const CheckError& e) {
     CheckFile file;
     file.errors_.push_back({env.DiskPath(kCheckFileName), 0,

@@ -79,7 +79,9 @@ class CheckFile {
                          Env& env);
 
   // Reads kCheckFileName of the data folder of `env`: no checks when it is
-  // not there, an error without a line when it cannot be read.
+  // not there, an error without a line when it cannot be read. Throws
+  // FileChangedError when it changed while it was read (checks/check_runner.h
+  // reads it again then).
   static CheckFile Read(Env& env);
 
   // Empty when the file has an error.

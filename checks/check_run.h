@@ -1,6 +1,8 @@
-// Running a check from its description: load its three tables from its
-// files (checks/table_loader.h gives the order of the opens, reads and
-// closes), then append its findings (checks/findings.h).
+// One check run from its description, beneath the runner
+// (checks/check_runner.h, which settles its files and runs the checks in
+// use): load its three tables from its files (checks/table_loader.h gives
+// the order of the opens, reads and closes), then append its findings
+// (checks/findings.h).
 //
 // Any error (IoError, CheckError) ends the run; since every file is read and
 // closed before the first finding, an error leaves the lists untouched,
@@ -9,7 +11,6 @@
 #ifndef VELKARO_CHECKS_CHECK_RUN_H_
 #define VELKARO_CHECKS_CHECK_RUN_H_
 
-#include "checks/arena.h"
 #include "checks/check_description.h"
 #include "checks/check_progress.h"
 #include "checks/check_tables.h"
@@ -21,42 +22,6 @@
 
 namespace velkaro {
 
-// The tables one run fills. `client_names` is `client_ids` when the check
-// takes its client names from its client id files.
-struct CheckTableSet {
-  RecordTable& script;
-  RecordTable& client_ids;
-  RecordTable& client_names;
-};
-
-// The tables of one check of any description, and the buffer it reads
-// into, with memory of their own; like CheckTables, neither moved nor
-// copied.
-struct OneCheckTables {
-  explicit OneCheckTables(int max_records = kDefaultMaxRecords,
-                              std::pmr::memory_resource* blocks = nullptr)
-      : memory(blocks),
-        script(max_records, &memory),
-        client_ids(max_records, &memory),
-        client_names(max_records, &memory),
-        read_buffer(&memory) {}
-  OneCheckTables(const OneCheckTables&) = delete;
-  OneCheckTables& operator=(const OneCheckTables&) = delete;
-
-  // The set for `check`: one client table when its names come from its id
-  // files.
-  CheckTableSet For(const CheckDescription& check) {
-    return {script, client_ids,
-            check.names_from_id_files() ? client_ids : client_names};
-  }
-
-  Arena memory;  // first: made before the tables and gone after them
-  RecordTable script;
-  RecordTable client_ids;
-  RecordTable client_names;
-  ReadBuffer read_buffer;
-};
-
 // Runs `check` into the three lists, numbering its findings from
 // `first_list`. With `warnings`, the warnings of its files are appended
 // there from the same read (those LintCheckFiles gives, when the check
@@ -66,6 +31,18 @@ void RunDescribedCheck(const CheckDescription& check, int first_list, Env& env,
                        ResultList& first, ResultList& second,
                        ResultList& third, CheckProgress* progress = nullptr,
                        std::vector<Warning>* warnings = nullptr);
+
+// The same in the check's own set of tables.
+inline void RunDescribedCheck(const CheckDescription& check, int first_list,
+                              Env& env, OneCheckTables& tables,
+                              ResultList& first, ResultList& second,
+                              ResultList& third,
+                              CheckProgress* progress = nullptr,
+                              std::vector<Warning>* warnings = nullptr) {
+  RunDescribedCheck(check, first_list, env, tables.For(check),
+                    tables.read_buffer, first, second, third, progress,
+                    warnings);
+}
 
 }  // namespace velkaro
 

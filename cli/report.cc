@@ -78,12 +78,12 @@ void PutBaselineLine(const Report& report, Output& out, bool first) {
 
 }  // namespace
 
-std::vector<ListLabel> LabelsOf(const CheckDescription& check) {
+std::vector<ListLabel> FurtherListLabels(const ChecksInUse& checks) {
   std::vector<ListLabel> labels;
-  for (int place = 1; place <= 3; ++place) {
-    labels.push_back({std::string(check.name) + "." + std::to_string(place),
-                      std::string(check.name), place,
-                      std::string(check.lists[static_cast<size_t>(place - 1)].caption)});
+  for (const ListName& list : checks.lists()) {
+    if (checks[list.check_place].built_in) continue;
+    labels.push_back({list.key, std::string(list.check), list.place,
+                      std::string(list.caption)});
   }
   return labels;
 }

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "checks/check_description.h"
+#include "checks/checks_in_use.h"
 #include "checks/error_report.h"
 #include "checks/warnings.h"
 #include "cli/finding_store.h"
@@ -70,8 +71,8 @@ struct ListLabel {
   std::string caption;  // Windows-1251
 };
 
-// The labels of the three lists of a further check.
-std::vector<ListLabel> LabelsOf(const CheckDescription& check);
+// The labels of the further checks' lists, as `checks` names them.
+std::vector<ListLabel> FurtherListLabels(const ChecksInUse& checks);
 
 struct Report {
   std::string folder;   // as given

@@ -27,12 +27,11 @@
 
 #include "checks/check_description.h"
 #include "checks/check_file.h"
-#include "checks/check_run.h"
+#include "checks/check_runner.h"
+#include "checks/checks_in_use.h"
 #include "checks/env.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
-#include "checks/file_settle.h"
-#include "checks/table_loader.h"
 #include "checks/warnings.h"
 #include "cli/baseline.h"
 #include "cli/console.h"
@@ -74,13 +73,9 @@ void WriteCheckError(const velkaro::ErrorDescription& error) {
   }
 }
 
-// A check of the run: a built-in one or one of the data folder's.
-struct CheckToRun {
-  const velkaro::CheckDescription* check;
-  int first_list;
-};
+using velkaro::CheckInUse;
 
-velkaro::CheckFailure FailureOf(const CheckToRun& check, velkaro::Env& env,
+velkaro::CheckFailure FailureOf(const CheckInUse& check, velkaro::Env& env,
                                 const std::exception& e) {
   velkaro::CheckFailure failure;
   failure.check = check.check->name;
@@ -105,85 +100,55 @@ struct CheckOutcome {
   std::optional<velkaro::CheckFailure> failure;  // then no lists, no warnings
 };
 
-// Reads the check's files' warnings (when `warnings`) and runs the check
-// into the store's lists (unless `lists` is false), in tables of its own.
-// On an error its lists and warnings are dropped and the error is kept
-// instead.
-CheckOutcome RunCheck(const CheckToRun& check, bool lists, bool warnings,
-                      velkaro::Env& env, int max_records,
-                      velkaro::FindingStore& store) {
-  const int a = check.first_list;
-  CheckOutcome outcome;
-  auto discard = [&] {
-    for (int n = a; n < a + 3; ++n) store.Drop(n);
-    outcome.warnings.clear();
-  };
-  try {
-    // A file still being written is read once it is left alone, and the
-    // reads start over when a file changed under them (file_settle.h).
-    velkaro::SettlingEnv files(env);
-    velkaro::ReadSettled(files, [&] {
-      if (!lists) {
-        outcome.warnings = velkaro::LintCheckFiles(files, *check.check);
-        return;
-      }
-      // The warnings, when asked for, from the check's own read.
-      velkaro::OneCheckTables tables(max_records);
-      velkaro::RunDescribedCheck(*check.check, a, files, tables.For(*check.check),
-                                 tables.read_buffer, store.list(a),
-                                 store.list(a + 1), store.list(a + 2), nullptr,
-                                 warnings ? &outcome.warnings : nullptr);
-    }, discard);
-    if (lists) {
-      for (int n = a; n < a + 3; ++n) outcome.lists.push_back(n);
-    }
-  } catch (const std::exception& e) {
-    discard();
-    outcome.failure = FailureOf(check, env, e);
-  }
-  return outcome;
-}
-
-// Runs the checks: the first on this thread, the others in turn on a thread
-// of their own beside it. They read their own files into tables of their
-// own and share only the store, so on a machine with two processors `all`
-// takes about as long as its longer part. Where no thread can be had they
-// all run in turn.
-std::vector<CheckOutcome> RunChecks(const std::vector<CheckToRun>& checks,
+// Runs the checks at `places` through the one runner, into the store's
+// lists (unless `lists` is false) and their warnings (when `warnings`).
+// The checks after the first read beside it on a thread of their own, with
+// an Env of their own, so that on a machine with two processors `all` takes
+// about as long as its longer part.
+std::vector<CheckOutcome> RunChecks(velkaro::CheckRun& run,
+                                    const std::vector<size_t>& places,
                                     bool lists, bool warnings,
                                     const std::string& folder, velkaro::Env& env,
                                     int max_records, velkaro::FindingStore& store) {
-  std::vector<CheckOutcome> outcomes(checks.size());
-  std::vector<std::exception_ptr> thrown(checks.size());
-  auto run = [&](size_t i, velkaro::Env& env_of_run) {
-    try {
-      outcomes[i] = RunCheck(checks[i], lists, warnings, env_of_run,
-                             max_records, store);
-    } catch (...) {
-      thrown[i] = std::current_exception();
+  std::vector<CheckOutcome> outcomes(places.size());
+  std::vector<velkaro::CheckOutput> outputs(places.size());
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int a = run.checks()[places[i]].first_list;
+    if (lists) {
+      outputs[i].lists = {&store.list(a), &store.list(a + 1), &store.list(a + 2)};
+      outputs[i].discard = [&store, a] {
+        for (int n = a; n < a + 3; ++n) store.Drop(n);
+      };
     }
-  };
-  auto run_rest = [&](velkaro::Env& env_of_run) {
-    for (size_t i = 1; i < checks.size(); ++i) run(i, env_of_run);
-  };
-  std::unique_ptr<velkaro::Env> beside_env;
-  std::thread beside;
-  if (checks.size() >= 2) {
+    if (warnings || !lists) outputs[i].warnings = &outcomes[i].warnings;
+  }
+  std::unique_ptr<velkaro::Env> beside;
+  if (places.size() >= 2) {
     try {
-      beside_env = velkaro::NewDiskEnv(folder);
-      beside = std::thread(run_rest, std::ref(*beside_env));
+      beside = velkaro::NewDiskEnv(folder);
     } catch (const std::exception&) {
-      // No thread, or no memory for one: the checks run in turn.
+      // No memory for it: the checks run in turn.
     }
   }
-  if (!checks.empty()) run(0, env);
-  if (beside.joinable()) {
-    beside.join();
-  } else {
-    run_rest(env);
-  }
-  for (const std::exception_ptr& e : thrown) {
-    if (e) std::rethrow_exception(e);
+  velkaro::RunTables tables(max_records, nullptr,
+                            velkaro::RunTables::Keep::kUntilTheCheckEnds);
+  const std::vector<std::exception_ptr> errors =
+      run.Run(places, tables, outputs, nullptr, beside.get());
+  for (size_t i = 0; i < places.size(); ++i) {
+    const CheckInUse& check = run.checks()[places[i]];
+    if (!errors[i]) {
+      if (lists) {
+        for (int n = check.first_list; n < check.first_list + 3; ++n) {
+          outcomes[i].lists.push_back(n);
+        }
+      }
+      continue;
+    }
+    try {
+      std::rethrow_exception(errors[i]);
+    } catch (const std::exception& e) {
+      outcomes[i].failure = FailureOf(check, env, e);
+    }
   }
   return outcomes;
 }
@@ -230,14 +195,13 @@ int WriteInformation(const std::string& text, const char* what) {
 }
 
 // The checks in use, one a line: the name, its lists and its files.
-std::string CheckListing(const std::vector<CheckToRun>& checks,
-                         const Report& report) {
+std::string CheckListing(const velkaro::ChecksInUse& checks) {
   std::string text;
-  for (const CheckToRun& c : checks) {
+  for (const CheckInUse& c : checks.checks()) {
     text += std::string(c.check->name) + " (" + std::string(c.check->title) +
             "), lists ";
     for (int n = c.first_list; n < c.first_list + 3; ++n) {
-      text += report.ListKey(n) + (n + 1 < c.first_list + 3 ? ", " : ": ");
+      text += checks.ListKey(n) + (n + 1 < c.first_list + 3 ? ", " : ": ");
     }
     bool first = true;
     velkaro::ForEachFileOf(*c.check, [&](std::string_view file) {
@@ -297,7 +261,7 @@ bool ReadChecksFile(const std::string& path, std::string* bytes,
 }
 
 // The files whose warnings a check reads.
-std::vector<std::string_view> FilesOf(const CheckToRun& check) {
+std::vector<std::string_view> FilesOf(const CheckInUse& check) {
   std::vector<std::string_view> files;
   velkaro::ForEachFileOf(*check.check,
                          [&](std::string_view file) { files.push_back(file); });
@@ -425,10 +389,10 @@ int Run(int argc, char** argv) {
 
   // The further checks. A file with an error gives none, and the run ends
   // with status 2 once the built-in checks have run and printed.
-  velkaro::CheckFile further;
+  velkaro::CheckRun run(*env);
   bool check_file_failed = false;
   if (checks_file.empty()) {
-    further = velkaro::CheckFile::Read(*env);
+    run.ReadCheckFile();
   } else {
     std::string bytes, why;
     try {
@@ -436,36 +400,30 @@ int Run(int argc, char** argv) {
         if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
         check_file_failed = true;
       } else {
-        further = velkaro::CheckFile::Parse(bytes, checks_file, *env);
+        run.UseCheckFile(velkaro::CheckFile::Parse(bytes, checks_file, *env));
       }
     } catch (const std::bad_alloc&) {
       if (!quiet) WriteError("not enough memory to read " + checks_file);
       check_file_failed = true;
     }
   }
-  for (const velkaro::CheckFileError& e : further.errors()) {
+  for (const velkaro::CheckFileError& e : run.CheckFileErrors()) {
     if (!quiet) WriteError(e.Text());
     check_file_failed = true;
   }
-  std::vector<CheckToRun> in_use;
-  int first_list = 1;
-  for (const velkaro::CheckDescription* c : velkaro::kBuiltInChecks) {
-    in_use.push_back({c, first_list});
-    first_list += 3;
-  }
-  for (const velkaro::CheckDescription& c : further.checks()) {
-    in_use.push_back({&c, first_list});
-    first_list += 3;
-  }
+  const velkaro::ChecksInUse& in_use = run.checks();
   const bool known = check == "all" || check == "lint" || check == "checks" ||
-                     std::any_of(in_use.begin(), in_use.end(),
-                                 [&](const CheckToRun& c) { return c.check->name == check; });
+                     in_use.Find(check) != nullptr;
   if (!known) {
+    // After an error of the further checks' file the name may be one of
+    // its checks: the file's error has said what is wrong.
+    if (check_file_failed) return 2;
     if (!quiet) {
       const std::string what =
           "CHECK: " + check + " is not a check (items, npcs, all, lint, checks" +
-          (further.checks().empty() ? std::string()
-                                    : " or a check of the further checks' file") +
+          (in_use.size() == velkaro::kBuiltInChecks.size()
+               ? std::string()
+               : " or a check of the further checks' file") +
           ")";
       velkaro::WriteText(stderr,
                          "velkaro-check: " + velkaro::EscapeControls(what) +
@@ -475,7 +433,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  velkaro::FindingStore store(first_list - 1);
+  velkaro::FindingStore store(static_cast<int>(in_use.lists().size()));
   Report report;
   report.folder = folder;
   report.version = VELKARO_VERSION;
@@ -483,30 +441,35 @@ int Run(int argc, char** argv) {
   report.raw = raw && !form.utf8_always;
   report.lint = check == "lint";
   report.with_warnings = warnings && !report.lint;
-  for (const velkaro::CheckDescription& c : further.checks()) {
-    for (velkaro::ListLabel& label : velkaro::LabelsOf(c)) {
-      report.further_lists.push_back(std::move(label));
-    }
-  }
+  report.further_lists = velkaro::FurtherListLabels(in_use);
   if (check == "checks") {
     if (quiet) return check_file_failed ? 2 : 0;
-    if (WriteInformation(CheckListing(in_use, report), "list of checks") != 0) {
+    if (WriteInformation(CheckListing(in_use), "list of checks") != 0) {
       return 2;
     }
     return check_file_failed ? 2 : 0;
   }
-  std::vector<CheckToRun> checks;
-  for (const CheckToRun& c : in_use) {
-    if (check == c.check->name || check == "all" || check == "lint") checks.push_back(c);
+  std::vector<size_t> places;
+  for (size_t i = 0; i < in_use.size(); ++i) {
+    if (check == in_use[i].check->name || check == "all" || check == "lint") {
+      places.push_back(i);
+    }
   }
   std::vector<std::string_view> files_linted;  // whose warnings were read
+  const size_t further_errors_before = run.CheckFileErrors().size();
   std::vector<CheckOutcome> outcomes =
-      RunChecks(checks, !report.lint, report.shows_warnings(), folder, *env,
-                max_records, store);
+      RunChecks(run, places, !report.lint, report.shows_warnings(), folder,
+                *env, max_records, store);
+  // velkaro.toml that changed while the checks ran.
+  for (size_t i = 0; i < run.CheckFileErrors().size(); ++i) {
+    if (i < further_errors_before) continue;
+    if (!quiet) WriteError(run.CheckFileErrors()[i].Text());
+    check_file_failed = true;
+  }
   for (size_t i = 0; i < outcomes.size(); ++i) {
     CheckOutcome& outcome = outcomes[i];
     if (!outcome.failure && report.shows_warnings()) {
-      for (std::string_view file : FilesOf(checks[i])) files_linted.push_back(file);
+      for (std::string_view file : FilesOf(in_use[places[i]])) files_linted.push_back(file);
     }
     report.lists.insert(report.lists.end(), outcome.lists.begin(),
                         outcome.lists.end());
@@ -523,7 +486,7 @@ int Run(int argc, char** argv) {
   const bool check_failed = !report.failures.empty();
   const bool failed = check_failed || check_file_failed;
   // json and sarif hold the file's errors beside the checks' own.
-  for (const velkaro::CheckFileError& e : further.errors()) {
+  for (const velkaro::CheckFileError& e : run.CheckFileErrors()) {
     velkaro::CheckFailure failure;
     failure.check = velkaro::kCheckFileName;
     failure.path = e.file;

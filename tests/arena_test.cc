@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "checks/check_tables.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -232,6 +232,10 @@ TEST_F(FurtherChecksTest, ABadFileStopsOnlyItself) {
   const Result out = RunCli({"skills", "."}, dir_.path());
   EXPECT_EQ(out.status, 2);
   EXPECT_NE(out.err.find("\"..\" leads out of the data folder"), std::string::npos);
+  // The file's error says what is wrong; the name is no mistake of its own.
+  EXPECT_EQ(out.err.find("is not a check"), std::string::npos) << out.err;
+  EXPECT_EQ(out.err.find("velkaro-check: ", 1), std::string::npos) << out.err;
+  EXPECT_EQ(out.out, "");
 }
 
 #ifndef _WIN32

@@ -21,9 +21,9 @@
 #include "checks/env.h"
 #include "checks/env_posix.h"
 #include "checks/errors.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

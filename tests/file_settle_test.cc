@@ -14,83 +14,16 @@
 
 #include "checks/check_tables.h"
 #include "checks/errors.h"
-#include "checks/npc_check.h"
+#include "tests/testing/changing_files_env.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {
 
-constexpr int64_t kMs = 1'000'000;
+using testing::kMs;
 constexpr int64_t kStart = 1'700'000'000'000 * kMs;  // some day in 2023
-
-// Files in memory with their times, a clock that moves only when the check
-// waits or reads, and a writer called with the time whenever it moves.
-class ChangingFilesEnv final : public Env {
- public:
-  struct File {
-    std::string bytes;
-    int64_t modified;
-  };
-
-  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
-    auto at = files_.find(name);
-    if (at == files_.end()) throw IoError(2, name);
-    // What the file holds now; each read takes a millisecond.
-    class Snapshot final : public SequentialFile {
-     public:
-      Snapshot(std::string bytes, ChangingFilesEnv* env)
-          : file_(std::move(bytes), 64), env_(env) {}
-      size_t Read(char* buf, size_t n) override {
-        env_->Advance(kMs);
-        return file_.Read(buf, n);
-      }
-      void Close() override {}
-
-     private:
-      testing::MemoryFile file_;
-      ChangingFilesEnv* env_;
-    };
-    return std::make_unique<Snapshot>(at->second.bytes, this);
-  }
-
-  std::optional<FileStamp> StampOf(const std::string& name) override {
-    ++looks;
-    auto at = files_.find(name);
-    if (at == files_.end()) return std::nullopt;
-    return FileStamp{at->second.bytes.size(), at->second.modified};
-  }
-
-  int64_t Now() override { return now_; }
-  void SleepFor(int64_t nanoseconds) override {
-    slept += nanoseconds;
-    Advance(nanoseconds);
-  }
-
-  void Write(const std::string& name, std::string bytes) {
-    files_[name] = {std::move(bytes), now_};
-  }
-  // At the time `at` (by default now), which the clock may have passed.
-  void Append(const std::string& name, const std::string& bytes,
-              std::optional<int64_t> at = std::nullopt) {
-    files_[name].bytes += bytes;
-    files_[name].modified = at.value_or(now_);
-  }
-  void SetModified(const std::string& name, int64_t t) { files_[name].modified = t; }
-
-  std::function<void(int64_t now)> writer;  // called as the clock moves
-  int64_t slept = 0;
-  int looks = 0;
-
- private:
-  void Advance(int64_t nanoseconds) {
-    now_ += nanoseconds;
-    if (writer) writer(now_);
-  }
-
-  std::map<std::string, File> files_;
-  int64_t now_ = kStart;
-};
 
 const char kScript[] = "Script\\npcdata.txt";
 const char kClient[] = "client\\npcgrp.txt";
@@ -115,7 +48,7 @@ class FileSettleTest : public ::testing::Test {
     return lines;
   }
 
-  ChangingFilesEnv env_;
+  testing::ChangingFilesEnv env_{kStart};
   CheckTables tables_;
 };
 

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "checks/item_check.h"
 #include "checks/line_fields.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "checks/item_check.h"
 #include "checks/line_reader.h"
-#include "checks/npc_check.h"
 #include "checks/record_tables.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

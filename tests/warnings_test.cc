@@ -13,12 +13,11 @@
 
 #include "checks/check_tables.h"
 #include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "checks/text_encoding.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "tests/testing/warnings_folder.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

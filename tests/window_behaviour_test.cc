@@ -13,9 +13,20 @@
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {
+
+// The check of a button, run straight into its three lists.
+void RunCheck(CheckKind check, Env& env, CheckTables& tables, ResultList& first,
+              ResultList& second, ResultList& third) {
+  if (check == CheckKind::kItems) {
+    RunItemCheck(env, tables, first, second, third);
+  } else {
+    RunNpcCheck(env, tables, first, second, third);
+  }
+}
 
 TEST(WindowBehaviourTest, EachButtonRunsItsCheckIntoItsOwnLists) {
   testing::TempFolder folder;
@@ -419,8 +430,8 @@ TEST(WindowBehaviourTest, WarningsOfEachCheckAndTheirLines) {
   folder.Write("Script\\npcdata.txt",
                "npc_begin\twarrior\t1001\t[goblin]\tnpc_end\nnpc_begin 1002\n");
   auto env = NewDiskEnv(folder.path());
-  const std::vector<Warning> items = CheckWarnings(CheckKind::kItems, *env);
-  const std::vector<Warning> npcs = CheckWarnings(CheckKind::kNpcs, *env);
+  const std::vector<Warning> items = LintItemFiles(*env);
+  const std::vector<Warning> npcs = LintNpcFiles(*env);
   ASSERT_FALSE(items.empty());
   ASSERT_FALSE(npcs.empty());
   for (const Warning& w : items) EXPECT_NE(w.file, "Script\\npcdata.txt");

@@ -20,10 +20,10 @@
 #include "checks/check_tables.h"
 #include "checks/cp1251.h"
 #include "checks/errors.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
+#include "tests/testing/changing_files_env.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -206,10 +206,10 @@ class Gate {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return held_; });
   }
-  void Pass(const std::string& file, EnvUse use) {
+  void Pass(const std::string& file) {
     std::unique_lock<std::mutex> lock(mutex_);
-    opened_.insert(file + (use == EnvUse::kCheck ? "" : " (warnings)"));
-    if (use != EnvUse::kCheck || file != held_file_) return;
+    opened_.insert(file);
+    if (file != held_file_) return;
     held_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return open_; });
@@ -230,11 +230,10 @@ class Gate {
 
 class GatedEnv final : public Env {
  public:
-  GatedEnv(std::unique_ptr<Env> base, Gate& gate, EnvUse use, bool fail)
-      : base_(std::move(base)), gate_(gate), use_(use), fail_(fail) {}
+  GatedEnv(std::unique_ptr<Env> base, Gate& gate)
+      : base_(std::move(base)), gate_(gate) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
-    gate_.Pass(name, use_);
-    if (fail_) throw IoError(30, name);
+    gate_.Pass(name);
     return base_->OpenForRead(name);
   }
   std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
@@ -245,8 +244,6 @@ class GatedEnv final : public Env {
  private:
   std::unique_ptr<Env> base_;
   Gate& gate_;
-  EnvUse use_;
-  bool fail_;
 };
 
 std::u16string U16(const std::string& bytes) { return ShownLine(bytes); }
@@ -273,15 +270,12 @@ class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest() { testing::WriteSixListsFolder(data_); }
 
-  // A controller whose runs read through the gate; `failing_warnings`
-  // makes every read of the warnings fail.
-  std::unique_ptr<WindowController> Make(bool failing_warnings = false,
-                                         bool windows_text = false) {
+  // A controller whose runs read through the gate.
+  std::unique_ptr<WindowController> Make(bool windows_text = false) {
     ControllerOptions options;
     options.windows_text = windows_text;
-    options.make_env = [this, failing_warnings](const std::string& root, EnvUse use) {
-      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate_, use,
-                                        failing_warnings && use == EnvUse::kWarnings);
+    options.make_env = [this](const std::string& root) {
+      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate_);
     };
     return std::make_unique<WindowController>(view_, settings_, std::move(options));
   }
@@ -372,8 +366,8 @@ TEST_F(ControllerTest, CancelledCheckAllLeavesAllSixLists) {
     FakeView view;
     ControllerOptions options;
     Gate gate;
-    options.make_env = [&gate](const std::string& root, EnvUse use) {
-      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate, use, false);
+    options.make_env = [&gate](const std::string& root) {
+      return std::make_unique<GatedEnv>(NewDiskEnv(root), gate);
     };
     WindowController controller(view, settings_, options);
     controller.SetFolder(Folder());
@@ -785,18 +779,84 @@ TEST_F(ControllerTest, TheWatchSurvivesTheFolderMadeAgain) {
   }
 }
 
-TEST_F(ControllerTest, WarningsThatCannotBeReadLeaveTheFindings) {
-  auto controller = Make(/*failing_warnings=*/true);
-  controller->SetFolder(Folder());
-  controller->CheckAll();
-  view_.EndRun(*controller);
-  EXPECT_TRUE(view_.errors.empty());
-  EXPECT_EQ(view_.List(3), ListsOf(Folder())[2]);
-  EXPECT_EQ(view_.status.find("cancelled"), std::string::npos);
-  const std::vector<std::string> lines = controller->WarningLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind("Items: the warnings could not be read: I/O error 30.", 0), 0u)
-      << lines[0];
+// An Env of the run that reads through one the test keeps.
+class SharedEnv final : public Env {
+ public:
+  explicit SharedEnv(Env& base) : base_(base) {}
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    return base_.OpenForRead(name);
+  }
+  std::string DiskPath(const std::string& name) override { return base_.DiskPath(name); }
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    return base_.FindMissingPart(name);
+  }
+  bool LeadsOutOfFolder(const std::string& name) override {
+    return base_.LeadsOutOfFolder(name);
+  }
+  std::optional<FileStamp> StampOf(const std::string& name) override {
+    return base_.StampOf(name);
+  }
+  int64_t Now() override { return base_.Now(); }
+  void SleepFor(int64_t nanoseconds) override { base_.SleepFor(nanoseconds); }
+
+ private:
+  Env& base_;
+};
+
+// A data file that another program is saving while Check all starts, or
+// saves again while the check reads it, is waited for and read whole, as
+// velkaro-check reads it: the lists are the file's, and no error box says
+// that it changed. The waits are on the Env's clock.
+TEST_F(ControllerTest, AFileBeingSavedIsWaitedFor) {
+  using testing::kMs;
+  const char kNpcData[] = "Script\\npcdata.txt";
+  const auto expected = ListsOf(Folder());
+  const std::unique_ptr<Env> disk = NewDiskEnv(Folder());
+  std::string whole;
+  {
+    std::unique_ptr<SequentialFile> file = disk->OpenForRead(kNpcData);
+    char buf[4096];
+    for (size_t n; (n = file->Read(buf, sizeof buf)) > 0;) whole.append(buf, n);
+  }
+  const std::string half = whole.substr(0, whole.size() / 2);
+  ASSERT_FALSE(half.empty());
+  struct Case {
+    const char* what;
+    bool saved_at_start;  // else saved again once its read has begun
+  } cases[] = {{"being saved as the check starts", true},
+               {"saved again while it is read", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t start = disk->Now();
+    testing::ChangingFilesEnv env(start, disk.get());
+    env.Write(kNpcData, half);
+    if (!c.saved_at_start) env.SetModified(kNpcData, start - 60'000 * kMs);
+    env.writer = [&](int64_t now) {
+      const bool due = c.saved_at_start ? now >= start + 100 * kMs
+                                        : env.opens[kNpcData] >= 1;
+      if (due && env.StampOf(kNpcData)->size != whole.size()) {
+        env.Write(kNpcData, whole);
+      }
+    };
+    FakeView view;
+    ControllerOptions options;
+    options.make_env = [&env](const std::string&) {
+      return std::make_unique<SharedEnv>(env);
+    };
+    WindowController controller(view, settings_, options);
+    controller.SetFolder(Folder());
+    controller.CheckAll();
+    view.EndRun(controller);
+    EXPECT_TRUE(view.errors.empty()) << view.errors[0].text;
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(view.List(list), expected[size_t(list - 1)]) << list;
+    }
+    // Waited for on the Env's clock, at least the half second a file must
+    // be left alone, and read again.
+    EXPECT_GT(env.slept, 0);
+    EXPECT_GE(env.Now() - start, 500 * kMs);
+    EXPECT_EQ(env.opens[kNpcData], c.saved_at_start ? 1 : 2);
+  }
 }
 
 TEST_F(ControllerTest, AFailedCheckForgetsItsWarnings) {
@@ -911,7 +971,7 @@ TEST_F(ControllerTest, SaveAddsTheExtensionBeforeAskingToReplace) {
 }
 
 TEST_F(ControllerTest, SavedListsOnWindowsHaveAByteOrderMarkAndCrLf) {
-  auto controller = Make(false, /*windows_text=*/true);
+  auto controller = Make(/*windows_text=*/true);
   controller->SetFolder(Folder());
   controller->ClickButton(1);
   view_.EndRun(*controller);
@@ -968,17 +1028,17 @@ TEST_F(ControllerTest, TheReportCarriesTheTimeOfTheChecksAndTheWarnings) {
 // counts how many of its kind are open and which uses read one.
 struct EndlessFiles {
   std::atomic<int> open{0};
-  std::atomic<int> reading_check{0}, reading_warnings{0};
+  std::atomic<int> reading{0};
 };
 
 class EndlessFile final : public SequentialFile {
  public:
-  EndlessFile(EndlessFiles& files, EnvUse use) : files_(files), use_(use) {
+  explicit EndlessFile(EndlessFiles& files) : files_(files) {
     ++files_.open;
   }
   ~EndlessFile() override { --files_.open; }
   size_t Read(char* buf, size_t n) override {
-    ++(use_ == EnvUse::kCheck ? files_.reading_check : files_.reading_warnings);
+    ++files_.reading;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     n = std::min<size_t>(n, 4096);
     std::fill(buf, buf + n, 'x');
@@ -988,16 +1048,15 @@ class EndlessFile final : public SequentialFile {
 
  private:
   EndlessFiles& files_;
-  EnvUse use_;
 };
 
 class EndlessItemDataEnv final : public Env {
  public:
-  EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files, EnvUse use)
-      : base_(std::move(base)), files_(files), use_(use) {}
+  EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files)
+      : base_(std::move(base)), files_(files) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     if (name == "Script\\Itemdata.txt") {
-      return std::make_unique<EndlessFile>(files_, use_);
+      return std::make_unique<EndlessFile>(files_);
     }
     return base_->OpenForRead(name);
   }
@@ -1009,7 +1068,6 @@ class EndlessItemDataEnv final : public Env {
  private:
   std::unique_ptr<Env> base_;
   EndlessFiles& files_;
-  EnvUse use_;
 };
 
 size_t ThreadCount() {
@@ -1034,12 +1092,12 @@ TEST_F(ControllerTest, CancelStopsEveryReaderBeforeTheNextRun) {
   // How many endless files were open as each check began.
   std::mutex mutex;
   std::vector<int> open_at_start;
-  options.make_env = [&](const std::string& root, EnvUse use) {
-    if (use == EnvUse::kCheck) {
+  options.make_env = [&](const std::string& root) {
+    {
       std::lock_guard<std::mutex> lock(mutex);
       open_at_start.push_back(files.open);
     }
-    return std::make_unique<EndlessItemDataEnv>(NewDiskEnv(root), files, use);
+    return std::make_unique<EndlessItemDataEnv>(NewDiskEnv(root), files);
   };
   WindowController controller(view_, settings_, options);
   controller.SetFolder(Folder());
@@ -1047,13 +1105,12 @@ TEST_F(ControllerTest, CancelStopsEveryReaderBeforeTheNextRun) {
   // Until both readers are well into the line.
   const auto wait_for_readers = [&files] {
     const auto start = std::chrono::steady_clock::now();
-    while ((files.reading_check < 3 || files.reading_warnings < 3) &&
+    while (files.reading < 3 &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const bool reading = files.reading_check >= 3 && files.reading_warnings >= 3;
-    files.reading_check = 0;
-    files.reading_warnings = 0;
+    const bool reading = files.reading >= 3;
+    files.reading = 0;
     return reading;
   };
   for (int round = 0; round < 5; ++round) {
@@ -1211,11 +1268,16 @@ TEST_F(ControllerTest, CheckAllRunsTheFurtherChecksBesideTheSixLists) {
   controller->OpenWarning(size_t(skill_warning - warnings.begin()));
   ASSERT_EQ(view_.started.size(), 2u);
   EXPECT_EQ(view_.started[1][1], "+2");
-  // And in the report, after the six.
+  // And in the report, after the six, named as velkaro-check names them.
   const std::string report = controller->ReportText();
-  EXPECT_NE(report.find("\n7. Missing IDs in \\client\\skillname-e.txt: 1 line\n"),
+  EXPECT_NE(report.find("\nskills.1. Missing IDs in \\client\\skillname-e.txt: 1 line\n"),
             std::string::npos)
       << report;
+  EXPECT_EQ(report.find("\n7. "), std::string::npos) << report;
+  controller->CopyReport();
+  ASSERT_FALSE(view_.clipboard.empty());
+  EXPECT_NE(view_.clipboard.back().find("\nskills.3. Sysname mismatches: 2 lines\n"),
+            std::string::npos);
 
   // A button runs its own check only; a clear counts again.
   controller->ClickButton(1);

@@ -3,105 +3,77 @@
 #include <exception>
 #include <utility>
 
-#include "checks/check_run.h"
 #include "checks/cp1251.h"
 #include "checks/errors.h"
 
 namespace velkaro {
-namespace {
 
-// The list's check and its place among the check's three lists.
-std::optional<std::pair<size_t, size_t>> PlaceOf(int list, size_t count) {
-  if (list < kFirstFurtherList) return std::nullopt;
-  const size_t check = size_t(list - kFirstFurtherList) / 3;
-  if (check >= count) return std::nullopt;
-  return std::pair{check, size_t(list - kFirstFurtherList) % 3};
-}
-
-}  // namespace
-
-FurtherRunResult RunFurtherChecks(const Catalog& texts, Env& env,
-                                  const std::string& root,
-                                  int max_records, CheckProgress& progress,
-                                  const std::function<void(size_t)>& starting) {
-  FurtherRunResult run;
-  run.file = std::make_unique<CheckFile>(CheckFile::Read(env));
-  if (progress.Cancelled()) throw CheckCancelled();
-  const std::vector<CheckDescription>& checks = run.file->checks();
-  for (size_t i = 0; i < checks.size(); ++i) {
-    if (progress.Cancelled()) throw CheckCancelled();
-    starting(i);
-    CheckRunResult& result = run.checks.emplace_back();
-    std::vector<Warning> warnings;
-    try {
-      const std::unique_ptr<ResultList> first = NewHeldList(result.lists[0], false),
-                                        second = NewHeldList(result.lists[1], false),
-                                        third = NewHeldList(result.lists[2], true);
-      OneCheckTables tables(max_records);
-      RunDescribedCheck(checks[i], FirstListOfFurtherCheck(i), env,
-                        tables.For(checks[i]), tables.read_buffer, *first,
-                        *second, *third, &progress, &warnings);
-      result.warnings = std::move(warnings);
-    } catch (const CheckCancelled&) {
-      throw;
-    } catch (const std::exception& e) {
-      result.error = std::current_exception();
-      result.error_box = ErrorBoxFor(texts, env, e, root);
-    } catch (...) {
-      result.error = std::current_exception();
-      result.error_box =
-          ErrorBox{std::string(texts.Tr("The check stopped.")), {}, {}, {}, {}, {}};
-    }
-  }
-  return run;
+std::optional<std::pair<size_t, size_t>> FurtherChecks::PlaceOf(int list) const {
+  const ListName* name = checks_.List(list);
+  if (name == nullptr || checks_[name->check_place].built_in) return std::nullopt;
+  const size_t check = name->check_place - kBuiltInChecks.size();
+  if (check >= lists_.size()) return std::nullopt;
+  return std::pair{check, size_t(name->place - 1)};
 }
 
 void FurtherChecks::Forget() {
-  file_.reset();
+  known_ = false;
+  checks_ = ChecksInUse();
+  errors_.clear();
   lists_.clear();
   outcomes_.clear();
   warnings_.clear();
   file_time_.reset();
 }
 
-void FurtherChecks::Take(FurtherRunResult result, const ClockTime& time,
+void FurtherChecks::Take(RunResults& run, const ClockTime& time,
                          std::optional<ErrorBox>& first_error,
                          const std::string& root) {
   Forget();
-  file_ = std::move(result.file);
-  if (file_ == nullptr) return;
+  if (!run.read_check_file) return;
+  known_ = true;
+  checks_ = run.checks;
+  errors_ = run.check_file_errors;
   file_time_ = time;
-  if (!file_->errors().empty() && !first_error) {
+  if (!errors_.empty() && !first_error) {
     // Every cause at once, so that one edit can mend them all.
     ErrorBox box;
-    for (const CheckFileError& error : file_->errors()) {
+    for (const CheckFileError& error : errors_) {
       if (!box.text.empty()) box.text += '\n';
       box.text += error.Text();
     }
-    box.where = texts_.Tr("The further checks did not run; data folder: %1", {root});
+    box.where = checks_.size() > kBuiltInChecks.size()
+                    ? texts_.Tr("Data folder: %1", {root})
+                    : texts_.Tr("The further checks did not run; data folder: %1",
+                                {root});
     box.file = kCheckFileName;
     box.folder = root;
     first_error = std::move(box);
   }
-  const size_t count = result.checks.size();
+  std::vector<CheckRunResult*> further;
+  for (CheckRunResult& result : run.results) {
+    if (result.check >= kBuiltInChecks.size()) further.push_back(&result);
+  }
+  const size_t count = checks_.size() - kBuiltInChecks.size();
   lists_.resize(count);
   outcomes_.resize(count);
   warnings_.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    CheckRunResult& run = result.checks[i];
+  for (CheckRunResult* ran : further) {
+    const size_t i = ran->check - kBuiltInChecks.size();
+    CheckRunResult& result = *ran;
     CheckOutcome outcome;
     outcome.time = time;
     for (size_t k = 0; k < 3; ++k) {
-      lists_[i][k] = std::move(run.lists[k]);
+      lists_[i][k] = std::move(result.lists[k]);
       outcome.counts[k] = int64_t(lists_[i][k].size());
     }
     outcome.counted = true;
-    if (run.error_box) {
+    if (result.error_box) {
       outcome.end = CheckOutcome::End::kFailed;
-      outcome.error = run.error_box->text;
-      if (!first_error) first_error = run.error_box;
-    } else if (run.warnings) {
-      warnings_[i] = std::move(*run.warnings);
+      outcome.error = result.error_box->text;
+      if (!first_error) first_error = result.error_box;
+    } else if (result.warnings) {
+      warnings_[i] = std::move(*result.warnings);
       outcome.warnings = int64_t(warnings_[i].size());
     }
     outcomes_[i] = std::move(outcome);
@@ -117,27 +89,26 @@ void FurtherChecks::Cancelled(const ClockTime& time) {
 }
 
 const std::vector<CheckFileError>& FurtherChecks::FileErrors() const {
-  static const std::vector<CheckFileError> kNone;
-  return file_ != nullptr ? file_->errors() : kNone;
+  return errors_;
 }
 
 HeldLines* FurtherChecks::Lines(int list) {
-  const auto place = PlaceOf(list, lists_.size());
+  const auto place = PlaceOf(list);
   return place ? &lists_[place->first][place->second] : nullptr;
 }
 
 const HeldLines* FurtherChecks::Lines(int list) const {
-  const auto place = PlaceOf(list, lists_.size());
+  const auto place = PlaceOf(list);
   return place ? &lists_[place->first][place->second] : nullptr;
 }
 
 const std::vector<Warning>* FurtherChecks::WarningsOf(int list) const {
-  const auto place = PlaceOf(list, lists_.size());
+  const auto place = PlaceOf(list);
   return place ? &warnings_[place->first] : nullptr;
 }
 
 void FurtherChecks::ClearList(int list) {
-  const auto place = PlaceOf(list, lists_.size());
+  const auto place = PlaceOf(list);
   if (!place) return;
   lists_[place->first][place->second].clear();
   if (outcomes_[place->first]) outcomes_[place->first]->counts[place->second] = 0;
@@ -145,23 +116,21 @@ void FurtherChecks::ClearList(int list) {
 
 std::vector<StatusPart> FurtherChecks::StatusParts() const {
   std::vector<StatusPart> parts;
-  if (file_ == nullptr) return parts;
-  const std::vector<CheckDescription>& checks = file_->checks();
-  for (size_t i = 0; i < outcomes_.size() && i < checks.size(); ++i) {
+  if (!known_) return parts;
+  for (size_t i = 0; i < outcomes_.size(); ++i) {
+    const std::string_view name = checks_[kBuiltInChecks.size() + i].check->name;
     if (outcomes_[i]) {
-      parts.push_back({StatusPart::Kind::kCheck,
-                       CheckStatus(texts_, checks[i].name, *outcomes_[i])});
+      parts.push_back({StatusPart::Kind::kCheck, CheckStatus(texts_, name, *outcomes_[i])});
     }
   }
-  const std::vector<CheckFileError>& errors = file_->errors();
-  if (!errors.empty() && file_time_) {
+  if (!errors_.empty() && file_time_) {
     CheckOutcome failed;
     failed.end = CheckOutcome::End::kFailed;
     failed.time = *file_time_;
-    failed.error = errors.front().Text();
-    if (errors.size() > 1) {
+    failed.error = errors_.front().Text();
+    if (errors_.size() > 1) {
       failed.error += " ";
-      failed.error += texts_.TrN("(and %1 more)", "(and %1 more)", errors.size() - 1);
+      failed.error += texts_.TrN("(and %1 more)", "(and %1 more)", errors_.size() - 1);
     }
     parts.push_back({StatusPart::Kind::kCheckFileError,
                      CheckStatus(texts_, kCheckFileName, failed)});
@@ -177,20 +146,21 @@ std::string FurtherChecks::StatusText() const {
 
 std::vector<MoreCheckSection> FurtherChecks::Sections() const {
   std::vector<MoreCheckSection> sections;
-  if (file_ == nullptr) return sections;
-  const std::vector<CheckDescription>& checks = file_->checks();
-  for (size_t i = 0; i < checks.size() && i < lists_.size(); ++i) {
+  for (size_t i = 0; i < lists_.size(); ++i) {
+    const CheckInUse& in_use = checks_[kBuiltInChecks.size() + i];
+    const CheckDescription& check = *in_use.check;
     MoreCheckSection section;
-    section.heading = std::string(checks[i].name) + ": " +
-                      Cp1251ToUtf8(checks[i].title);
+    section.heading = std::string(check.name) + ": " + Cp1251ToUtf8(check.title);
     if (outcomes_[i]) {
       // "skills: the skill check · 12:03:04: no findings"
-      const std::string status = CheckStatus(texts_, checks[i].name, *outcomes_[i]);
-      section.heading += " \u00b7 " + status.substr(checks[i].name.size() + 1);
+      const std::string status = CheckStatus(texts_, check.name, *outcomes_[i]);
+      section.heading += " \u00b7 " + status.substr(check.name.size() + 1);
     }
     for (size_t k = 0; k < 3; ++k) {
-      section.lists[k] = FirstListOfFurtherCheck(i) + int(k);
-      section.captions[k] = Cp1251ToUtf8(checks[i].lists[k].caption);
+      const ListName& list = *checks_.List(in_use.first_list + int(k));
+      section.lists[k] = list.number;
+      section.keys[k] = list.key;
+      section.captions[k] = Cp1251ToUtf8(list.caption);
     }
     sections.push_back(std::move(section));
   }
@@ -198,14 +168,14 @@ std::vector<MoreCheckSection> FurtherChecks::Sections() const {
 }
 
 std::pair<std::string, std::string> FurtherChecks::NoChecksText() const {
-  if (file_ == nullptr) {
+  if (!known_) {
     return {std::string(texts_.Tr("No further checks have run in this folder.")),
             std::string(texts_.Tr("Check all runs the checks that velkaro.toml "
                                   "beside Script and client describes."))};
   }
-  if (!file_->errors().empty()) {
+  if (!errors_.empty()) {
     std::string detail;
-    for (const CheckFileError& error : file_->errors()) {
+    for (const CheckFileError& error : errors_) {
       if (!detail.empty()) detail += '\n';
       detail += error.Text();
     }
@@ -218,9 +188,9 @@ std::pair<std::string, std::string> FurtherChecks::NoChecksText() const {
 
 std::vector<std::string> FurtherChecks::WatchedFiles() const {
   std::vector<std::string> files = {kCheckFileName};
-  if (file_ == nullptr) return files;
-  for (const CheckDescription& check : file_->checks()) {
-    ForEachFileOf(check, [&files](std::string_view f) { files.emplace_back(f); });
+  for (const CheckInUse& check : checks_.checks()) {
+    if (check.built_in) continue;
+    ForEachFileOf(*check.check, [&files](std::string_view f) { files.emplace_back(f); });
   }
   return files;
 }

@@ -6,9 +6,7 @@
 #include "checks/cp1251.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
-#include "checks/item_check.h"
 #include "checks/list_info.h"
-#include "checks/npc_check.h"
 
 namespace velkaro {
 namespace {
@@ -70,20 +68,6 @@ std::string UpToByte0(std::string_view bytes) {
 
 const ButtonBehaviour& ButtonFor(CheckKind check) {
   return kButtons[check == CheckKind::kItems ? 0 : 1];
-}
-
-void RunCheck(CheckKind check, Env& env, CheckTables& tables,
-              ResultList& first, ResultList& second, ResultList& third,
-              CheckProgress* progress) {
-  if (check == CheckKind::kItems) {
-    RunItemCheck(env, tables, first, second, third, progress);
-  } else {
-    RunNpcCheck(env, tables, first, second, third, progress);
-  }
-}
-
-std::vector<Warning> CheckWarnings(CheckKind check, Env& env) {
-  return check == CheckKind::kItems ? LintItemFiles(env) : LintNpcFiles(env);
 }
 
 std::string WarningListLine(const Catalog& texts, const Warning& warning) {

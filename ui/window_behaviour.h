@@ -22,7 +22,6 @@
 
 #include "checks/check_description.h"
 #include "checks/check_progress.h"
-#include "checks/check_tables.h"
 #include "checks/env.h"
 #include "checks/finding.h"
 #include "checks/warnings.h"
@@ -56,17 +55,6 @@ inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
 }};
 
 const ButtonBehaviour& ButtonFor(CheckKind check);
-
-// Runs `check` on the files of `env` with the caller's tables, appending to
-// the three lists of its button in order. Errors pass as the checks throw
-// them.
-void RunCheck(CheckKind check, Env& env, CheckTables& tables,
-              ResultList& first, ResultList& second, ResultList& third,
-              CheckProgress* progress = nullptr);
-
-// The warnings of the files `check` reads (checks/warnings.h), which the
-// window gives after each check that ends well.
-std::vector<Warning> CheckWarnings(CheckKind check, Env& env);
 
 // A line of the warnings list: "client\Itemname-e.txt, line 4: no id= in
 // this line: its id is empty".

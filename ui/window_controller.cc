@@ -171,7 +171,6 @@ WindowController::WindowController(WindowView& view, SettingsStore& settings,
   lists_.resize(size_t(ListCount()));
   outcomes_.resize(kButtons.size());
   warnings_.resize(kButtons.size());
-  warnings_errors_.resize(kButtons.size());
   failures_.resize(kButtons.size());
   if (const std::optional<std::string> n = settings_.Text(kSettingMaxRecords)) {
     if (const std::optional<int> limit = RecordLimitOf(*n)) {
@@ -244,18 +243,15 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
                              {}, {}, {}, {}});
     return;
   }
-  if (tables_ == nullptr) tables_ = std::make_unique<CheckTables>(max_records_);
+  if (tables_ == nullptr) tables_ = std::make_unique<RunTables>(max_records_);
   auto run = std::make_unique<ActiveRun>();
   run->checks = checks;
   run->check_all = check_all;
   run->watch_started = watch_started;
-  std::vector<CheckKind> kinds;
-  for (size_t check : checks) kinds.push_back(kButtons[check].check);
   run_ = std::move(run);
   run_->worker = std::make_unique<CheckWorker>(
-      std::move(kinds), folder_, *tables_, options_.make_env,
-      [this] { view_.WakeFromWorker(); }, check_all, &line_blocks_,
-      texts_);
+      std::move(checks), folder_, *tables_, options_.make_env,
+      [this] { view_.WakeFromWorker(); }, check_all, &line_blocks_, texts_);
   view_.StartTimer(WindowTimer::kProgress, kProgressDelayMilliseconds);
   view_.CommandsChanged();
 }
@@ -329,13 +325,12 @@ void WindowController::OnTimer(WindowTimer timer) {
 void WindowController::OnRunEnded() {
   if (run_ == nullptr || !run_->worker->Done()) return;
   std::unique_ptr<ActiveRun> run = std::move(run_);
-  std::optional<std::vector<CheckRunResult>> results = run->worker->Take();
-  std::unique_ptr<FurtherRunResult> further =
-      results ? run->worker->TakeFurther() : nullptr;
+  std::optional<RunResults> results = run->worker->Take();
+  const bool further = results && results->read_check_file;
   run->worker.reset();
   view_.StopTimer(WindowTimer::kProgress);
   view_.HideProgress();
-  if (tables_ != nullptr && tables_->itemdata.capacity() != max_records_) {
+  if (tables_ != nullptr && tables_->max_records() != max_records_) {
     tables_.reset();  // made anew at the next run, with the new size
   }
   const LocalTime now = view_.Now();
@@ -352,8 +347,9 @@ void WindowController::OnRunEnded() {
       }
       if (run->check_all) further_.Cancelled(clock);
     } else {
-      for (CheckRunResult& result : *results) {
-        const size_t check = CheckIndex(result.check);
+      for (CheckRunResult& result : results->results) {
+        if (result.check >= kButtons.size()) continue;  // a further check
+        const size_t check = result.check;
         const ButtonBehaviour& button = kButtons[check];
         CheckOutcome outcome;
         outcome.time = clock;
@@ -402,7 +398,6 @@ void WindowController::OnRunEnded() {
             result.error_box ? ErrorBoxText(*result.error_box) : std::string();
         if (!run->check_all) outcome.added = added;
         warnings_[check].clear();
-        warnings_errors_[check].clear();
         if (result.error_box) {
           outcome.end = CheckOutcome::End::kFailed;
           outcome.error = result.error_box->text;
@@ -412,16 +407,16 @@ void WindowController::OnRunEnded() {
         } else if (result.warnings) {
           warnings_[check] = std::move(*result.warnings);
           outcome.warnings = int64_t(warnings_[check].size());
-        } else {
-          warnings_errors_[check] = result.warnings_error;
         }
         outcomes_[check] = outcome;
       }
-      if (further != nullptr) {
-        for (CheckRunResult& result : further->checks) {
-          if (result.error_box) OfferRecordLimit(*result.error_box);
+      if (further) {
+        for (CheckRunResult& result : results->results) {
+          if (result.check >= kButtons.size() && result.error_box) {
+            OfferRecordLimit(*result.error_box);
+          }
         }
-        further_.Take(std::move(*further), clock, first_error, folder_);
+        further_.Take(*results, clock, first_error, folder_);
       }
     }
     ShowStatus();
@@ -429,7 +424,7 @@ void WindowController::OnRunEnded() {
     // Only Check all touches the further checks' lists.
     if (run->check_all) view_.MoreChecksChanged();
     // The files of the further checks may be others now.
-    if (further != nullptr) RefreshWatch();
+    if (further) RefreshWatch();
     view_.CommandsChanged();
     // A run that the watch started says what went wrong in the status line
     // only, rather than in a box in the middle of an edit.
@@ -511,7 +506,6 @@ void WindowController::SetFolder(const std::string& folder) {
     }
     for (auto& outcome : outcomes_) outcome.reset();
     for (auto& warnings : warnings_) warnings.clear();
-    for (auto& error : warnings_errors_) error.clear();
     for (auto& failure : failures_) failure.clear();
     checked_at_.reset();
     further_.Forget();
@@ -968,7 +962,7 @@ std::string WindowController::ReportText() const {
     for (size_t k = 0; k < 3; ++k) {
       const int list = section.lists[k];
       const size_t count = LineCount(list);
-      text += "\n" + std::to_string(list) + ". " + section.captions[k] + ": " +
+      text += "\n" + section.keys[k] + ". " + section.captions[k] + ": " +
               texts.TrN("%1 line", "%1 lines", count) + "\n";
       for (size_t row = 0; row < count; ++row) {
         const HeldFinding& finding = Line(list, row);
@@ -1016,11 +1010,6 @@ std::vector<std::string> WindowController::WarningLines() const {
     for (const Warning& warning : warnings_[check]) {
       lines.push_back(WarningListLine(texts_, warning));
     }
-    if (!warnings_errors_[check].empty()) {
-      lines.push_back(texts_.Tr(
-          "%1: the warnings could not be read: %2",
-          {texts_.Tr(kButtons[check].status_name), warnings_errors_[check]}));
-    }
   }
   for (const std::vector<Warning>& warnings : further_.Warnings()) {
     for (const Warning& warning : warnings) {
@@ -1042,10 +1031,6 @@ void WindowController::OpenWarning(size_t index) {
       return;
     }
     index -= warnings.size();
-    if (!warnings_errors_[check].empty()) {
-      if (index == 0) return;
-      --index;
-    }
   }
   for (const std::vector<Warning>& warnings : further_.Warnings()) {
     if (index < warnings.size()) {

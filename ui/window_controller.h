@@ -12,9 +12,9 @@
 // OnRunEnded on that thread. No call waits for a check.
 //
 // Checks are addressed by their place in kButtons (ui/window_behaviour.h),
-// lists by their number: 1 to 6, then the further checks' from
-// kFirstFurtherList on (ui/further_checks.h), which every line command
-// takes as well.
+// lists by their number: 1 to 6, then the further checks' as the checks in
+// use number them (checks/checks_in_use.h), which every line command takes
+// as well.
 #ifndef VELKARO_UI_WINDOW_CONTROLLER_H_
 #define VELKARO_UI_WINDOW_CONTROLLER_H_
 
@@ -210,7 +210,9 @@ class WindowController {
   LineBlocks line_blocks_;
   int start_max_records_ = kDefaultMaxRecords;  // the command line's
   int max_records_ = kDefaultMaxRecords;        // the data folder's
-  std::unique_ptr<CheckTables> tables_;  // lent to the run that reads
+  // One set per check in use, lent to the run that reads and kept for the
+  // next, as the lines' memory is.
+  std::unique_ptr<RunTables> tables_;
   std::unique_ptr<ActiveRun> run_;
   bool close_when_ended_ = false;
   bool check_all_when_ended_ = false;  // a folder changed during a run
@@ -227,7 +229,6 @@ class WindowController {
   std::vector<HeldLines> lists_;
   std::vector<std::optional<CheckOutcome>> outcomes_;  // by check
   std::vector<std::vector<Warning>> warnings_;         // by check
-  std::vector<std::string> warnings_errors_;           // by check
   // By check: the error box's text when its last run failed, else empty.
   std::vector<std::string> failures_;
   std::optional<LocalTime> checked_at_;  // when the last run ended

@@ -15,9 +15,9 @@
 
 #include "checks/check_tables.h"
 #include "checks/env.h"
-#include "checks/item_check.h"
 #include "checks/windows_text.h"
 #include "ui/win32/main_window.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -21,11 +21,10 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/main_window.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {

@@ -10,12 +10,54 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "checks/windows_text.h"
 
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
+
+// The status line shows every part of the controller's text but the
+// folder as it is, none cut across two lines, on lines that fit the
+// status line's width and height; the folder may give way in its middle.
+void ExpectStatusShownWhole(const TForm1& form) {
+  const std::wstring whole = form.StatusText(), shown = form.ShownStatus();
+  HWND status = form.Status();
+  EXPECT_TRUE(IsWindowVisible(status));
+  const auto split = [](const std::wstring& text, const std::wstring& gap) {
+    std::vector<std::wstring> parts;
+    for (size_t at = 0; at <= text.size();) {
+      const size_t end = std::min(text.find(gap, at), text.size());
+      parts.push_back(text.substr(at, end - at));
+      at = end + gap.size();
+    }
+    return parts;
+  };
+  const std::vector<std::wstring> parts = split(whole, L"    ");
+  for (size_t i = 1; i < parts.size(); ++i) {
+    EXPECT_NE(shown.find(parts[i]), std::wstring::npos)
+        << Narrow(parts[i]) << "\nis not whole in\n" << Narrow(shown);
+  }
+  RECT client;
+  GetClientRect(status, &client);
+  HDC dc = GetDC(status);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  const std::vector<std::wstring> lines = split(shown, L"\r\n");
+  for (const std::wstring& line : lines) {
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+    EXPECT_LE(size.cx, client.right) << Narrow(line);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(status, dc);
+  EXPECT_LE(int(lines.size()) * metrics.tmHeight, client.bottom) << Narrow(shown);
+}
+
 namespace {
 
 TEST(Win32DpiTest, ScaleOfTheTable) {
@@ -25,10 +67,10 @@ TEST(Win32DpiTest, ScaleOfTheTable) {
     int font_height;
     RECT list_box3;  // 8, 184, 889 x 97 at 96 dpi
   } cases[] = {
-      {96, {897, 570}, -11, {8, 184, 897, 281}},
-      {120, {1121, 713}, -13, {10, 230, 1121, 351}},
-      {144, {1346, 855}, -16, {12, 276, 1346, 422}},
-      {192, {1794, 1140}, -21, {16, 368, 1794, 562}},
+      {96, {897, 596}, -11, {8, 184, 897, 281}},
+      {120, {1121, 745}, -13, {10, 230, 1121, 351}},
+      {144, {1346, 894}, -16, {12, 276, 1346, 422}},
+      {192, {1794, 1192}, -21, {16, 368, 1794, 562}},
   };
   for (const auto& c : cases) {
     const WindowScale scale{c.dpi};
@@ -117,7 +159,7 @@ class Win32DpiWindowTest : public ::testing::Test {
     MapWindowPoints(HWND_DESKTOP, form_->hwnd(), reinterpret_cast<POINT*>(&line), 2);
     EXPECT_GE(line.top, scale.Canvas().cy);
     EXPECT_LE(line.bottom, client.bottom);
-    EXPECT_NEAR(line.bottom - line.top, scale(kStatusHeight), 1);
+    EXPECT_NEAR(line.bottom - line.top, scale(kStatusStripHeight), 1);
   }
 
   std::unique_ptr<TForm1> form_;
@@ -138,11 +180,11 @@ TEST_F(Win32DpiWindowTest, OpensAtTheSystemsDpiWithRoomForEverything) {
   EXPECT_EQ(frame.left, scale(kWindowLeft));
   EXPECT_EQ(frame.top, scale(kWindowTop));
   EXPECT_EQ(frame.right - frame.left, std::max<int>(needed.cx, scale(kFrameWidth)));
-  EXPECT_EQ(frame.bottom - frame.top, std::max<int>(needed.cy, scale(kFrameHeight)));
+  EXPECT_EQ(frame.bottom - frame.top, std::max<int>(needed.cy, scale(kStartFrameHeight)));
   const char* frames = std::getenv("VELKARO_EXPECT_FRAMES");
   if (dpi == 96 && (frames == nullptr || std::string(frames) == "wine")) {
     EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-    EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+    EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
   }
 }
 
@@ -171,6 +213,17 @@ TEST_F(Win32DpiWindowTest, MovesToAMonitorOfAnotherDpi) {
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form_->Button1, WM_GETFONT, 0, 0)),
              sizeof font, &font);
   EXPECT_EQ(font.lfHeight, WindowScale{start}.FontHeight());
+}
+
+// At the start size, at the system's DPI and frames, the status line
+// shows every count of the sample's checks, the further one's among them.
+TEST_F(Win32DpiWindowTest, StatusLineShowsEveryCountAtTheStartSize) {
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  form_->CheckAll();
+  Pump();
+  ASSERT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos)
+      << Narrow(form_->StatusText());
+  ExpectStatusShownWhole(*form_);
 }
 
 // With VELKARO_SHOT set (a file): the window after Check all on the data

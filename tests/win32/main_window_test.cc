@@ -10,7 +10,9 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <cwctype>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +23,6 @@
 #include <vector>
 
 #include "checks/env.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "checks/warnings.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
@@ -30,12 +30,17 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/owner_data_list.h"
+#include "ui/win32/result_list.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
+
+void ExpectStatusShownWhole(const TForm1& form);  // dpi_test.cc
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -231,7 +236,7 @@ class Win32WindowTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestSettings);
     ControllerOptions options;
     // Each read of a check waits read_delay_ milliseconds, for a long check.
-    options.make_env = [](const std::string& root, EnvUse) -> std::unique_ptr<Env> {
+    options.make_env = [](const std::string& root) -> std::unique_ptr<Env> {
       if (read_delay_ == 0) return NewDiskEnv(root);
       return std::make_unique<SlowEnv>(NewDiskEnv(root), read_delay_);
     };
@@ -255,7 +260,7 @@ class Win32WindowTest : public ::testing::Test {
     testing::WriteSixListsFolder(data_);
     form_->SetFolder(Wide(data_.path()));
     SetWindowPos(form_->hwnd(), nullptr, kWindowLeft, kWindowTop, kFrameWidth,
-                 kFrameHeight, SWP_NOZORDER);
+                 kStartFrameHeight, SWP_NOZORDER);
     for (int list = 1; list <= 6; ++list) form_->ClearList(Box(list));
     SetFocus(form_->Button1);
     Pump();
@@ -364,7 +369,7 @@ TEST_F(Win32WindowTest, WindowHasItsCaptionPlaceFrameAndBackground) {
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.top, kWindowTop);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
 
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   for (LONG part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX,
@@ -546,6 +551,56 @@ TEST_F(Win32WindowTest, TabAndShiftTabFollowTheTabOrder) {
   EXPECT_EQ(GetFocus(), form_->Button1);
 }
 
+// Tabbed into, a list selects its first line, so that Enter and Ctrl+C
+// work at once; a list with a line selected keeps it.
+TEST_F(Win32WindowTest, TabIntoAListSelectsItsFirstLine) {
+  Click(form_->Button1);
+  ASSERT_FALSE(LinesOf(1).empty());
+  SetFocus(form_->Button1);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox1);
+  EXPECT_EQ(SendMessageW(form_->ListBox1, LB_GETCURSEL, 0, 0), 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), LinesOf(1)[0]);
+  const LRESULT last = LRESULT(LinesOf(3).size()) - 1;
+  ASSERT_GT(last, 0);
+  SendMessageW(form_->ListBox3, LB_SETCURSEL, last, 0);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox3);
+  EXPECT_EQ(SendMessageW(form_->ListBox3, LB_GETCURSEL, 0, 0), last);
+  // An empty list has nothing to select.
+  ASSERT_TRUE(LinesOf(4).empty());
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form_->ListBox4);
+  EXPECT_EQ(SendMessageW(form_->ListBox4, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+// Every item of both menus has an access key of its own in that menu,
+// and its keys after a tab.
+TEST(Win32MenuTest, EveryItemHasAnAccessKeyOfItsOwn) {
+  for (unsigned place : {kListMenu, kBackgroundMenu}) {
+    std::wstring taken;
+    for (const CommandSpec& spec : kCommands) {
+      if ((spec.menus & place) == 0) continue;
+      const std::wstring text = MenuText(spec);
+      const size_t mark = text.find(L'&');
+      ASSERT_NE(mark, std::wstring::npos) << spec.name;
+      taken += wchar_t(std::towlower(text[mark + 1]));
+      std::wstring name = text.substr(0, text.find(L'\t'));
+      name.erase(mark, 1);
+      EXPECT_EQ(Narrow(name), spec.name);
+      const size_t tab = text.find(L'\t');
+      EXPECT_EQ(tab == std::wstring::npos ? L"" : text.substr(tab + 1), Widen(spec.keys))
+          << spec.name;
+    }
+    std::wstring sorted = taken;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << Narrow(taken);
+  }
+}
+
 TEST_F(Win32WindowTest, EnterOrSpaceClicksTheFocusedButtonOnly) {
   const std::array<Lines, 6> expected = CheckLines(data_.path());
   // Enter on a list box clicks nothing: neither button is the default.
@@ -657,10 +712,9 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
     // is missing on disk last.
     const std::wstring words = SystemWords(c.code);
     ASSERT_FALSE(words.empty());
-    const std::wstring head = std::wstring(c.text) +
-                              (words == c.text ? L"" : L"\n" + words) +
-                              L"\n\nFile: " + Widen(c.file) + L"\nFolder: " +
-                              Wide(folder.path()) + L"\n";
+    const std::wstring head = std::wstring(c.text) + L"\n\n" +
+                              (words == c.text ? L"" : words + L"\n") +
+                              Widen(c.file) + L" in " + Wide(folder.path()) + L"\n";
     EXPECT_EQ(errors_[0].text.substr(0, head.size()), head);
     EXPECT_EQ(errors_[0].text.substr(head.size(), 12), L"There is no ")
         << errors_[0].text;
@@ -739,7 +793,8 @@ TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
                       reinterpret_cast<LONG_PTR>(RefusingBox::original));
 
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.");
+    // A box without a file names the folder.
+    EXPECT_EQ(errors_[0].text, L"Unable to insert a line.\n\nData folder: " + Wide(data_.path()));
     EXPECT_EQ(errors_[0].caption, kTitle);
     // List 1 was whole before list 2 refused its first line; list 3 never began.
     EXPECT_EQ(LinesOf(1), expected[0]);
@@ -751,6 +806,53 @@ TEST_F(Win32WindowTest, RefusedLineRaisesTheErrorAndEarlierLinesStay) {
     EXPECT_EQ(LinesOf(1), Repeated(expected[0], 2));
     EXPECT_EQ(LinesOf(2), expected[1]);
     EXPECT_EQ(LinesOf(3), expected[2]);
+  }
+}
+
+// Larger than at the start, the lists share the room, the captions and
+// buttons move with them and the status line stays at the bottom; back at
+// the start size everything is where the table puts it.
+TEST_F(Win32WindowTest, LargerWindowGivesTheListsTheRoom) {
+  HWND window = form_->hwnd();
+  const SIZE start = StartClient(WindowScale{}, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
+  for (const SIZE extra : {SIZE{500, 300}, SIZE{0, 200}, SIZE{301, 0}}) {
+    SetWindowPos(window, nullptr, 0, 0, kFrameWidth + extra.cx, kStartFrameHeight + extra.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_EQ(client.right - start.cx, extra.cx);
+    ASSERT_EQ(client.bottom - start.cy, extra.cy);
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    for (const ControlSpec& spec : kControls) {
+      const ControlPlace want =
+          GrownPlace(spec, kCanvasWidth + extra.cx, kCanvasHeight + extra.cy);
+      const RECT got = PlaceOf(form_->Control(spec.name));
+      EXPECT_EQ(got.left, want.left) << spec.name;
+      EXPECT_EQ(got.top, want.top) << spec.name;
+      if (spec.kind != ControlKind::kLabel) {
+        EXPECT_EQ(got.right - got.left, want.width) << spec.name;
+        EXPECT_EQ(got.bottom - got.top, want.height) << spec.name;
+      }
+    }
+    EXPECT_GT(PlaceOf(form_->Status()).top, PlaceOf(form_->ListBox6).bottom);
+    EXPECT_LE(PlaceOf(form_->Status()).bottom, client.bottom);
+  }
+  // Maximized and restored: the status line is drawn whole again.
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  form_->CheckAll();
+  Pump();
+  ShowWindow(window, SW_MAXIMIZE);
+  Pump();
+  ExpectStatusShownWhole(*form_);
+  ShowWindow(window, SW_RESTORE);
+  SetWindowPos(window, nullptr, 0, 0, kFrameWidth, kStartFrameHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ExpectStatusShownWhole(*form_);
+  for (const ControlSpec& spec : kControls) {
+    EXPECT_EQ(PlaceOf(form_->Control(spec.name)).left, spec.left) << spec.name;
+    EXPECT_EQ(PlaceOf(form_->Control(spec.name)).top, spec.top) << spec.name;
   }
 }
 
@@ -813,7 +915,7 @@ TEST_F(Win32WindowTest, SmallClientAreaScrollsAllControlsTogether) {
   resize(kFrameWidth + GetSystemMetrics(SM_CXVSCROLL), 400);
   EXPECT_EQ(bars(), WS_VSCROLL);
 
-  resize(kFrameWidth, kFrameHeight);
+  resize(kFrameWidth, kStartFrameHeight);
   EXPECT_EQ(bars(), 0);
   expect_places(0, 0);
 }
@@ -941,11 +1043,11 @@ TEST_F(Win32WindowTest, SaveRefusesWhatIsNoRegularFile) {
 
 // ---- The window's behaviour around the controls ---------------------------
 
-// The counts of both checks, with warnings, fit the status line beside a
-// short data folder (C:\Game) in the smallest client area that needs no
-// scroll bar (the window with Windows 10's frames): the line takes the
-// width that Cancel takes while a check runs.
-TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
+// Every count shows whole, in the smallest client area that needs no
+// scroll bar (the window with Windows 10's frames), after Check all, after
+// a Cancel and with a velkaro.toml that has a mistake, beside a folder
+// too long for a line, which gives way in its middle.
+TEST_F(Win32WindowTest, StatusLineShowsEveryCountWhole) {
   HWND window = form_->hwnd();
   RECT frame = {0, 0, WindowScale{}.NeededClient().cx, WindowScale{}.NeededClient().cy};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
@@ -954,28 +1056,39 @@ TEST_F(Win32WindowTest, StatusLineHoldsBothChecksCounts) {
   GetWindowRect(window, &before);
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  TempFolder deep;
+  const std::string long_folder = deep.path() + "\\" + std::string(150, 'd');
+  CreateDirectoryW(Widen(long_folder).c_str(), nullptr);
+  std::filesystem::copy(std::filesystem::path(Widen(VELKARO_SAMPLE_DIR)),
+                        std::filesystem::path(Widen(long_folder)),
+                        std::filesystem::copy_options::recursive);
+  form_->SetFolder(Widen(long_folder));
   form_->CheckAll();
   Pump();
-  const std::wstring text = form_->StatusText();
-  const size_t items = text.find(L"    Items ");
-  ASSERT_NE(items, std::wstring::npos) << Narrow(text);
-  ASSERT_NE(text.find(L" warnings"), std::wstring::npos) << Narrow(text);
-  // The built-in checks' counts fit; the sample's further check follows
-  // them, past the edge of a window at its least size.
-  const size_t further = text.find(L"    skills ");
-  ASSERT_NE(further, std::wstring::npos) << Narrow(text);
-  const std::wstring shown = L"Folder C:\\Game" + text.substr(items, further - items);
-  HWND status = form_->Status();
-  HDC dc = GetDC(status);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
-  SIZE size = {};
-  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(status, dc);
-  RECT client;
-  GetClientRect(status, &client);
-  EXPECT_LE(size.cx, client.right) << Narrow(shown);
+  EXPECT_NE(form_->StatusText().find(L" warnings"), std::wstring::npos);
+  EXPECT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos);
+  ExpectStatusShownWhole(*form_);
+  EXPECT_NE(form_->ShownStatus().find(L"\u2026"), std::wstring::npos) << Narrow(form_->ShownStatus());
+
+  // A mistake in velkaro.toml says so beside the built-in checks' counts.
+  std::filesystem::copy(std::filesystem::path(Widen(VELKARO_SAMPLE_DIR)),
+                        std::filesystem::path(Widen(data_.path())),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(std::filesystem::path(Widen(data_.path() + "\\velkaro.toml")))
+      << "[[check]]\nname = 3\n";
+  form_->SetFolder(Widen(data_.path()));
+  form_->CheckAll();
+  Pump();
+  EXPECT_NE(form_->StatusText().find(L"    velkaro.toml "), std::wstring::npos)
+      << Narrow(form_->StatusText());
+  ExpectStatusShownWhole(*form_);
+  // Its box says where, as every error box does.
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].text.find(L"\nThe further checks did not run; data folder: " +
+                                 Wide(data_.path())),
+            std::wstring::npos)
+      << Narrow(errors_[0].text);
   SetWindowPos(window, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -1124,6 +1237,30 @@ TEST_F(Win32WindowTest, WatchedFilesCheckAgainWhenRewritten) {
   }
   EXPECT_EQ(AllLines(), expected);
   EXPECT_TRUE(errors_.empty());
+
+  // A further check's file, in a folder of its own, is watched too.
+  testing::WriteSkillCheck(data_);
+  std::string toml;
+  {
+    std::ifstream in(std::filesystem::path(Widen(data_.path() + "\\velkaro.toml")));
+    toml.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = toml.find("Script/skilldata.txt");
+  ASSERT_NE(at, std::string::npos);
+  data_.Write("velkaro.toml", toml.replace(at, 6, "skills"));
+  data_.Write("skills\\skilldata.txt", "skill_begin\tactive\t12\t[bash]\tskill_end\n");
+  form_->CheckAll();
+  Pump();
+  WindowController& c = form_->Controller();
+  ASSERT_EQ(c.LineCount(7), 1u) << Narrow(form_->StatusText());
+  data_.Write("skills\\skilldata.txt", "skill_begin\tactive\t12\t[bash]\tskill_end\n"
+                                       "skill_begin\tactive\t14\t[kick]\tskill_end\n");
+  for (int i = 0; i < 100 && c.LineCount(7) != 2; ++i) {
+    Pump();
+    Sleep(50);
+  }
+  EXPECT_EQ(c.LineCount(7), 2u) << Narrow(form_->StatusText());
+  EXPECT_TRUE(errors_.empty());
   form_->SetWatchFiles(false);
   EXPECT_FALSE(form_->WatchesFiles());
   EXPECT_EQ(Settings(kTestSettings).Number(kSettingWatchFiles, 1), 0u);
@@ -1162,9 +1299,8 @@ TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
   EXPECT_EQ(started[0].second,
             L"my-editor -n" + std::to_wstring(first.line) + L" " + path);
   // A double-click does the same.
-  SendMessageW(GetParent(form_->ListBox2), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(form_->ListBox2), LBN_DBLCLK),
-               reinterpret_cast<LPARAM>(form_->ListBox2));
+  SendMessageW(form_->ListBox2, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(form_->ListBox2, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(started.size(), 2u);
   EXPECT_TRUE(opened.empty());
 
@@ -1224,7 +1360,7 @@ TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
   cancel_shown = false;
   SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    status_meanwhile = form_->StatusText();
+    status_meanwhile = form_->ShownStatus();
     cancel_shown = IsWindowVisible(form_->CancelButton());
     SendMessageW(form_->CancelButton(), BM_CLICK, 0, 0);
   });
@@ -1272,7 +1408,8 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
     EXPECT_NE(tip.find(L"\nWarning: "), std::wstring::npos) << Narrow(tip);
   }
   EXPECT_TRUE(found);
-  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 8);  // the six lists and the two buttons
+  EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);  // the buttons
+  EXPECT_EQ(SendMessageW(form_->ToolTipOf(form_->ListBox2), TTM_GETTOOLCOUNT, 0, 0), 1);
 
   // The list names each warning's file and line; a line copies and opens.
   form_->ShowWarnings();
@@ -1453,7 +1590,7 @@ TEST_F(Win32WindowTest, MinimizedAndRestoredComesBackAsItWas) {
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.top, kWindowTop);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
   EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
   for (const ControlSpec& spec : kControls) {
     HWND control = form_->Control(spec.name);
@@ -1578,10 +1715,9 @@ TEST_F(Win32WindowTest, FileHeldOpenForWritingShowsTheSystemsWords) {
   CloseHandle(file);
   ASSERT_EQ(errors_.size(), 1u);
   ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
-  EXPECT_EQ(errors_[0].text, L"I/O error 32.\n" +
+  EXPECT_EQ(errors_[0].text, L"I/O error 32.\n\n" +
                                  SystemWords(ERROR_SHARING_VIOLATION) +
-                                 L"\n\nFile: client\\armorgrp.txt\nFolder: " +
-                                 Wide(data_.path()));
+                                 L"\nclient\\armorgrp.txt in " + Wide(data_.path()));
 }
 
 TEST_F(Win32WindowTest, FolderEndingInABackslashIsThatFolder) {

@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "checks/env.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "tests/testing/fixture.h"
 #include "ui/win32/application_title.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
+#include "tests/testing/built_in_checks.h"
 
 namespace velkaro {
 namespace {
@@ -78,8 +79,10 @@ class Program {
   bool started() const { return started_; }
 
   // The program's visible top-level window of this class, waiting for it.
-  HWND Window(const wchar_t* window_class) const {
-    for (int i = 0; i < 300; ++i) {
+  // A window of the program of this class, looked for `tries` times a
+  // tenth of a second apart.
+  HWND Window(const wchar_t* window_class, int tries = 300) const {
+    for (int i = 0; i < tries; ++i) {
       struct Search {
         DWORD pid;
         const wchar_t* window_class;
@@ -160,7 +163,7 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.top, kWindowTop);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
 
   // The program's own top-level window, with its task bar button.
   EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
@@ -170,13 +173,9 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   const std::vector<HWND> boxes = program.Controls(L"ListBox");
   ASSERT_EQ(buttons.size(), 2u);
   ASSERT_EQ(boxes.size(), 6u);
-  // A click returns at once; the lines arrive when its check has ended,
-  // and a click while one runs waits for nothing.
-  for (int button = 0; button < 2; ++button) {
-    SendMessageW(buttons[size_t(button)], BM_CLICK, 0, 0);
-    HWND box = boxes[button == 0 ? 0 : 3];
-    for (int i = 0; i < 400 && SendMessageW(box, LB_GETCOUNT, 0, 0) == 0; ++i) Sleep(25);
-  }
+  // Started in a data folder, it checks it at once: every list gets its
+  // lines when the run has ended.
+  for (int i = 0; i < 400 && SendMessageW(boxes[5], LB_GETCOUNT, 0, 0) == 0; ++i) Sleep(25);
 
   std::unique_ptr<Env> env = NewDiskEnv(VELKARO_SAMPLE_DIR);
   std::array<LineList, 6> lists;
@@ -191,6 +190,14 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(LineLengthsAcross(boxes[i]), expected) << "ListBox" << i + 1;
   }
+  // A click returns at once, and appends its check's lines when it ends.
+  SendMessageW(buttons[1], BM_CLICK, 0, 0);
+  for (int i = 0; i < 400 && size_t(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0)) <
+                                 2 * lists[5].lines.size();
+       ++i) {
+    Sleep(25);
+  }
+  EXPECT_EQ(size_t(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0)), 2 * lists[5].lines.size());
 
   // Minimized from its frame and brought back, as a task bar click does.
   SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -200,9 +207,26 @@ TEST(Win32ProgramTest, StartedInTheSampleFolderShowsTheChecksLines) {
   GetWindowRect(main, &frame);
   EXPECT_EQ(frame.left, kWindowLeft);
   EXPECT_EQ(frame.right - frame.left, kFrameWidth);
-  EXPECT_EQ(frame.bottom - frame.top, kFrameHeight);
+  EXPECT_EQ(frame.bottom - frame.top, kStartFrameHeight);
   EXPECT_TRUE(IsWindowVisible(boxes[5]));
-  EXPECT_EQ(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0), lists[5].lines.size());
+  EXPECT_EQ(size_t(SendMessageW(boxes[5], LB_GETCOUNT, 0, 0)), 2 * lists[5].lines.size());
+}
+
+// "Open with Velkaro" on a client (or Script) folder gives that folder:
+// the data folder that holds it is opened and checked.
+TEST(Win32ProgramTest, ClientFolderGivenOpensTheFolderThatHoldsIt) {
+  const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
+  for (const wchar_t* part : {L"\\client", L"\\Script\\"}) {
+    Program program(sample, L"\"" + sample + part + L"\"");
+    ASSERT_TRUE(program.started());
+    HWND main = program.MainWindow();
+    ASSERT_NE(main, nullptr);
+    HWND status = FindWindowExW(main, nullptr, L"Static", nullptr);
+    const std::wstring checked = L"Folder " + sample + L"    Items ";
+    for (int i = 0; i < 400 && TextOf(status).rfind(checked, 0) != 0; ++i) Sleep(25);
+    EXPECT_EQ(TextOf(status).rfind(checked, 0), 0u) << Narrow(TextOf(status));
+    EXPECT_EQ(program.Window(L"#32770", 1), nullptr) << "an error box";
+  }
 }
 
 TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
@@ -229,7 +253,7 @@ TEST(Win32ProgramTest, FolderWithoutClientShowsInvalidFilename) {
       EXPECT_EQ(TextOf(box), ApplicationTitle(WindowsPath(VELKARO_EXE)));
       const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
       EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Invalid filename.");
-      EXPECT_NE(text.find(L"\nFolder: " + path), std::wstring::npos) << text;
+      EXPECT_NE(text.find(L"\nclient\\armorgrp.txt in " + path), std::wstring::npos) << text;
       EXPECT_EQ(text.find(L'"'), std::wstring::npos) << text;
       EXPECT_FALSE(IsWindowEnabled(main));
       EXPECT_EQ(GetWindow(box, GW_OWNER), main);
@@ -307,6 +331,28 @@ TEST(Win32ProgramTest, VersionResourcesAndManifest) {
 
 TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
   const std::wstring sample = WindowsPath(VELKARO_SAMPLE_DIR);
+  {
+    // --help in a window of its own whose edit box holds the text as the
+    // command line's parser writes it, in a fixed-pitch font.
+    Program program(sample, L"--help");
+    ASSERT_TRUE(program.started());
+    HWND dialog = program.Window(L"VelkaroTextDialog");
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    std::wstring text(8192, L'\0');
+    text.resize(size_t(SendMessageW(edit, WM_GETTEXT, text.size(),
+                                    reinterpret_cast<LPARAM>(text.data()))));
+    std::wstring expected;
+    for (wchar_t c : Widen(ParseWindowCommandLine({"--help"}).output)) {
+      if (c == L'\n') expected += L'\r';
+      expected += c;
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_NE(text.find(L"--version"), std::wstring::npos);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.WaitForEnd());
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
   {
     Program program(sample, L"--version");
     ASSERT_TRUE(program.started());

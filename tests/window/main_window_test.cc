@@ -37,10 +37,9 @@
 #include <sys/stat.h>
 
 #include "checks/env.h"
-#include "checks/item_check.h"
-#include "checks/npc_check.h"
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
+#include "tests/testing/built_in_checks.h"
 #include "ui/qt/list_box.h"
 #include "ui/command_line.h"
 #include "ui/window_behaviour.h"

@@ -1,5 +1,9 @@
 #include "ui/win32/dialogs.h"
 
+#include <algorithm>
+
+#include "ui/win32/dpi.h"
+
 #include <shlobj.h>
 #include <commdlg.h>
 
@@ -40,22 +44,26 @@ std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring&) {
   return std::wstring(path);
 }
 
-// "Editor command…": one line to edit, with OK and Cancel, in a window of
-// its own that the owner waits for while it is open (no check runs then:
-// the menu that opens it is the window's).
-std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
-                                                HFONT font,
-                                                const std::wstring& current) {
-  constexpr int kEdit = 10;
+namespace {
+
+// A window of its own that the owner waits for while it is open (no check
+// runs then: what opens it is the window's): `note` above `text` in an
+// edit box, one line to edit with OK and Cancel, or, read only, several
+// lines in `text_font` with OK alone. The text on OK, else nothing.
+std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT font,
+                                       HFONT text_font, const wchar_t* title,
+                                       const wchar_t* note, const std::wstring& text,
+                                       bool read_only) {
   struct State {
     HWND edit = nullptr;
     bool done = false, ok = false;
     std::wstring text;
   } state;
-  static const wchar_t kClass[] = L"VelkaroEditorCommand";
+  static const wchar_t kClass[] = L"VelkaroTextDialog";
   WNDCLASSEXW cls = {};
   cls.cbSize = sizeof cls;
   cls.hInstance = instance;
+  cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
   cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   cls.lpszClassName = kClass;
@@ -79,45 +87,101 @@ std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
     return DefWindowProcW(hwnd, message, wparam, lparam);
   };
   RegisterClassExW(&cls);
-  RECT frame;
-  GetWindowRect(owner, &frame);
-  HWND dialog = CreateWindowExW(
-      WS_EX_DLGMODALFRAME, kClass, L"Editor command",
-      WS_POPUP | WS_CAPTION | WS_SYSMENU, frame.left + 60, frame.top + 80, 520,
-      170, owner, nullptr, instance, nullptr);
+  // Read only: as large as the text in its font.
+  int columns = 0, rows = 1;
+  for (size_t at = 0, line = 0; at <= text.size(); ++at) {
+    if (at == text.size() || text[at] == L'\n') {
+      columns = std::max(columns, int(at - line));
+      line = at + 1;
+      rows += at < text.size();
+    }
+  }
+  TEXTMETRICW metrics = {};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, text_font);
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  const int note_height = note[0] != L'\0' ? 48 : 0;
+  const int edit_width = read_only ? std::max(490, (columns + 4) * int(metrics.tmAveCharWidth)) : 490;
+  const int edit_height = read_only ? (rows + 1) * int(metrics.tmHeight) : 22;
+  RECT frame = {0, 0, 0, 0};
+  if (owner != nullptr) GetWindowRect(owner, &frame);
+  RECT outer = {0, 0, edit_width + 20, note_height + edit_height + 60};
+  AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, title,
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, frame.left + 60,
+                                frame.top + 80, outer.right - outer.left,
+                                outer.bottom - outer.top, owner, nullptr, instance, nullptr);
   SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   const auto child = [&](const wchar_t* cls_name, const wchar_t* text, DWORD style,
-                         int x, int y, int w, int h, int id) {
+                         int x, int y, int w, int h, int id, HFONT child_font) {
     HWND c = CreateWindowExW(cls_name == std::wstring(L"EDIT") ? WS_EX_CLIENTEDGE : 0,
                              cls_name, text, WS_CHILD | WS_VISIBLE | style, x, y, w,
                              h, dialog, reinterpret_cast<HMENU>(INT_PTR(id)),
                              instance, nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(child_font), FALSE);
     return c;
   };
-  child(L"STATIC",
-        L"The command that opens a file at a line: %f the file, %l the line.\n"
-        L"For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
-        L"Empty: the program Windows opens the file with.",
-        SS_LEFT | SS_NOPREFIX, 10, 10, 490, 48, 0);
-  state.edit = child(L"EDIT", current.c_str(), WS_TABSTOP | ES_AUTOHSCROLL, 10, 64,
-                     490, 22, kEdit);
-  child(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 340, 100, 75, 25, IDOK);
-  child(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 425, 100, 75, 25, IDCANCEL);
-  EnableWindow(owner, FALSE);
+  if (note_height > 0) {
+    child(L"STATIC", note, SS_LEFT | SS_NOPREFIX, 10, 10, 490, note_height - 10, 0, font);
+  }
+  std::wstring shown;  // an edit box breaks lines at CR LF
+  for (wchar_t c : text) shown += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+  const int top = 10 + note_height, buttons = top + edit_height + 14;
+  state.edit = child(L"EDIT", shown.c_str(),
+                     WS_TABSTOP | (read_only ? ES_MULTILINE | ES_READONLY : ES_AUTOHSCROLL),
+                     10, top, edit_width, edit_height, 10, text_font);
+  child(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
+        edit_width + 10 - (read_only ? 75 : 160), buttons, 75, 25, IDOK, font);
+  if (!read_only) {
+    child(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, edit_width + 10 - 75, buttons,
+          75, 25, IDCANCEL, font);
+  }
+  if (owner != nullptr) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOW);
-  SetFocus(state.edit);
+  SetFocus(read_only ? GetDlgItem(dialog, IDOK) : state.edit);
   MSG msg;
   while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (IsDialogMessageW(dialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  EnableWindow(owner, TRUE);
+  if (owner != nullptr) EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
-  SetActiveWindow(owner);
+  if (owner != nullptr) SetActiveWindow(owner);
   if (!state.ok) return std::nullopt;
   return state.text;
+}
+
+}  // namespace
+
+std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
+                                       const std::wstring& title, const std::wstring& note,
+                                       const std::wstring& current) {
+  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current, false);
+}
+
+std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
+                                                HFONT font,
+                                                const std::wstring& current) {
+  return TextDialog(instance, owner, font, font, L"Editor command",
+                    L"The command that opens a file at a line: %f the file, %l the line.\n"
+                    L"For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
+                    L"Empty: the program Windows opens the file with.",
+                    current, false);
+}
+
+void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
+                       const std::wstring& text) {
+  // The system's fixed-pitch font, so that columns of spaces line up.
+  HFONT fixed = CreateFontW(-MulDiv(9, DpiOf(nullptr), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                            L"Courier New");
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  TextDialog(instance, nullptr, font, fixed, title.c_str(), L"", text, true);
+  DeleteObject(fixed);
 }
 
 }  // namespace velkaro

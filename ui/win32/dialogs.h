@@ -20,6 +20,15 @@ std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring& start);
 std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
                                                 HFONT font,
                                                 const std::wstring& current);
+// One line to edit, starting from `current`, below `note`, with OK and
+// Cancel.
+std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
+                                       const std::wstring& title, const std::wstring& note,
+                                       const std::wstring& current);
+// Shows `text` (the answer to --help) in a fixed-pitch font, so that its
+// columns line up, until OK.
+void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
+                       const std::wstring& text);
 
 }  // namespace velkaro
 

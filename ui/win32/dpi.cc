@@ -1,5 +1,7 @@
 #include "ui/win32/dpi.h"
 
+#include <algorithm>
+
 namespace velkaro {
 namespace {
 
@@ -35,7 +37,7 @@ SIZE WindowScale::Canvas() const {
 }
 
 SIZE WindowScale::NeededClient() const {
-  return {(*this)(kCanvasWidth), (*this)(kCanvasHeight + kStatusHeight)};
+  return {(*this)(kCanvasWidth), (*this)(kCanvasHeight + kStatusStripHeight)};
 }
 
 int WindowScale::FontHeight() const { return -MulDiv(kFontPoints, dpi, 72); }
@@ -49,6 +51,19 @@ SIZE OuterSize(SIZE client, DWORD style, DWORD ex_style, int dpi) {
     AdjustWindowRectEx(&rect, style, FALSE, ex_style);
   }
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE StartFrame(const WindowScale& scale, DWORD style, DWORD ex_style) {
+  const SIZE outer = OuterSize(scale.NeededClient(), style, ex_style, scale.dpi);
+  return {std::max<LONG>(outer.cx, scale(kFrameWidth)),
+          std::max<LONG>(outer.cy, scale(kStartFrameHeight))};
+}
+
+SIZE StartClient(const WindowScale& scale, DWORD style, DWORD ex_style) {
+  const SIZE needed = scale.NeededClient();
+  const SIZE outer = OuterSize(needed, style, ex_style, scale.dpi);
+  const SIZE start = StartFrame(scale, style, ex_style);
+  return {start.cx - (outer.cx - needed.cx), start.cy - (outer.cy - needed.cy)};
 }
 
 int DpiOf(HWND window) {

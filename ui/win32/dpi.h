@@ -16,6 +16,15 @@ namespace velkaro {
 inline constexpr int kLayoutDpi = 96;
 // The window's font, "MS Sans Serif", in points.
 inline constexpr int kFontPoints = 8;
+// The status line's strip below the controls: room for its parts on three
+// lines (the folder, both checks' counts and the further checks' fit the
+// start size's width on three).
+inline constexpr int kStatusLines = 3;
+inline constexpr int kStatusStripHeight =
+    kStatusHeight + (kStatusLines - 1) * kListLineHeight;
+// The window's outer height at the start: the table's, with room for the
+// status line's lines.
+inline constexpr int kStartFrameHeight = kFrameHeight + kStatusStripHeight - kStatusHeight;
 
 struct WindowScale {
   int dpi = kLayoutDpi;
@@ -35,6 +44,13 @@ struct WindowScale {
 // The outer size of a window of `style` and `ex_style` (no menu bar) whose
 // client area is `client`, with the frame the system draws at `dpi`.
 SIZE OuterSize(SIZE client, DWORD style, DWORD ex_style, int dpi);
+
+// The window's outer size at the start: the table's frame size with the
+// status line's lines, or larger where the frame is so thick that its
+// client area could not hold the controls and the status line.
+SIZE StartFrame(const WindowScale& scale, DWORD style, DWORD ex_style);
+// The client area of a window of that size: a larger one grows the canvas.
+SIZE StartClient(const WindowScale& scale, DWORD style, DWORD ex_style);
 
 // The DPI the window is drawn at; the system's where it cannot tell per
 // window.

@@ -1,34 +1,59 @@
 #include "ui/win32/folder_watch.h"
 
-#include "checks/windows_text.h"
-#include "ui/window_behaviour.h"
+#include <algorithm>
 
 namespace velkaro {
 
-bool IsDataFile(const std::wstring& name) {
-  for (std::string_view file : kDataFiles) {
-    if (CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()),
-                             Widen(file).c_str(), -1, TRUE) == CSTR_EQUAL) {
-      return true;
-    }
-  }
-  return false;
+namespace {
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-FolderWatch::FolderWatch(const std::wstring& folder, HWND window, UINT message)
-    : window_(window), message_(message) {
-  for (const wchar_t* part : {L"", L"Script\\", L"client\\"}) {
-    Folder watched;
-    watched.prefix = part;
-    watched.handle = CreateFileW(
-        (folder + L"\\" + part).c_str(), FILE_LIST_DIRECTORY,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-        nullptr);
-    // The data folder must be there; Script or client may be missing.
-    if (watched.handle == INVALID_HANDLE_VALUE && watched.prefix.empty()) return;
-    if (watched.handle != INVALID_HANDLE_VALUE) folders_.push_back(watched);
+}  // namespace
+
+// With Windows' separators and no separator at its end.
+std::wstring Native(std::wstring path) {
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
   }
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+FolderWatch::FolderWatch(const std::wstring& data_folder,
+                         const std::vector<std::wstring>& paths, HWND window,
+                         UINT message)
+    : window_(window), message_(message) {
+  std::vector<std::wstring> named;
+  for (const std::wstring& given : paths) {
+    const std::wstring path = Native(given);
+    named.push_back(path);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      continue;
+    }
+    Folder folder;
+    folder.path = path;
+    folder.data_folder = SameName(path, Native(data_folder));
+    folder.handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (folder.handle != INVALID_HANDLE_VALUE) folders_.push_back(std::move(folder));
+  }
+  // The paths named in the data folder.
+  for (const std::wstring& path : named) {
+    const size_t slash = path.rfind(L'\\');
+    for (Folder& folder : folders_) {
+      if (folder.data_folder && slash != std::wstring::npos &&
+          SameName(folder.path, path.substr(0, slash))) {
+        folder.names.push_back(path.substr(slash + 1));
+      }
+    }
+  }
+  if (folders_.empty()) return;
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
 }
@@ -83,17 +108,15 @@ void FolderWatch::Watch() {
     }
     // Nothing given means the system's buffer overflowed: anything may
     // have changed.
-    bool seen = got == 0;
+    const std::vector<std::wstring>& names = folders_[i].names;
+    bool seen = got == 0 || !folders_[i].data_folder;
     for (DWORD offset = 0; offset < got && !seen;) {
       const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(
           reads[i].buffer + offset);
       const std::wstring name(info->FileName,
                               info->FileNameLength / sizeof(wchar_t));
-      // In the data folder, Script or client made anew or renamed counts.
-      seen = IsDataFile(folders_[i].prefix + name) ||
-             (folders_[i].prefix.empty() &&
-              (CompareStringOrdinal(name.c_str(), -1, L"Script", -1, TRUE) == CSTR_EQUAL ||
-               CompareStringOrdinal(name.c_str(), -1, L"client", -1, TRUE) == CSTR_EQUAL));
+      seen = std::any_of(names.begin(), names.end(),
+                         [&](const std::wstring& named) { return SameName(named, name); });
       if (info->NextEntryOffset == 0) break;
       offset += info->NextEntryOffset;
     }

@@ -9,6 +9,7 @@
 #include "ui/command_line.h"
 #include "ui/win32/application_title.h"
 #include "ui/win32/command_line.h"
+#include "ui/win32/dialogs.h"
 #include "ui/win32/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
@@ -18,8 +19,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   // A program without a console answers these in a box, as Windows
   // programs do.
   if (options.exit) {
-    MessageBoxW(nullptr, velkaro::Widen(options.output).c_str(), title.c_str(),
-                (options.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR) | MB_OK);
+    // --help in columns; --version and a wrong argument in a message box.
+    const std::wstring output = velkaro::Widen(options.output);
+    if (options.exit_code == 0 && output.find(L'\n') != output.rfind(L'\n')) {
+      velkaro::ShowTextInColumns(instance, title, output);
+    } else {
+      MessageBoxW(nullptr, output.c_str(), title.c_str(),
+                  (options.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR) | MB_OK);
+    }
     return options.exit_code;
   }
   velkaro::TForm1 Form1(instance, title);

@@ -19,7 +19,8 @@
 #include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
-#include "ui/win32/owner_data_list.h"
+#include "ui/win32/result_list.h"
+#include "ui/window_texts.h"
 
 namespace velkaro {
 namespace {
@@ -29,14 +30,6 @@ constexpr wchar_t kCanvasClass[] = L"VelkaroCanvas";
 constexpr wchar_t kWarningsClass[] = L"VelkaroWarnings";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kScrollLine = 8;        // pixels per scroll bar arrow click
-
-// Menu item ids: 1 + the command's place in kCommands.
-UINT MenuId(Command command) {
-  for (size_t i = 0; i < kCommands.size(); ++i) {
-    if (kCommands[i].command == command) return static_cast<UINT>(i + 1);
-  }
-  return 0;
-}
 
 // Messages of the window's own: the watch saw a data file change; the
 // worker's run has ended.
@@ -88,15 +81,6 @@ bool OpenWithShell(const std::wstring& path) {
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;
-}
-
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-  full.resize(got < n ? got : 0);
-  return full.empty() ? path : full;
 }
 
 void PutOnClipboard(HWND owner, const std::wstring& text) {
@@ -191,8 +175,50 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   ask_editor_ = [this](const std::wstring& current) {
     return EditorCommandDialog(instance_, hwnd_, font_, current);
   };
+  ask_record_limit_ = [this](const std::wstring& current) {
+    return LineDialog(instance_, hwnd_, font_, Widen(kRecordLimitTitle),
+                      Widen(RecordLimitPrompt(ShownName(controller_->Folder()))), current);
+  };
   launch_ = velkaro::StartProgram;
   shell_open_ = velkaro::OpenWithShell;
+  list_actions_.line = [this](int list, size_t row) {
+    return controller_->LineBytes(list, row);
+  };
+  // What a command does and whether it can run, the controller decides.
+  list_actions_.can_run = [this](Command command, int list, size_t row) {
+    return controller_->Enabled(command, list, row);
+  };
+  list_actions_.run = [this](Command command, int list, size_t row) {
+    RunCommand(command, list, row);
+  };
+  list_actions_.checked = [this](Command command) { return controller_->Checked(command); };
+  // The warnings list: its lines are the controller's texts.
+  warnings_actions_.utf8 = true;
+  warnings_actions_.line = [this](int, size_t row) {
+    return row < warning_lines_.size() ? std::string_view(warning_lines_[row]) : "";
+  };
+  warnings_actions_.offers = [](Command command) {
+    return command == Command::kOpenAtLine || command == Command::kCopyLine ||
+           command == Command::kCopyAllLines;
+  };
+  warnings_actions_.can_run = [this](Command command, int, size_t row) {
+    return command == Command::kCopyAllLines || row < warning_lines_.size();
+  };
+  warnings_actions_.run = [this](Command command, int, size_t row) {
+    if (command == Command::kCopyAllLines) controller_->CopyWarnings();
+    if (row >= warning_lines_.size()) return;
+    if (command == Command::kOpenAtLine) controller_->OpenWarning(row);
+    if (command == Command::kCopyLine) PutOnClipboard(warning_lines_[row]);
+  };
+  warnings_actions_.checked = [](Command) { return false; };
+  warnings_actions_.tool_tip = [this](int, size_t row) { return Widen(warning_lines_[row]); };
+  warnings_actions_.escape = [this] {
+    ShowWindow(warnings_window_, SW_HIDE);
+    RestoreFocus(last_focus_);
+  };
+  list_actions_.tool_tip = [this](int list, size_t row) {
+    return Widen(controller_->LineToolTip(list, row));
+  };
   // The fonts are made at the window's DPI, once it is known (MakeFonts).
 
   // Both window procedures find this object through their window's user
@@ -206,25 +232,16 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   // monitor it opened on (ui/win32/dpi.h).
   scale_.dpi = DpiOf(hwnd_);
   MakeFonts();
-  {
-    // The table's frame size, or larger where the frame is so thick that
-    // its client area could not hold the controls and the status line.
-    const SIZE outer = OuterSize(scale_.NeededClient(), WS_OVERLAPPEDWINDOW,
-                                 WS_EX_APPWINDOW, scale_.dpi);
-    SetWindowPos(hwnd_, nullptr, scale_(kWindowLeft), scale_(kWindowTop),
-                 std::max<int>(outer.cx, scale_(kFrameWidth)),
-                 std::max<int>(outer.cy, scale_(kFrameHeight)),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const SIZE start = StartFrame(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
+  SetWindowPos(hwnd_, nullptr, scale_(kWindowLeft), scale_(kWindowTop), start.cx, start.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   // The canvas takes part in the dialog keys of its controls.
   CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, scale_.Canvas().cx,
                   scale_.Canvas().cy, hwnd_, nullptr, instance_, this);
   SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  // A line longer than the window ends in "…"; its tool tip has it whole.
-  status_ = CreateWindowExW(0, L"STATIC", L"",
-                            WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
-                                SS_CENTERIMAGE | SS_ENDELLIPSIS,
+  // Its parts on as many lines as they need (ShowStatusLines).
+  status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX,
                             scale_(kStatusLeft), scale_(kCanvasHeight), 0,
                             scale_(kStatusHeight),
                             hwnd_, nullptr, instance_, nullptr);
@@ -297,19 +314,14 @@ void TForm1::CreateControls() {
             0, 0, 0, 0, canvas_, id, instance_, nullptr);
         *buttons[next_button++] = control;
         break;
-      case ControlKind::kListBox:
-        control = CreateWindowExW(
-            WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-            WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_VSCROLL |
-                WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | OwnerDataList::kStyle,
-            0, 0, 0, 0, canvas_, id, instance_, nullptr);
-        *boxes[spec.list - 1] = control;
-        // Lines drawn from the controller's (ui/win32/owner_data_list.h).
-        owner_data_lists_[size_t(spec.list - 1)] = std::make_unique<OwnerDataList>(
-            control, [this, list = spec.list](size_t row) {
-              return controller_->LineBytes(list, row);
-            });
+      case ControlKind::kListBox: {
+        // Lines drawn from the controller's (ui/win32/result_list.h).
+        auto& list = lists_[size_t(spec.list - 1)];
+        list = std::make_unique<ResultListBox>(canvas_, instance_, int(kFirstControlId + i),
+                                            spec.list, kListMenu, list_actions_);
+        control = *boxes[spec.list - 1] = list->box();
         break;
+      }
     }
     controls_[i] = control;
   }
@@ -332,12 +344,21 @@ void TForm1::MakeFonts() {
 void TForm1::PlaceControls() {
   HDC dc = GetDC(canvas_);
   HGDIOBJ old_font = SelectObject(dc, font_);
+  // The canvas at 96 dpi, where the table is.
+  const int width = MulDiv(canvas_size_.cx, kLayoutDpi, scale_.dpi);
+  const int height = MulDiv(canvas_size_.cy, kLayoutDpi, scale_.dpi);
   for (size_t i = 0; i < kControls.size(); ++i) {
     const ControlSpec& spec = kControls[i];
     HWND control = controls_[i];
-    HFONT font = spec.kind == ControlKind::kListBox ? list_font_ : font_;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    RECT place = scale_.ControlRect(spec);
+    if (spec.kind == ControlKind::kListBox) {
+      lists_[size_t(spec.list - 1)]->SetFont(list_font_, scale_);
+    } else {
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    // In a larger client area the lists share the room.
+    const ControlPlace grown = GrownPlace(spec, width, height);
+    RECT place = {scale_(grown.left), scale_(grown.top), scale_(grown.left + grown.width),
+                  scale_(grown.top + grown.height)};
     if (spec.kind == ControlKind::kLabel) {
       // As large as its caption in the window's font.
       const std::wstring caption = Widen(spec.caption);
@@ -348,26 +369,19 @@ void TForm1::PlaceControls() {
     }
     SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    // After the font, which sets a height of its own.
-    if (spec.kind == ControlKind::kListBox) {
-      SendMessageW(control, LB_SETITEMHEIGHT, 0, scale_(kListLineHeight));
-    }
   }
   SelectObject(dc, old_font);
   ReleaseDC(canvas_, dc);
   for (HWND control : {canvas_, status_, cancel_}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
-  if (warnings_box_ != nullptr) {
-    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), TRUE);
-  }
+  if (warnings_list_ != nullptr) warnings_list_->SetFont(list_font_, scale_);
 }
 
 void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
   scale_.dpi = dpi;
   MakeFonts();
   PlaceControls();
-  for (const std::unique_ptr<OwnerDataList>& list : owner_data_lists_) list->FitWidth();
   // The rectangle Windows suggests keeps the window's place and size in
   // step with the monitor it moved to.
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
@@ -375,6 +389,7 @@ void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   UpdateScrollBars();
   InvalidateRect(hwnd_, nullptr, TRUE);
+  if (more_checks_ != nullptr) more_checks_->Refill();  // in the new font
 }
 
 void TForm1::CreateToolTips() {
@@ -384,20 +399,7 @@ void TForm1::CreateToolTips() {
                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
-  // Several lines: the whole line, its records, its warnings.
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
-  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
-  for (HWND box : {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
-    TOOLINFOW tool = {};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(box);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    // The text follows the line under the pointer.
-    SetWindowSubclass(box, BoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  }
   // The buttons say what they compare, in which folder.
   for (HWND button : {Button1, Button2}) {
     TOOLINFOW tool = {};
@@ -410,25 +412,15 @@ void TForm1::CreateToolTips() {
   }
 }
 
-LRESULT CALLBACK TForm1::BoxProc(HWND box, UINT message, WPARAM wparam,
-                                 LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-  if (message == WM_MOUSEMOVE) {
-    auto* form = reinterpret_cast<TForm1*>(data);
-    const LRESULT hit = SendMessageW(box, LB_ITEMFROMPOINT, 0, lparam);
-    const int index = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
-    if (box != form->tip_box_ || index != form->tip_index_) {
-      form->tip_box_ = box;
-      form->tip_index_ = index;
-      SendMessageW(form->tooltip_, TTM_UPDATE, 0, 0);
-    }
-  }
-  return DefSubclassProc(box, message, wparam, lparam);
+std::wstring TForm1::LineToolTip(HWND box, int index) const {
+  const int list = ListOf(box);
+  if (list == 0 || index < 0) return {};
+  return lists_[size_t(list - 1)]->ToolTip(size_t(index));
 }
 
-std::wstring TForm1::LineToolTip(HWND box, int index) const {
-  const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
-  if (index < 0 || index >= count) return {};
-  return Widen(controller_->LineToolTip(ListOf(box), size_t(index)));
+HWND TForm1::ToolTipOf(HWND box) const {
+  const int list = ListOf(box);
+  return list == 0 ? nullptr : lists_[size_t(list - 1)]->tool_tip();
 }
 
 HWND TForm1::Control(std::string_view name) const {
@@ -451,11 +443,65 @@ void TForm1::SetFolder(const std::wstring& folder) {
 
 std::wstring TForm1::FolderPath() const { return Widen(controller_->Folder()); }
 
-std::wstring TForm1::StatusText() const {
+std::wstring TForm1::ShownStatus() const {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(status_)) + 1, L'\0');
   text.resize(static_cast<size_t>(
       GetWindowTextW(status_, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+void TForm1::ShowStatusLines() {
+  // The parts: the folder, each check, the progress while a check runs.
+  std::vector<std::wstring> parts;
+  constexpr std::wstring_view kGap = L"    ";
+  for (const StatusPart& part : status_parts_) parts.push_back(Widen(part.text));
+  if (!progress_text_.empty()) parts.push_back(progress_text_);
+  if (parts.empty()) parts.emplace_back();
+  RECT client;
+  GetClientRect(status_, &client);
+  const int width = std::max<int>(client.right, 1);
+  HDC dc = GetDC(status_);
+  HGDIOBJ old_font = SelectObject(dc, font_);
+  const auto width_of = [dc](const std::wstring& text) {
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return int(size.cx);
+  };
+  // A folder too long for a line gives way in its middle; a count never.
+  const std::wstring whole = parts.front();
+  for (size_t keep = whole.size(); keep > 8 && width_of(parts.front()) > width; --keep) {
+    parts.front() = whole.substr(0, keep / 2) + L"\u2026" + whole.substr(whole.size() - keep / 2);
+  }
+  // Each part on the line before where it fits, else on a line of its
+  // own; one wider than a line (an error naming a long path) goes on at
+  // its spaces.
+  std::wstring shown, line;
+  const auto add = [&](const std::wstring& piece, std::wstring_view gap) {
+    const std::wstring joined = line.empty() ? piece : line + std::wstring(gap) + piece;
+    if (!line.empty() && width_of(joined) > width) {
+      shown += line + L"\r\n";
+      line = piece;
+    } else {
+      line = joined;
+    }
+  };
+  for (const std::wstring& part : parts) {
+    if (width_of(part) <= width) {
+      add(part, kGap);
+      continue;
+    }
+    std::wstring_view gap = kGap;
+    for (size_t at = 0; at < part.size();) {
+      const size_t end = std::min(part.find(L' ', at), part.size());
+      add(part.substr(at, end - at), gap);
+      gap = L" ";
+      at = end + 1;
+    }
+  }
+  shown += line;
+  SelectObject(dc, old_font);
+  ReleaseDC(status_, dc);
+  SetWindowTextW(status_, shown.c_str());
 }
 
 void TForm1::PlaceStatus(int width, int height) {
@@ -475,8 +521,9 @@ void TForm1::PlaceStatus(int width, int height) {
                SWP_NOZORDER | SWP_NOACTIVATE |
                    (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   SetWindowPos(cancel_, HWND_TOP, status_left + status_width - cancel_width,
-               std::max(0, height - status_height), cancel_width, status_height,
-               SWP_NOACTIVATE);
+               std::max(0, height - status_height), cancel_width,
+               scale_(kStatusHeight), SWP_NOACTIVATE);
+  ShowStatusLines();  // on the lines of its new width
 }
 
 void TForm1::SetEditorCommand(const std::wstring& command) {
@@ -507,46 +554,17 @@ bool TForm1::PreTranslateMessage(MSG* msg) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
-    if (focus != nullptr && focus == warnings_box_) {
-      if (msg->wParam == VK_RETURN) {
-        const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
-        if (selected != LB_ERR) controller_->OpenWarning(size_t(selected));
-        return true;
-      }
-      if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-        CopyLine(focus);
-        return true;
-      }
-      if (msg->wParam == VK_ESCAPE) {
-        ShowWindow(warnings_window_, SW_HIDE);
-        RestoreFocus(last_focus_);
-        return true;
-      }
-    }
-    // Shift+F10 opens the context menu, as the Menu key does.
-    if (msg->wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && focus != nullptr) {
-      SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), -1);
-      return true;
-    }
-    if (msg->wParam == VK_RETURN && IsListBox(focus)) {
-      const LRESULT selected = SendMessageW(focus, LB_GETCURSEL, 0, 0);
-      if (selected != LB_ERR) OpenAtLine(focus, static_cast<int>(selected));
-      return true;
-    }
-    if (msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && IsListBox(focus)) {
-      if (GetKeyState(VK_SHIFT) < 0) {
-        controller_->CopyAllLines(ListOf(focus));
-      } else {
-        CopyLine(focus);
-      }
-      return true;
-    }
-    if (msg->wParam == VK_ESCAPE && Running()) {
-      CancelCheck();
-      return true;
-    }
-    if (msg->wParam == VK_F5 && (focus == nullptr || IsChild(hwnd_, focus))) {
-      CheckAll();
+  }
+  if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+    // The window's keys (F5, Esc, Shift+F10), anywhere in it, where their
+    // command can run now; a list takes its own.
+    HWND focus = GetFocus();
+    const std::optional<Command> command =
+        CommandForKey(KeyScope::kWindow, msg->wParam, GetKeyState(VK_CONTROL) < 0,
+                      GetKeyState(VK_SHIFT) < 0);
+    if (command && (focus == nullptr || IsChild(hwnd_, focus)) &&
+        (*command == Command::kContextMenu || controller_->Enabled(*command))) {
+      RunCommand(*command, 0, size_t(-1));
       return true;
     }
   }
@@ -579,12 +597,6 @@ void TForm1::ScrollIntoView(HWND control) {
   PlaceCanvas();
 }
 
-bool TForm1::IsListBox(HWND window) const {
-  return window != nullptr &&
-         (window == ListBox1 || window == ListBox2 || window == ListBox3 ||
-          window == ListBox4 || window == ListBox5 || window == ListBox6);
-}
-
 // Scrolling ------------------------------------------------------------
 
 void TForm1::UpdateScrollBars() {
@@ -600,6 +612,7 @@ void TForm1::UpdateScrollBars() {
   int width = client.right + ((style & WS_VSCROLL) ? bar_width : 0);
   int height = client.bottom + ((style & WS_HSCROLL) ? bar_height : 0);
   const int canvas_width = scale_.Canvas().cx, canvas_height = scale_.Canvas().cy;
+  const int status_height = scale_.NeededClient().cy - canvas_height;
 
   bool horizontal = width < canvas_width;
   bool vertical = height < canvas_height;
@@ -627,6 +640,19 @@ void TForm1::UpdateScrollBars() {
     info.nPage = static_cast<UINT>(height);
     info.nPos = scroll_y_;
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+  }
+  // Larger than at the start, the canvas grows and the lists share the
+  // room; at the start size they are where the table puts them.
+  const SIZE start = StartClient(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
+  const SIZE grown = {
+      horizontal ? canvas_width : canvas_width + std::max<int>(0, width - start.cx),
+      vertical ? canvas_height
+               : std::max<int>(canvas_height,
+                               std::min<int>(height - status_height,
+                                             canvas_height + height - start.cy))};
+  if (grown.cx != canvas_size_.cx || grown.cy != canvas_size_.cy) {
+    canvas_size_ = grown;
+    PlaceControls();
   }
   PlaceCanvas();
   PlaceStatus(width, height);
@@ -660,35 +686,24 @@ void TForm1::Scroll(int bar, WORD request) {
 }
 
 void TForm1::PlaceCanvas() {
-  SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, scale_.Canvas().cx,
-               scale_.Canvas().cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, canvas_size_.cx,
+               canvas_size_.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The lists' commands -------------------------------------------------
 
 void TForm1::CopyLine(HWND box) {
   const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-  if (selected == LB_ERR) return;
-  if (box == warnings_box_) {
-    PutOnClipboard(Narrow(BoxLine(box, int(selected))));
-  } else {
-    controller_->CopyLine(ListOf(box), size_t(selected));
-  }
+  if (selected != LB_ERR) controller_->CopyLine(ListOf(box), size_t(selected));
 }
 
 void TForm1::ClearList(HWND box) { controller_->ClearList(ListOf(box)); }
 
 int TForm1::ListOf(HWND box) const {
-  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
-  for (int i = 0; i < 6; ++i) {
-    if (box != nullptr && boxes[i] == box) return i + 1;
+  for (const std::unique_ptr<ResultListBox>& list : lists_) {
+    if (box != nullptr && list != nullptr && list->box() == box) return list->list();
   }
   return 0;
-}
-
-HWND TForm1::BoxOf(int list) const {
-  const HWND boxes[] = {ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6};
-  return boxes[list - 1];
 }
 
 std::wstring TForm1::ReportText() const {
@@ -701,114 +716,32 @@ std::wstring TForm1::ReportText() const {
   return crlf;
 }
 
-void TForm1::ShowListMenu(HWND box, LPARAM where) {
-  POINT point = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-  if (where == -1) {
-    // From the keyboard: at the selected line, or the box's corner.
-    RECT line = {};
-    const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-    if (selected == LB_ERR ||
-        SendMessageW(box, LB_GETITEMRECT, selected,
-                     reinterpret_cast<LPARAM>(&line)) == LB_ERR) {
-      line = {};
-    }
-    point = {line.left + 4, line.bottom};
-    ClientToScreen(box, &point);
-  } else {
-    // A right click selects the line under the pointer.
-    POINT in_box = point;
-    ScreenToClient(box, &in_box);
-    const LRESULT hit = SendMessageW(box, LB_ITEMFROMPOINT, 0,
-                                     MAKELPARAM(in_box.x, in_box.y));
-    if (HIWORD(hit) == 0) SendMessageW(box, LB_SETCURSEL, LOWORD(hit), 0);
-  }
-  SetFocus(box);
-
-  TrackCommandMenu(kListMenu, box, point);
-}
-
 void TForm1::ShowBackgroundMenu(LPARAM where) {
   POINT point = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
   if (where == -1) {
     point = {8, 8};
     ClientToScreen(hwnd_, &point);
   }
-  TrackCommandMenu(kBackgroundMenu, nullptr, point);
-}
-
-void TForm1::TrackCommandMenu(unsigned place, HWND box, POINT point) {
-  HMENU menu = CreatePopupMenu();
-  AppendCommands(menu, place, box);
-  const UINT id = static_cast<UINT>(
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
-                     0, hwnd_, nullptr));
-  DestroyMenu(menu);
-  if (id >= 1 && id <= kCommands.size()) RunCommand(kCommands[id - 1].command, box);
-}
-
-// The commands of the shared table that this window offers, for a menu at
-// `place`; `box` is the list whose menu it is.
-// The commands of the shared table, for a menu at `place`; `box` is the
-// list whose menu it is.
-void TForm1::AppendCommands(HMENU menu, unsigned place, HWND box) {
-  const int list = ListOf(box);
-  const LRESULT cursel = box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
-  const size_t row = cursel == LB_ERR ? size_t(-1) : size_t(cursel);
-  const bool has_lines = list != 0 && controller_->LineCount(list) > 0;
-  bool first = true;
-  for (const CommandSpec& spec : kCommands) {
-    if ((spec.menus & place) == 0) continue;
-    bool enabled = true;
-    switch (spec.command) {
-      case Command::kCopyLine:
-        enabled = list != 0 && row < controller_->LineCount(list);
-        break;
-      case Command::kOpenAtLine:
-        enabled = list != 0 && controller_->CanOpen(list, row);
-        break;
-      case Command::kOpenClientRecord:
-        enabled = list != 0 && controller_->CanOpen(list, row, true);
-        break;
-      case Command::kCopyAllLines:
-      case Command::kSaveLinesAs:
-      case Command::kClearList:
-        enabled = has_lines;
-        break;
-      default:
-        break;
-    }
-    if (spec.separator_before && !first) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    first = false;
-    std::wstring text = Widen(spec.name);
-    if (!spec.keys.empty()) text += L"\t" + Widen(spec.keys);
-    UINT flags = MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED);
-    if (spec.checkable && spec.command == Command::kWatchFiles && WatchesFiles()) {
-      flags |= MF_CHECKED;
-    }
-    AppendMenuW(menu, flags, MenuId(spec.command), text.c_str());
-  }
+  const std::optional<Command> chosen = TrackCommandMenu(
+      hwnd_, kBackgroundMenu, point,
+      [this](Command command) { return controller_->Enabled(command); },
+      list_actions_.checked);
+  if (chosen) RunCommand(*chosen, 0, size_t(-1));
 }
 
 void TForm1::RunCommand(Command command, HWND box) {
-  const int list = ListOf(box);
   const LRESULT selected = box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
-  const size_t row = selected == LB_ERR ? size_t(-1) : size_t(selected);
-  WindowController& c = *controller_;
-  switch (command) {
-    case Command::kCheckAll: c.CheckAll(); break;
-    case Command::kOpenAtLine: if (list) c.OpenAtLine(list, row); break;
-    case Command::kOpenClientRecord: if (list) c.OpenAtLine(list, row, true); break;
-    case Command::kCopyLine: if (list) c.CopyLine(list, row); break;
-    case Command::kCopyAllLines: if (list) c.CopyAllLines(list); break;
-    case Command::kSaveLinesAs: if (list) c.SaveLines(list); break;
-    case Command::kClearList: if (list) c.ClearList(list); break;
-    case Command::kCopyReport: c.CopyReport(); break;
-    case Command::kShowWarnings: ShowWarnings(); break;
-    case Command::kMoreChecks: c.MoreChecks(); break;
-    case Command::kOpenDataFolder: c.ChooseFolder(); break;
-    case Command::kWatchFiles: c.SetWatching(!c.Watching()); break;
-    case Command::kSetEditorCommand: c.ChooseEditorCommand(); break;
-    default: c.Run(command, list, row); break;
+  int list = ListOf(box);
+  if (list == 0 && more_checks_ != nullptr) list = more_checks_->ListOf(box);
+  RunCommand(command, list, selected == LB_ERR ? size_t(-1) : size_t(selected));
+}
+
+void TForm1::RunCommand(Command command, int list, size_t row) {
+  if (command == Command::kContextMenu) {
+    HWND focus = GetFocus();
+    if (focus != nullptr) SendMessageW(focus, WM_CONTEXTMENU, WPARAM(focus), -1);
+  } else {
+    controller_->Run(command, list, row);
   }
 }
 
@@ -822,12 +755,10 @@ void TForm1::ShowWarnings() {
     warnings_window_ = CreateWindowExW(
         0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
         frame.top + scale_(60), scale_(700), scale_(300), hwnd_, nullptr, instance_, this);
-    warnings_box_ = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-            LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-        0, 0, 0, 0, warnings_window_, nullptr, instance_, nullptr);
-    SendMessageW(warnings_box_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_), FALSE);
+    warnings_list_ = std::make_unique<ResultListBox>(warnings_window_, instance_, 1, 0,
+                                                     kListMenu, warnings_actions_);
+    warnings_box_ = warnings_list_->box();
+    warnings_list_->SetFont(list_font_, scale_);
     RECT client;
     GetClientRect(warnings_window_, &client);
     MoveWindow(warnings_box_, 0, 0, client.right, client.bottom, FALSE);
@@ -845,42 +776,17 @@ LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
                           reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
   }
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (form != nullptr) {
+  if (form != nullptr && form->warnings_box_ != nullptr) {
     switch (message) {
       case WM_SIZE:
-        if (form->warnings_box_ != nullptr) {
-          MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
-        }
+        MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
         return 0;
       case WM_SETFOCUS:
         SetFocus(form->warnings_box_);
         return 0;
-      case WM_COMMAND:
-        if (HIWORD(wparam) == LBN_DBLCLK) {
-          const LRESULT selected = SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0);
-          if (selected != LB_ERR) form->controller_->OpenWarning(size_t(selected));
-          return 0;
-        }
+      case WM_DRAWITEM:
+        if (ResultListBox::DrawItem(lparam)) return TRUE;
         break;
-      case WM_CONTEXTMENU: {
-        HMENU menu = CreatePopupMenu();
-        const bool selected =
-            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0) != LB_ERR;
-        const UINT state = MF_STRING | (selected ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu, state, 1, L"Open at the line\tEnter");
-        AppendMenuW(menu, state, 2, L"Copy line\tCtrl+C");
-        AppendMenuW(menu, MF_STRING, 3, L"Copy all");
-        POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        const UINT id = static_cast<UINT>(TrackPopupMenu(
-            menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd, nullptr));
-        DestroyMenu(menu);
-        const int index = static_cast<int>(
-            SendMessageW(form->warnings_box_, LB_GETCURSEL, 0, 0));
-        if (id == 1 && index >= 0) form->controller_->OpenWarning(size_t(index));
-        if (id == 2) form->CopyLine(form->warnings_box_);
-        if (id == 3) form->controller_->CopyWarnings();
-        return 0;
-      }
       case WM_CLOSE:
         ShowWindow(hwnd, SW_HIDE);  // kept for the next time
         return 0;
@@ -905,7 +811,7 @@ void TForm1::DropFolder(HDROP drop) {
 // The box draws the controller's lines; it learns only their new count.
 // A box that takes no more throws CheckError, for the controller.
 void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
-  OwnerDataList& box = *owner_data_lists_[size_t(list - 1)];
+  OwnerDataList& box = lists_[size_t(list - 1)]->lines();
   // A box that gets its first lines shows its scroll bar: drawn in a
   // message of its own, as each of the others (kDrawHeldList).
   if (box.count() == 0 && !lines.empty()) {
@@ -920,17 +826,22 @@ void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
 }
 
 bool TForm1::ListsDrawingHeld() const {
-  return std::any_of(owner_data_lists_.begin(), owner_data_lists_.end(),
-                     [](const std::unique_ptr<OwnerDataList>& box) {
-                       return box != nullptr && box->DrawingHeld();
+  return std::any_of(lists_.begin(), lists_.end(),
+                     [](const std::unique_ptr<ResultListBox>& list) {
+                       return list != nullptr && list->lines().DrawingHeld();
                      });
 }
 
-void TForm1::ClearList(int list) { owner_data_lists_[size_t(list - 1)]->Clear(); }
+void TForm1::ClearList(int list) { lists_[size_t(list - 1)]->lines().Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
-  status_text_ = Widen(text);
-  SetWindowTextW(status_, status_text_.c_str());
+  ShowStatusParts({{StatusPart::Kind::kCheck, text}});
+}
+
+void TForm1::ShowStatusParts(const std::vector<StatusPart>& parts) {
+  status_parts_ = parts;
+  status_text_ = Widen(JoinedStatus(parts));
+  ShowStatusLines();
 }
 
 void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
@@ -938,12 +849,13 @@ void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
 }
 
 void TForm1::ShowProgress(const std::string& text, int) {
+  progress_text_ = Widen(text);
   if (!IsWindowVisible(cancel_)) {
     progress_focus_ = GetFocus();
     ShowWindow(cancel_, SW_SHOW);
     UpdateScrollBars();  // the status line makes room for it
   }
-  SetWindowTextW(status_, (status_text_ + L"    " + Widen(text)).c_str());
+  ShowStatusLines();
 }
 
 void TForm1::HideProgress() {
@@ -951,27 +863,22 @@ void TForm1::HideProgress() {
   if (GetFocus() == cancel_) {
     SetFocus(progress_focus_ != nullptr ? progress_focus_ : Button1);
   }
+  progress_text_.clear();
   ShowWindow(cancel_, SW_HIDE);
   UpdateScrollBars();
-  SetWindowTextW(status_, status_text_.c_str());
+  ShowStatusLines();
 }
 
 void TForm1::WarningsChanged() {
-  if (warnings_box_ == nullptr) return;
-  SendMessageW(warnings_box_, LB_RESETCONTENT, 0, 0);
-  SendMessageW(warnings_box_, WM_SETREDRAW, FALSE, 0);
-  for (const std::string& line : controller_->WarningLines()) {
-    SendMessageW(warnings_box_, LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(Widen(line).c_str()));
-  }
-  SendMessageW(warnings_box_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(warnings_box_, nullptr, TRUE);
+  if (warnings_list_ == nullptr) return;
+  warning_lines_ = controller_->WarningLines();
+  warnings_list_->lines().Replace(warning_lines_.size());
 }
 
 void TForm1::ShowMoreChecks() {
   if (more_checks_ == nullptr) {
-    more_checks_ = std::make_unique<MoreChecksWindow>(*controller_, instance_,
-                                                      hwnd_, list_font_);
+    more_checks_ = std::make_unique<MoreChecksWindow>(*controller_, instance_, hwnd_,
+                                                      list_font_, list_actions_);
   }
   more_checks_->Show();
 }
@@ -981,6 +888,7 @@ void TForm1::MoreChecksChanged() {
 }
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {
+  // Its first line, then where it happened and what is missing.
   const std::string detail = velkaro::ErrorBoxDetail(error);
   Box(Widen(detail.empty() ? error.text : error.text + "\n\n" + detail),
       MB_ICONERROR | MB_OK);
@@ -988,6 +896,28 @@ void TForm1::ShowError(const velkaro::ErrorBox& error) {
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
   Box(Widen(detail.empty() ? text : text + "\n\n" + detail), MB_ICONERROR | MB_OK);
+}
+
+bool TForm1::AskAfterError(const velkaro::ErrorBox& error, const std::string& question,
+                           const std::string&) {
+  // Yes does what the offer says; the question names it.
+  const std::string detail = ErrorBoxDetail(error);
+  return Box(Widen(error.text + "\n\n" + (detail.empty() ? "" : detail + "\n\n") + question),
+             MB_ICONERROR | MB_YESNO) == IDYES;
+}
+
+void TForm1::ShowAbout(const std::string& text) {
+  Box(Widen(text), MB_ICONINFORMATION | MB_OK);
+}
+
+std::optional<int> TForm1::AskRecordLimit(int current) {
+  HWND focus = GetFocus();
+  const std::optional<std::wstring> typed = ask_record_limit_(std::to_wstring(current));
+  RestoreFocus(focus);
+  if (!typed) return std::nullopt;
+  // The controller takes only a limit in its range.
+  const int records = _wtoi(typed->c_str());
+  return records > 0 ? std::optional<int>(records) : std::nullopt;
 }
 
 bool TForm1::AskReplace(const std::string& path) {
@@ -1068,11 +998,14 @@ void TForm1::StopTimer(WindowTimer timer) {
   KillTimer(hwnd_, timer == WindowTimer::kSettle ? kSettleTimer : kProgressTimer);
 }
 
-void TForm1::WatchPaths(const std::string& folder, const std::vector<std::string>&) {
+void TForm1::WatchPaths(const std::string& folder, const std::vector<std::string>& paths) {
   watch_.reset();
-  if (folder.empty()) return;
-  watch_ = std::make_unique<FolderWatch>(Widen(folder), hwnd_, kFilesChanged);
-  if (!watch_->watching()) watch_.reset();
+  std::vector<std::wstring> wide;
+  for (const std::string& path : paths) wide.push_back(Widen(path));
+  if (!wide.empty()) {
+    watch_ = std::make_unique<FolderWatch>(Widen(folder), wide, hwnd_, kFilesChanged);
+  }
+  if (watch_ != nullptr && !watch_->watching()) watch_.reset();
 }
 
 void TForm1::WakeFromWorker() {
@@ -1119,6 +1052,9 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
       UpdateScrollBars();
+      // Maximized or restored, every control is drawn anew, the status
+      // line among them.
+      RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       return 0;
     case WM_DPICHANGED:  // moved to a monitor of another DPI
       ChangeDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
@@ -1167,19 +1103,9 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lparam);
       if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
-        const auto box = reinterpret_cast<HWND>(header->idFrom);
-        POINT point;
-        GetCursorPos(&point);
-        ScreenToClient(box, &point);
-        const LRESULT hit =
-            SendMessageW(box, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-        if (box == Button1 || box == Button2) {
-          tip_text_ = button_tips_[box == Button1 ? 0 : 1];
-        } else {
-          tip_text_ = HIWORD(hit) == 0 ? LineToolTip(box, LOWORD(hit)) : L"";
-        }
-        info->lpszText = tip_text_.data();
+        const auto button = reinterpret_cast<HWND>(header->idFrom);
+        tip_text_ = button == Button1 ? button_tips_[0] : button_tips_[1];
+        reinterpret_cast<NMTTDISPINFOW*>(lparam)->lpszText = tip_text_.data();
         return 0;
       }
       break;
@@ -1209,9 +1135,9 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       controller_->OnRunEnded();
       return 0;
     case kDrawHeldList:
-      for (const std::unique_ptr<OwnerDataList>& box : owner_data_lists_) {
-        if (box->DrawingHeld()) {
-          box->ReleaseDrawing();
+      for (const std::unique_ptr<ResultListBox>& list : lists_) {
+        if (list->lines().DrawingHeld()) {
+          list->lines().ReleaseDrawing();
           break;
         }
       }
@@ -1240,25 +1166,14 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
       reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight =
           static_cast<UINT>(scale_(kListLineHeight));
       return TRUE;
-    case WM_DRAWITEM: {  // a line of a result list
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (const OwnerDataList* list = OwnerDataList::Of(item->hwndItem)) {
-        list->Draw(*item);
-        return TRUE;
-      }
+    case WM_DRAWITEM:  // a line of a result list
+      if (ResultListBox::DrawItem(lparam)) return TRUE;
       break;
-    }
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED) {
         const auto from = reinterpret_cast<HWND>(lparam);
         if (from == Button1) Button1Click();
         if (from == Button2) Button2Click();
-        return 0;
-      }
-      if (HIWORD(wparam) == LBN_DBLCLK) {
-        const auto box = reinterpret_cast<HWND>(lparam);
-        const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-        if (selected != LB_ERR) OpenAtLine(box, static_cast<int>(selected));
         return 0;
       }
       break;
@@ -1268,12 +1183,8 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
       }
       break;
-    case WM_CONTEXTMENU:
-      if (IsListBox(reinterpret_cast<HWND>(wparam))) {
-        ShowListMenu(reinterpret_cast<HWND>(wparam), lparam);
-      } else {
-        ShowBackgroundMenu(lparam);
-      }
+    case WM_CONTEXTMENU:  // a result list shows its own
+      ShowBackgroundMenu(lparam);
       return 0;
     default:
       break;

@@ -7,10 +7,11 @@
 // dialogs it shows are owned by it, and when one closes the window is
 // active again with the focus on the control that had it.
 //
-// The controls sit on a canvas of 897 x 553 pixels, a child of the window.
-// Resizing never moves a control; a client area smaller than the canvas
-// shows window scroll bars, and scrolling moves the canvas, so all controls
-// move together.
+// The controls sit on a canvas of 897 x 553 pixels (at 96 dpi), a child of
+// the window, above the status line. A client area larger than that grows
+// the canvas, and the lists share the room (GrownEdges,
+// ui/window_layout.h); a smaller one shows window scroll bars, and
+// scrolling moves the canvas, so all controls move together.
 //
 // What the window does is decided by its controller
 // (ui/window_controller.h); this draws it, hands the controls' events and
@@ -22,9 +23,9 @@
 //
 // The message loop hands every message to PreTranslateMessage first: Tab and
 // Shift+Tab move the focus in the table's tab order (scrolling the control
-// into view), Enter or Space clicks the focused button, Enter on a list
-// opens its line, Ctrl+C copies the selected line of a list box, F5 checks
-// all.
+// into view), Enter or Space clicks the focused button, the window's keys
+// of kCommands (F5) run their command; a result list takes its own keys
+// (ui/win32/result_list.h).
 #ifndef VELKARO_UI_WIN32_MAIN_WINDOW_H_
 #define VELKARO_UI_WIN32_MAIN_WINDOW_H_
 
@@ -42,7 +43,7 @@
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
-#include "ui/win32/owner_data_list.h"
+#include "ui/win32/result_list.h"
 #include "ui/win32/save_file.h"
 #include "ui/win32/settings.h"
 #include "ui/window_behaviour.h"
@@ -117,7 +118,11 @@ class TForm1 : private WindowView {
   // The button shown while a long check runs.
   HWND CancelButton() const { return cancel_; }
 
-  std::wstring StatusText() const;
+  // The status line as the controller gives it, and as the window shows
+  // it: its parts on as many lines as they need, a folder too long for a
+  // line shortened in its middle.
+  std::wstring StatusText() const { return status_text_; }
+  std::wstring ShownStatus() const;
   HWND Status() const { return status_; }
 
   void SetWatchFiles(bool on) { controller_->SetWatching(on); }
@@ -130,13 +135,16 @@ class TForm1 : private WindowView {
   void SetSaveDialog(Ask ask) { ask_save_ = std::move(ask); }
   void SetFolderDialog(Ask ask) { ask_folder_ = std::move(ask); }
   void SetEditorDialog(Ask ask) { ask_editor_ = std::move(ask); }
+  void SetRecordLimitDialog(Ask ask) { ask_record_limit_ = std::move(ask); }
   void SetSaveCalls(SaveCalls calls) { save_calls_ = std::move(calls); }
 
   // True when the message was handled and must not be dispatched.
   bool PreTranslateMessage(MSG* msg);
 
-  // The lists' context menu commands, on the box's selected line.
+  // A command on the box's selected line (a window's command: no box).
   void RunCommand(Command command, HWND box);
+  // A command on `row` of list `list` (0: none), as the controller runs it.
+  void RunCommand(Command command, int list, size_t row);
   void CopyLine(HWND box);
   void ClearList(HWND box);
   void OpenAtLine(HWND box, int index) {
@@ -147,14 +155,16 @@ class TForm1 : private WindowView {
   // The warnings of the files the last checks read, in a window of their
   // own: each names its file and line, can be copied (Ctrl+C) and opened
   // at its line (Enter, double-click); Escape closes it.
-  void ShowWarnings();
+  void ShowWarnings() override;
   HWND WarningsBox() const { return warnings_box_; }
   // "More checks…", once opened (ui/win32/more_checks_window.h).
   MoreChecksWindow* MoreChecks() const { return more_checks_.get(); }
   // A line's tool tip: the whole line, where it comes from, and its
   // records' warnings.
   std::wstring LineToolTip(HWND box, int index) const;
+  // The buttons' tool tip; each result list has its own.
   HWND ToolTip() const { return tooltip_; }
+  HWND ToolTipOf(HWND box) const;
 
   HWND Button1 = nullptr, Button2 = nullptr;
   HWND ListBox1 = nullptr, ListBox2 = nullptr, ListBox3 = nullptr;
@@ -167,6 +177,7 @@ class TForm1 : private WindowView {
   void ShowLines(int list, const HeldLines& lines, size_t first) override;
   void ClearList(int list) override;
   void ShowStatus(const std::string& text) override;
+  void ShowStatusParts(const std::vector<StatusPart>& parts) override;
   void SetButtonToolTip(size_t button, const std::string& text) override;
   void ShowProgress(const std::string& text, int per_mille) override;
   void HideProgress() override;
@@ -175,6 +186,10 @@ class TForm1 : private WindowView {
   void MoreChecksChanged() override;
   void ShowError(const velkaro::ErrorBox& box) override;
   void ShowMessage(const std::string& text, const std::string& detail) override;
+  bool AskAfterError(const velkaro::ErrorBox& box, const std::string& question,
+                     const std::string& offer) override;
+  void ShowAbout(const std::string& text) override;
+  std::optional<int> AskRecordLimit(int current) override;
   bool AskReplace(const std::string& path) override;
   std::optional<std::string> ChooseFolder(const std::string& start) override;
   std::optional<std::string> ChooseSaveFile(const std::string& proposed) override;
@@ -205,16 +220,12 @@ class TForm1 : private WindowView {
   void PlaceControls();
   void ChangeDpi(int dpi, const RECT& suggested);
   void PlaceStatus(int width, int height);
+  // The status text on the lines the status line's width gives it.
+  void ShowStatusLines();
   void CreateToolTips();
-  static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   static LRESULT CALLBACK WarningsProc(HWND, UINT, WPARAM, LPARAM);
   void ShowBackgroundMenu(LPARAM where);
-  void AppendCommands(HMENU menu, unsigned place, HWND box);
-  // Shows the menu of the commands for `place` at `point` (screen
-  // coordinates) and runs the one chosen, on `box` if it is a list's menu.
-  void TrackCommandMenu(unsigned place, HWND box, POINT point);
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
-  HWND BoxOf(int list) const;
   int Box(const std::wstring& text, UINT style);
   // After a box or dialog of the window's has closed: the window active
   // again and the focus back on `focus`.
@@ -226,9 +237,7 @@ class TForm1 : private WindowView {
   // Scrolls so that the control shows, as far as the client area allows.
   void ScrollIntoView(HWND control);
 
-  void ShowListMenu(HWND box, LPARAM where);
   void DropFolder(HDROP drop);
-  bool IsListBox(HWND window) const;
 
   HINSTANCE instance_;
   std::wstring title_;
@@ -240,7 +249,9 @@ class TForm1 : private WindowView {
   HFONT font_ = nullptr;
   HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
-  std::array<std::unique_ptr<OwnerDataList>, 6> owner_data_lists_;
+  ListActions list_actions_;  // before the lists, which keep it
+  std::array<std::unique_ptr<ResultListBox>, 6> lists_;
+  SIZE canvas_size_ = {};  // the canvas, grown with the client area
   HWND last_focus_ = nullptr;
   HWND progress_focus_ = nullptr;  // the focus before Cancel showed
   int scroll_x_ = 0, scroll_y_ = 0;
@@ -249,16 +260,19 @@ class TForm1 : private WindowView {
   ErrorBox error_box_;
   Launcher launch_;
   ShellOpener shell_open_;
-  Ask ask_save_, ask_folder_, ask_editor_;
+  Ask ask_save_, ask_folder_, ask_editor_, ask_record_limit_;
   SaveCalls save_calls_;
   HWND status_ = nullptr;
   std::wstring status_text_;
+  std::vector<StatusPart> status_parts_;
+  std::wstring progress_text_;  // while a long check runs
   std::unique_ptr<FolderWatch> watch_;
   HWND cancel_ = nullptr;
   HWND warnings_window_ = nullptr, warnings_box_ = nullptr;
+  ListActions warnings_actions_;
+  std::unique_ptr<ResultListBox> warnings_list_;
+  std::vector<std::string> warning_lines_;
   HWND tooltip_ = nullptr;
-  HWND tip_box_ = nullptr;  // the line the tool tip is about
-  int tip_index_ = -1;
   std::wstring tip_text_;
   std::array<std::wstring, kButtons.size()> button_tips_;
   std::unique_ptr<MoreChecksWindow> more_checks_;

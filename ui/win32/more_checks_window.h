@@ -1,6 +1,7 @@
 // "More checks…" in the Win32 window: a window of its own, owned by the
-// main window, with each further check's three lists in list boxes under
-// their captions, one check below the other, scrolled together. It draws
+// main window, with each further check's three lists under their captions,
+// one check below the other, scrolled together, at the owner's DPI. Its
+// lists are the main window's kind (ui/win32/result_list.h). It draws
 // what the controller says (WindowController::MoreCheckSections and the
 // lines of those lists) and hands every line command back to it: the
 // context menu, Enter (open at the line), double-click, Ctrl+C and
@@ -11,9 +12,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/win32/dpi.h"
+#include "ui/win32/result_list.h"
 #include "ui/window_controller.h"
 
 namespace velkaro {
@@ -21,9 +25,10 @@ namespace velkaro {
 class MoreChecksWindow {
  public:
   // `font` is the owner's list font, which it may make anew (another
-  // DPI); each fill takes it as it is then.
+  // DPI); each fill takes it as it is then. The lists do what `actions`
+  // say, as the main window's do.
   MoreChecksWindow(WindowController& controller, HINSTANCE instance,
-                   HWND owner, const HFONT& font);
+                   HWND owner, const HFONT& font, const ListActions& actions);
   ~MoreChecksWindow();
   MoreChecksWindow(const MoreChecksWindow&) = delete;
   MoreChecksWindow& operator=(const MoreChecksWindow&) = delete;
@@ -36,6 +41,8 @@ class MoreChecksWindow {
   HWND hwnd() const { return hwnd_; }
   // The list box of list `list` (7 on), or null.
   HWND BoxOf(int list) const;
+  // The list `box` shows, or 0.
+  int ListOf(HWND box) const;
   // The static control above list `list`, or null.
   HWND CaptionOf(int list) const;
   // The headings, one a check.
@@ -46,35 +53,31 @@ class MoreChecksWindow {
 
  private:
   struct Row {
-    HWND control = nullptr;
-    int list = 0;        // a list box's or its caption's list; 0: a heading
-    bool box = false;
-    int top = 0, height = 0;
+    HWND control = nullptr;  // a heading or a caption; null for a list
+    std::unique_ptr<ResultListBox> box;
+    int list = 0;  // a list box's or its caption's list; 0: a heading
+    int top = 0, height = 0;  // at 96 dpi
+    HWND window() const { return box != nullptr ? box->box() : control; }
   };
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam,
                                LPARAM lparam);
-  static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam,
-                                  LPARAM lparam, UINT_PTR, DWORD_PTR data);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Layout();
   void Scroll(int code);
-  void ShowMenu(HWND box, LPARAM where);
-  int ListOf(HWND box) const;
-  size_t Selected(HWND box) const;
+  const ResultListBox* ListNamed(HWND box) const;
 
   WindowController& controller_;
   HINSTANCE instance_;
   HWND owner_;
   const HFONT* font_;
+  ListActions actions_;
+  WindowScale scale_;
   HWND hwnd_ = nullptr;
-  HWND tooltip_ = nullptr;
   std::vector<Row> rows_;
+  std::vector<int> shown_lists_;  // the lists the rows were made for
   int scroll_ = 0;         // pixels scrolled down
-  int content_height_ = 0;
-  std::wstring tip_text_;
-  HWND tip_box_ = nullptr;
-  int tip_index_ = -1;
+  int content_height_ = 0; // at 96 dpi
 };
 
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "checks/errors.h"
+#include "checks/windows_text.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/window_behaviour.h"
 
@@ -110,7 +111,7 @@ void OwnerDataList::ReleaseDrawing() {
 
 std::wstring OwnerDataList::ShownText(size_t row) const {
   if (row >= count_) return {};
-  return LineText(source_(row));
+  return utf8_ ? Widen(source_(row)) : LineText(source_(row));
 }
 
 void OwnerDataList::FitWidth() {
@@ -139,7 +140,7 @@ int OwnerDataList::RowWidth(size_t row) {
   const std::string_view bytes = source_(row);
   const size_t length = ShownLength(bytes);
   // A cut line ends in a note of its length, which has no byte of its own.
-  if (length > kListLineMost) return WidthOf(ShownText(row));
+  if (utf8_ || length > kListLineMost) return WidthOf(ShownText(row));
   if (byte_widths_.empty()) {
     // ShownLine shows each byte as one character of its own.
     byte_widths_.assign(256, 0);

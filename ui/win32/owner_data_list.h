@@ -65,8 +65,11 @@ class OwnerDataList {
   void ReleaseDrawing();
   bool DrawingHeld() const { return drawing_held_; }
 
+  // Lines of UTF-8 text rather than of the data's bytes.
+  void ShowUtf8() { utf8_ = true; }
+
   // The text the box draws for line `row`: its bytes as ShownLine
-  // (ui/window_behaviour.h) shows them.
+  // (ui/window_behaviour.h) shows them, or as UTF-8.
   std::wstring ShownText(size_t row) const;
 
   // Draws a line, for WM_DRAWITEM sent to the box's parent.
@@ -92,6 +95,7 @@ class OwnerDataList {
   std::vector<int> byte_widths_;  // of each byte's shown character; empty until asked
   int widest_ = 0;
   bool drawing_held_ = false;
+  bool utf8_ = false;
 };
 
 }  // namespace velkaro
