@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/language_menu.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/system_language.h"
 #include "ui/qt/more_checks_window.h"
@@ -182,14 +184,20 @@ ListBox* AddListBox(QWidget* canvas, const ControlSpec& spec,
   return box;
 }
 
-QString NameOf(const CommandSpec& spec) {
-  return QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+QString NameOf(const Catalog& texts, const CommandSpec& spec) {
+  const std::string_view name = texts.Tr(spec.name);
+  return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // The command as an action of `widget`, whose keys work while it has the
 // focus; Open at the line takes Return as well as Enter on the keypad.
-QAction* NewListAction(const CommandSpec& spec, QWidget* widget) {
-  auto* action = new QAction(NameOf(spec), widget);
+QAction* NewListAction(const Catalog& texts, const CommandSpec& spec,
+                       QWidget* widget) {
+  auto* action = new QAction(NameOf(texts, spec), widget);
   QList<QKeySequence> keys;
   if (spec.command == Command::kOpenAtLine) {
     keys << QKeySequence(Qt::Key_Return) << QKeySequence(Qt::Key_Enter);
@@ -229,39 +237,43 @@ void AddMenuKey(QWidget* widget) {
 
 }  // namespace
 
-Desktop SystemDesktop() {
+Desktop SystemDesktop(const Catalog& texts) {
   return {
-      [](QWidget* parent, const QString& folder) {
+      [texts](QWidget* parent, const QString& folder) {
         return QFileDialog::getExistingDirectory(
-            parent, QStringLiteral("Open data folder"), folder);
+            parent, Text(texts.Tr("Open data folder")), folder);
       },
-      [](QWidget* parent, const QString& proposed) {
+      [texts](QWidget* parent, const QString& proposed) {
         return QFileDialog::getSaveFileName(
-            parent, QStringLiteral("Save lines as"), proposed,
-            QStringLiteral("Text files (*.txt);;All files (*)"), nullptr,
+            parent, Text(texts.Tr("Save lines as")), proposed,
+            Text(texts.Tr("Text files (*.txt);;All files (*)")), nullptr,
             QFileDialog::DontConfirmOverwrite);
       },
       [](const QUrl& url) { return QDesktopServices::openUrl(url); },
       [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
       },
-      [](QWidget* parent, const QString& current) -> std::optional<QString> {
-        bool ok = false;
-        const QString command = QInputDialog::getText(
-            parent, QStringLiteral("Editor command"),
-            QStringLiteral("Command that opens a file at a line (%f the file, "
-                           "%l the line), e.g. gvim +%l %f, code -g %f:%l.\n"
-                           "Empty: the desktop's default program."),
-            QLineEdit::Normal, current, &ok);
-        if (!ok) return std::nullopt;
-        return command;
+      [texts](QWidget* parent, const QString& current) -> std::optional<QString> {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(Text(texts.Tr("Editor command")));
+        dialog.setLabelText(Text(texts.Tr(
+            "Command that opens a file at a line (%f the file, %l the line), "
+            "e.g. gvim +%l %f, code -g %f:%l.\nEmpty: the desktop's default "
+            "program.")));
+        dialog.setTextValue(current);
+        dialog.setOkButtonText(Text(texts.Tr("OK")));
+        dialog.setCancelButtonText(Text(texts.Tr("Cancel")));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
       },
-      [](QWidget* parent, const QString& path) {
+      [texts](QWidget* parent, const QString& path) {
         QMessageBox box(QMessageBox::Question,
                         QCoreApplication::applicationName(),
-                        QStringLiteral("%1 exists. Replace it?")
-                            .arg(QDir::toNativeSeparators(path)),
+                        Text(texts.Tr("%1 exists. Replace it?",
+                                      {QDir::toNativeSeparators(path).toStdString()})),
                         QMessageBox::Yes | QMessageBox::No, parent);
+        box.button(QMessageBox::Yes)->setText(Text(texts.Tr("&Yes")));
+        box.button(QMessageBox::No)->setText(Text(texts.Tr("&No")));
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
@@ -324,10 +336,12 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   controller_ = std::make_unique<WindowController>(view, settings_,
                                                    std::move(options));
   for (int list = 1; list <= 6; ++list) BoxOf(list)->Lines()->SetTexts(controller_->Texts());
+  desktop_ = SystemDesktop(controller_->Texts());
   AddWindowActions();
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);
   for (int list = 1; list <= 6; ++list) AddListActions(BoxOf(list), list);
+  AddLanguageMenu();
 
   watcher_ = new QFileSystemWatcher(this);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this,
@@ -447,7 +461,7 @@ QAction* TForm1::WindowAction(Command command) const {
 void TForm1::AddWindowActions() {
   for (const CommandSpec& spec : kCommands) {
     if (spec.key_scope != KeyScope::kWindow) continue;
-    auto* action = new QAction(NameOf(spec), this);
+    auto* action = new QAction(NameOf(controller_->Texts(), spec), this);
     action->setShortcut(QKeySequence(Latin1(spec.keys)));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setShortcutVisibleInContextMenu(true);
@@ -484,6 +498,31 @@ void TForm1::AddWindowActions() {
   AddMenuKey(this);
 }
 
+void TForm1::AddLanguageMenu() {
+  const Catalog& texts = controller_->Texts();
+  languageMenu_ = new QMenu(Text(LanguageMenuTitle(texts)), this);
+  languageMenu_->setObjectName(QStringLiteral("LanguageMenu"));
+  auto* choices = new QActionGroup(languageMenu_);
+  for (const LanguageMenuItem& item : LanguageMenuItems(texts)) {
+    QAction* action = languageMenu_->addAction(Text(item.text));
+    action->setCheckable(true);
+    action->setChecked(item.choice == controller_->LanguageChosen());
+    choices->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, choice = item.choice] { controller_->ChooseLanguage(choice); });
+  }
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  addAction(separator);
+  addAction(languageMenu_->menuAction());
+  for (int list = 1; list <= 6; ++list) {
+    auto* line = new QAction(BoxOf(list));
+    line->setSeparator(true);
+    BoxOf(list)->addAction(line);
+    BoxOf(list)->addAction(languageMenu_->menuAction());
+  }
+}
+
 void TForm1::AddListActions(ListBox* box, int list) {
   const auto row = [box]() -> std::optional<size_t> {
     const QModelIndex current = box->currentIndex();
@@ -501,7 +540,7 @@ void TForm1::AddListActions(ListBox* box, int list) {
       if (QAction* shared = WindowAction(spec.command)) box->addAction(shared);
       continue;
     }
-    QAction* action = NewListAction(spec, box);
+    QAction* action = NewListAction(controller_->Texts(), spec, box);
     WindowController& c = *controller_;
     switch (spec.command) {
       case Command::kOpenAtLine:
@@ -546,7 +585,7 @@ void TForm1::AddListActions(ListBox* box, int list) {
 void TForm1::ShowWarnings() {
   if (warningsDialog_ == nullptr) {
     warningsDialog_ = new QDialog(this);
-    warningsDialog_->setWindowTitle(QStringLiteral("Warnings"));
+    warningsDialog_->setWindowTitle(Text(controller_->Texts().Tr("Warnings")));
     warningsDialog_->resize(700, 300);
     auto* list = new QListWidget(warningsDialog_);
     list->setObjectName(QStringLiteral("WarningsList"));
@@ -556,7 +595,10 @@ void TForm1::ShowWarnings() {
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, warningsDialog_);
     QPushButton* copyAll =
-        buttons->addButton(QStringLiteral("Copy all"), QDialogButtonBox::ActionRole);
+        buttons->addButton(Text(controller_->Texts().Tr("Copy all")),
+                           QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Close)
+        ->setText(Text(controller_->Texts().Tr("Close")));
     copyAll->setObjectName(QStringLiteral("CopyAllWarnings"));
     connect(copyAll, &QPushButton::clicked, this,
             [this] { controller_->CopyWarnings(); });
@@ -566,9 +608,9 @@ void TForm1::ShowWarnings() {
     const auto open = [this, list] {
       if (list->currentRow() >= 0) controller_->OpenWarning(size_t(list->currentRow()));
     };
-    connect(NewListAction(CommandOf(Command::kOpenAtLine), list),
+    connect(NewListAction(controller_->Texts(), CommandOf(Command::kOpenAtLine), list),
             &QAction::triggered, this, open);
-    connect(NewListAction(CommandOf(Command::kCopyLine), list),
+    connect(NewListAction(controller_->Texts(), CommandOf(Command::kCopyLine), list),
             &QAction::triggered, this, [list] {
               if (QListWidgetItem* item = list->currentItem()) {
                 QGuiApplication::clipboard()->setText(item->text());
@@ -604,7 +646,7 @@ void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
 
 void TForm1::ShowProgress(const std::string& text, int per_mille) {
   if (progress_ == nullptr) {
-    progress_ = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0,
+    progress_ = new QProgressDialog(QString(), Text(controller_->Texts().Tr("Cancel")), 0,
                                     1000, this);
     progress_->setObjectName(QStringLiteral("CheckProgress"));
     progress_->setWindowTitle(QCoreApplication::applicationName());
@@ -639,8 +681,9 @@ void TForm1::WarningsChanged() {
 void TForm1::ShowMoreChecks() {
   if (moreChecks_ == nullptr) {
     moreChecks_ = new MoreChecksWindow(*controller_, this);
-    moreChecks_->setWindowTitle(QCoreApplication::applicationName() +
-                                QStringLiteral(": more checks"));
+    moreChecks_->setWindowTitle(
+        Text(controller_->Texts().Tr("%1: more checks",
+                                     {QCoreApplication::applicationName().toStdString()})));
   }
   moreChecks_->Refill();
   moreChecks_->show();
@@ -731,7 +774,8 @@ std::string TForm1::WriteFileSafely(const std::string& path,
   }
   const std::string reason = file.errorString().toStdString();
   file.cancelWriting();
-  return reason.empty() ? std::string("the file could not be written") : reason;
+  return reason.empty() ? std::string(controller_->Texts().Tr("the file could not be written"))
+                        : reason;
 }
 
 LocalTime TForm1::Now() {

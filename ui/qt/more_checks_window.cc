@@ -21,9 +21,9 @@ QString Utf8(const std::string& text) {
 
 // The command as an action of `list`, with its keys while the list has the
 // focus; Open at the line takes Return as well as Enter on the keypad.
-QAction* NewAction(Command command, QListWidget* list) {
+QAction* NewAction(const Catalog& texts, Command command, QListWidget* list) {
   const CommandSpec& spec = CommandOf(command);
-  auto* action = new QAction(Utf8(std::string(spec.name)), list);
+  auto* action = new QAction(Utf8(std::string(texts.Tr(spec.name))), list);
   QList<QKeySequence> keys;
   if (command == Command::kOpenAtLine) {
     keys << QKeySequence(Qt::Key_Return) << QKeySequence(Qt::Key_Enter);
@@ -47,7 +47,7 @@ QAction* NewAction(Command command, QListWidget* list) {
 MoreChecksWindow::MoreChecksWindow(WindowController& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
   setObjectName(QStringLiteral("MoreChecks"));
-  setWindowTitle(QStringLiteral("More checks"));
+  setWindowTitle(Utf8(std::string(controller_.Texts().Tr("More checks"))));
   resize(912, 560);
   auto* layout = new QVBoxLayout(this);
   scroll_ = new QScrollArea(this);
@@ -82,15 +82,15 @@ QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
     if (box->currentRow() < 0) return std::nullopt;
     return size_t(box->currentRow());
   };
-  connect(NewAction(Command::kOpenAtLine, box), &QAction::triggered, this,
+  connect(NewAction(controller_.Texts(), Command::kOpenAtLine, box), &QAction::triggered, this,
           [&c, row, list] { if (const auto r = row()) c.OpenAtLine(list, *r); });
-  connect(NewAction(Command::kOpenClientRecord, box), &QAction::triggered, this,
+  connect(NewAction(controller_.Texts(), Command::kOpenClientRecord, box), &QAction::triggered, this,
           [&c, row, list] { if (const auto r = row()) c.OpenAtLine(list, *r, true); });
-  connect(NewAction(Command::kCopyLine, box), &QAction::triggered, this,
+  connect(NewAction(controller_.Texts(), Command::kCopyLine, box), &QAction::triggered, this,
           [&c, row, list] { if (const auto r = row()) c.CopyLine(list, *r); });
-  connect(NewAction(Command::kCopyAllLines, box), &QAction::triggered, this,
+  connect(NewAction(controller_.Texts(), Command::kCopyAllLines, box), &QAction::triggered, this,
           [&c, list] { c.CopyAllLines(list); });
-  connect(NewAction(Command::kSaveLinesAs, box), &QAction::triggered, this,
+  connect(NewAction(controller_.Texts(), Command::kSaveLinesAs, box), &QAction::triggered, this,
           [&c, list] { c.SaveLines(list); });
   box->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(box, &QListWidget::itemDoubleClicked, this, [&c, box, list] {
