@@ -138,18 +138,19 @@ TEST(WindowBehaviourTest, KeyTableHoldsEveryCommandsKeys) {
   EXPECT_EQ(table.size(), std::size(cases));
 }
 
-// The window may grow: at the canvas's size and below, every control keeps
+// The window may grow: at its start size and below, every control keeps
 // the table's place; larger, the lists share the room and nothing overlaps.
 TEST(WindowBehaviourTest, ControlsGrowWithTheWindow) {
-  for (const auto& [w, h] : {std::pair{kCanvasWidth, kCanvasHeight},
-                             std::pair{400, 300}}) {
+  for (const auto& [dw, dh] : {std::pair{0, 0}, std::pair{-400, -300}}) {
     for (const ControlSpec& c : kControls) {
-      EXPECT_EQ(GrownPlace(c, w, h),
+      EXPECT_EQ(GrownPlace(c, kCanvasWidth + dw, kCanvasHeight + dh),
                 (ControlPlace{c.left, c.top, c.width, c.height}))
           << c.name;
     }
   }
   const int w = kCanvasWidth + 301, h = kCanvasHeight + 402;
+  EXPECT_EQ(GrownCanvas(w, h), (ControlPlace{0, 0, w, h}));
+  EXPECT_EQ(GrownCanvas(10, 10), (ControlPlace{0, 0, kCanvasWidth, kCanvasHeight}));
   const auto place = [&](std::string_view name) {
     return GrownPlace(ControlNamed(name), w, h);
   };

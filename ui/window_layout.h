@@ -63,14 +63,16 @@ inline constexpr std::array<ControlSpec, 14> kControls = {{
     {ControlKind::kListBox, "ListBox6", 8, 456, 889, 97, "", 7, 6},
 }};
 
-// A control's place in a client area of `width` x `height` pixels at 96
-// dpi (the status line's strip left out). At the canvas's size and smaller
-// every control keeps its place from the table (a smaller area scrolls).
-// Larger, the six list boxes share the extra room: the two side by side
-// each take half of the extra width, a list box across the window all of
-// it, and the four rows of list boxes each a quarter of the extra height;
-// labels and buttons move with the lists below and beside them, and the
-// buttons stay centred over them.
+// A control's place in a canvas of `width` x `height` pixels at 96 dpi,
+// the room the window gives its controls. At the table's canvas size
+// (kCanvasWidth x kCanvasHeight), and smaller (which scrolls), every
+// control keeps its place from the table. Larger, the six list boxes share
+// the extra room: the two side by side each take half of the extra width,
+// a list box across the window all of it, and the four rows of list boxes
+// each a quarter of the extra height; labels and buttons move with the
+// lists below and beside them, and the buttons stay centred over them.
+// A front end that keeps the table's places up to its start size passes
+// the canvas size plus what its client area has grown since.
 struct ControlPlace {
   int left, top, width, height;
   friend constexpr bool operator==(const ControlPlace&, const ControlPlace&) = default;
@@ -123,7 +125,7 @@ constexpr ControlPlace GrownPlace(const ControlSpec& control, int width,
   return place;
 }
 
-// The size of the canvas that holds the controls in such a client area.
+// The canvas that holds the controls so grown: the table's at least.
 constexpr ControlPlace GrownCanvas(int width, int height) {
   return {0, 0, width > kCanvasWidth ? width : kCanvasWidth,
           height > kCanvasHeight ? height : kCanvasHeight};

@@ -62,29 +62,43 @@ for frames in wine windows10; do
     set_dpi "$dpi"
     set_frames "$frames"
     restart
-    run=(env VELKARO_EXPECT_DPI="$dpi" VELKARO_EXPECT_FRAMES="$frames")
-    place=
-    if [ -n "$pictures" ]; then
-      place=$(mktemp)
-      rm -f "$place"
-      run+=(VELKARO_SHOT="$(winepath -w "$place")" VELKARO_SHOT_FOLDER='C:\Game')
-    fi
-    echo "dpi_frames_test: $dpi dpi, $frames frames" >&2
-    "${run[@]}" wine "$test_exe" --gtest_filter='Win32Dpi*' --gtest_brief=1 </dev/null &
-    test_pid=$!
-    if [ -n "$place" ]; then
-      for _ in $(seq 1 300); do [ -s "$place" ] && break; sleep 0.1; done
-      if read -r left top width height <"$place"; then
-        sleep 1
-        import -window root -crop "${width}x${height}+${left}+${top}" +repage \
-          "$pictures/window-$dpi-$frames.png"
+    # With Windows 10's frames also maximized, for its picture.
+    shapes=(start)
+    [ -n "$pictures" ] && [ "$frames" = windows10 ] && shapes+=(maximized)
+    for shape in "${shapes[@]}"; do
+      run=(env VELKARO_EXPECT_DPI="$dpi" VELKARO_EXPECT_FRAMES="$frames")
+      filter='Win32Dpi*'
+      place=
+      if [ -n "$pictures" ]; then
+        place=$(mktemp)
+        rm -f "$place"
+        run+=(VELKARO_SHOT="$(winepath -w "$place")" VELKARO_SHOT_FOLDER='C:\Game')
       fi
-      rm -f "$place"
-    fi
-    if ! wait "$test_pid"; then
-      echo "dpi_frames_test: fails at $dpi dpi with $frames frames" >&2
-      failed=1
-    fi
+      if [ "$shape" = maximized ]; then
+        shape=-maximized
+        run+=(VELKARO_SHOT_MAXIMIZED=1)
+        filter='Win32DpiWindowTest.HeldForAPicture*'
+      fi
+      echo "dpi_frames_test: $dpi dpi, $frames frames, $shape" >&2
+      "${run[@]}" wine "$test_exe" --gtest_filter="$filter" --gtest_brief=1 </dev/null &
+      test_pid=$!
+      if [ -n "$place" ]; then
+        for _ in $(seq 1 300); do [ -s "$place" ] && break; sleep 0.1; done
+        if read -r left top width height <"$place"; then
+          # A maximized frame reaches past the screen's edges.
+          if [ "$left" -lt 0 ]; then width=$((width + 2 * left)); left=0; fi
+          if [ "$top" -lt 0 ]; then height=$((height + top)); top=0; fi
+          sleep 1
+          import -window root -crop "${width}x${height}+${left}+${top}" +repage \
+            "$pictures/window-$dpi-$frames${shape/#start/}.png"
+        fi
+        rm -f "$place"
+      fi
+      if ! wait "$test_pid"; then
+        echo "dpi_frames_test: fails at $dpi dpi with $frames frames, $shape" >&2
+        failed=1
+      fi
+    done
   done
 done
 [ "$failed" = 0 ] && echo "dpi_frames_test: laid out at every DPI and frame" >&2

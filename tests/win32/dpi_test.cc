@@ -227,7 +227,7 @@ TEST_F(Win32DpiWindowTest, StatusLineShowsEveryCountAtTheStartSize) {
 }
 
 // With VELKARO_SHOT set (a file): the window after Check all on the data
-// folder VELKARO_SHOT_FOLDER, its rectangle on the screen written to that
+// folder VELKARO_SHOT_FOLDER (maximized with VELKARO_SHOT_MAXIMIZED), its rectangle on the screen written to that
 // file ("left top width height"), then held still for a picture of it.
 TEST_F(Win32DpiWindowTest, HeldForAPictureAfterCheckAll) {
   const char* shot = std::getenv("VELKARO_SHOT");
@@ -237,6 +237,12 @@ TEST_F(Win32DpiWindowTest, HeldForAPictureAfterCheckAll) {
   form_->CheckAll();
   Pump();
   ExpectLaidOutAt(DpiOf(form_->hwnd()));
+  // VELKARO_SHOT_MAXIMIZED: the window maximized, every count still shown.
+  if (std::getenv("VELKARO_SHOT_MAXIMIZED") != nullptr) {
+    ShowWindow(form_->hwnd(), SW_MAXIMIZE);
+    Pump();
+    ExpectStatusShownWhole(*form_);
+  }
   RECT r;
   GetWindowRect(form_->hwnd(), &r);
   const std::string place = std::to_string(r.left) + " " + std::to_string(r.top) + " " +

@@ -41,6 +41,7 @@
 #include "tests/testing/fixture.h"
 #include "tests/testing/built_in_checks.h"
 #include "ui/qt/list_box.h"
+#include "ui/qt/status_strip.h"
 #include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_layout.h"
@@ -168,8 +169,9 @@ void WriteOtherDataFiles(const TempFolder& folder) {
 }
 
 QAction* ActionOf(const QWidget* widget, const QString& text) {
+  // By the text a person reads: without the access key's "&".
   for (QAction* action : widget->actions()) {
-    if (action->text() == text) return action;
+    if (QString(action->text()).remove(u'&') == text) return action;
   }
   return nullptr;
 }
@@ -375,9 +377,9 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QSize>("clientSize");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
-    QTest::newRow("start size") << QSize(912, 603) << false << false;
+    QTest::newRow("start size") << QSize() << false << false;
     QTest::newRow("just fits") << QSize(897, 553) << false << false;
-    QTest::newRow("narrow") << QSize(700, 640) << true << false;
+    QTest::newRow("narrow") << QSize(700, 590) << true << false;
     QTest::newRow("low") << QSize(960, 400) << false << true;
     QTest::newRow("small") << QSize(500, 300) << true << true;
   }
@@ -387,14 +389,21 @@ class MainWindowTest : public QObject {
     QFETCH(bool, horizontal);
     QFETCH(bool, vertical);
     ShowForm();
-    QList<QWidget*> controls = form_->Button1->parentWidget()
-                                   ->findChildren<QWidget*>(
-                                       QString(), Qt::FindDirectChildrenOnly);
+    QWidget* canvas = form_->Button1->parentWidget();
+    QList<QWidget*> controls =
+        canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (clientSize.isValid()) {
+      form_->resize(clientSize);
+      QTRY_COMPARE(form_->size(), clientSize);
+    }
+    // Where a side is larger than at the start, the lists have grown into
+    // it; elsewhere every control is where the table puts it.
     QList<QRect> placed;
-    for (QWidget* control : controls) placed << control->geometry();
-
-    form_->resize(clientSize);
-    QTRY_COMPARE(form_->size(), clientSize);
+    for (const velkaro::ControlSpec& spec : velkaro::kControls) {
+      const velkaro::ControlPlace p =
+          velkaro::GrownPlace(spec, canvas->width(), canvas->height());
+      placed << QRect(p.left, p.top, p.width, p.height);
+    }
     QScrollBar* hbar = ScrollArea()->horizontalScrollBar();
     QScrollBar* vbar = ScrollArea()->verticalScrollBar();
     QTRY_COMPARE(hbar->isVisible(), horizontal);
@@ -406,9 +415,154 @@ class MainWindowTest : public QObject {
     const QPoint shift =
         form_->Button1->mapTo(form_.get(), QPoint()) - before;
     QCOMPARE(shift, QPoint(-hbar->maximum(), -vbar->maximum()));
+    QCOMPARE(controls.size(), placed.size());
     for (qsizetype i = 0; i < controls.size(); ++i) {
-      QCOMPARE(controls[i]->geometry(), placed[i]);
+      if (qobject_cast<QLabel*>(controls[i]) != nullptr) {
+        QCOMPARE(controls[i]->pos(), placed[i].topLeft());
+      } else {
+        QCOMPARE(controls[i]->geometry(), placed[i]);
+      }
     }
+  }
+
+  // At the start size the status line shows every part whole: each check's
+  // counts, built-in and further, their warnings; only the folder's path
+  // gives way, shortened in its middle. No line is wider than the window.
+  void statusShowsEveryCountAtTheStartSize() {
+    velkaro::testing::WriteSkillCheck(*data_);
+    // A data folder with a long path, and a warning to count.
+    const std::string deep = data_->path() + "/" + std::string(120, 'd') + "/game";
+    std::filesystem::create_directories(deep);
+    for (const char* side : {"Script", "client"}) {
+      std::filesystem::copy(data_->path() + "/" + side, deep + "/" + side,
+                            std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::copy(data_->path() + "/velkaro.toml", deep + "/velkaro.toml");
+    ShowForm();
+    form_->SetDataFolder(QString::fromStdString(deep));
+    form_->CheckAll(); WaitForChecks();
+    velkaro::StatusStrip* status = form_->StatusLabel();
+    QVERIFY(status->isVisible());
+    QVERIFY(!ScrollArea()->verticalScrollBar()->isVisible());
+    QVERIFY(status->geometry().bottom() < form_->height());
+    QCOMPARE(status->height(), status->HeightFor(status->width()));
+    const QStringList lines = status->ShownLines();
+    const QFontMetrics metrics = status->fontMetrics();
+    for (const QString& line : lines) {
+      QVERIFY2(metrics.horizontalAdvance(line) <= status->width(), qPrintable(line));
+    }
+    const QString shown = lines.join(u'\n');
+    const std::vector<velkaro::StatusPart> parts = form_->Controller().StatusParts();
+    QVERIFY(parts.size() >= 4);  // the folder, Items, NPCs, skills
+    for (const velkaro::StatusPart& part : parts) {
+      if (part.kind == velkaro::StatusPart::Kind::kFolder) {
+        QVERIFY2(shown.startsWith("Folder ") && shown.contains(u'\u2026'), qPrintable(shown));
+        QVERIFY(shown.section(u'\n', 0, 0).endsWith(QString::fromStdString(part.text).right(4)) ||
+                shown.contains(QString::fromStdString(part.text).right(4)));
+        continue;
+      }
+      for (const QString& piece : QString::fromStdString(part.text).split(QStringLiteral(" \u00b7 "))) {
+        QVERIFY2(shown.contains(piece), qPrintable(piece + " in\n" + shown));
+      }
+    }
+    QVERIFY2(shown.contains(" warning"), qPrintable(shown));
+    QCOMPARE(form_->StatusText(), QString::fromStdString(form_->Controller().StatusText()));
+  }
+
+  // The menus grey out what the controller says cannot run; a line's
+  // commands follow the current line.
+  void menusGreyOutWhatCannotRun() {
+    QAction* copyLine = ActionOf(form_->ListBox1, "Copy line");
+    QAction* copyAll = ActionOf(form_->ListBox1, "Copy all lines");
+    QVERIFY(copyLine != nullptr && copyAll != nullptr);
+    QVERIFY(!copyLine->isEnabled());
+    QVERIFY(!copyAll->isEnabled());
+    QVERIFY(ActionOf(form_.get(), "Check all")->isEnabled());
+    form_->CheckAll();
+    QVERIFY(!ActionOf(form_.get(), "Check all")->isEnabled());
+    WaitForChecks();
+    QVERIFY(ActionOf(form_.get(), "Check all")->isEnabled());
+    QVERIFY(copyAll->isEnabled());
+    QVERIFY(!copyLine->isEnabled());  // no line is current
+    form_->ListBox1->setCurrentIndex(form_->ListBox1->Lines()->index(0));
+    QVERIFY(copyLine->isEnabled());
+    QVERIFY(!ActionOf(form_->ListBox1, "Open the client's record")->isEnabled());
+    ActionOf(form_->ListBox1, "Clear list")->trigger();
+    QVERIFY(!copyLine->isEnabled());
+    QVERIFY(!copyAll->isEnabled());
+    form_->SetDataFolder(QString());
+    QVERIFY(!ActionOf(form_.get(), "Check all")->isEnabled());
+  }
+
+  // Tab into a list selects its first line, so that Enter and Ctrl+C work
+  // at once.
+  void tabIntoAListSelectsItsFirstLine() {
+    ShowForm();
+    form_->CheckAll(); WaitForChecks();
+    form_->Button1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->ListBox1));
+    QCOMPARE(form_->ListBox1->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(form_->ListBox1->currentIndex().row(), 0);
+    QTest::keyClick(form_->ListBox1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), form_->ListBox1->Line(0));
+  }
+
+  // "About Velkaro" says the version; the controller makes its text.
+  void aboutSaysTheVersion() {
+    MessageBoxAnswerer answerer;
+    ActionOf(form_.get(), "About Velkaro")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    QCOMPARE(answerer.text, QString::fromStdString(form_->Controller().AboutText()));
+    QVERIFY(answerer.text.startsWith("Velkaro " VELKARO_VERSION "\n"));
+    QCOMPARE(answerer.icon, QMessageBox::Information);
+    QCOMPARE(answerer.title, QStringLiteral("About Velkaro"));
+  }
+
+  // Too many records: the box names no command-line option and offers to
+  // check again with room for ten times as many, beside OK.
+  void tooManyRecordsOffersToCheckAgain() {
+    form_->SetMaxRecords(2);
+    MessageBoxAnswerer answerer;
+    form_->CheckAll();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
+    WaitForChecks();
+    QVERIFY2(answerer.text.startsWith("More than 2 records in "), qPrintable(answerer.text));
+    QVERIFY(!answerer.text.contains("--max-records"));
+    QVERIFY2(answerer.informativeText.contains(
+                 "Check again with room for 20 records in each table?"),
+             qPrintable(answerer.informativeText));
+    QCOMPARE(answerer.buttonCount, 2);
+    QCOMPARE(form_->MaxRecords(), 2);  // OK: as it was
+  }
+
+  // A window made larger than at its start gives the six lists the room:
+  // they share it, the captions and buttons move with them, nothing
+  // scrolls, and the status line stays below them whole.
+  void largerWindowGivesTheListsTheRoom() {
+    ShowForm();
+    const QSize start = form_->size();
+    QCOMPARE(form_->ListBox1->geometry(), QRect(8, 64, 449, 97));
+    form_->resize(start + QSize(300, 200));
+    QTRY_COMPARE(form_->size(), start + QSize(300, 200));
+    QTRY_COMPARE(form_->ListBox1->width(), 449 + 150);
+    QCOMPARE(form_->ListBox2->width(), 441 + 150);
+    QCOMPARE(form_->ListBox3->width(), 889 + 300);
+    QCOMPARE(form_->ListBox1->height() + form_->ListBox3->height() +
+                 form_->ListBox4->height() + form_->ListBox6->height(),
+             4 * 97 + 200);
+    QCOMPARE(form_->Label2->x(), 464 + 150);
+    QCOMPARE(form_->Button2->y(), form_->ListBox3->geometry().bottom() + 8);
+    QVERIFY(!ScrollArea()->horizontalScrollBar()->isVisible());
+    QVERIFY(!ScrollArea()->verticalScrollBar()->isVisible());
+    velkaro::StatusStrip* status = form_->StatusLabel();
+    QVERIFY(status->isVisible());
+    QVERIFY(status->geometry().top() >=
+            form_->ListBox6->mapTo(form_.get(), QPoint(0, form_->ListBox6->height())).y());
+    // Back to the start size: the table's places again.
+    form_->resize(start);
+    QTRY_COMPARE(form_->ListBox1->geometry(), QRect(8, 64, 449, 97));
+    QCOMPARE(form_->ListBox6->geometry(), QRect(8, 456, 889, 97));
   }
 
   void focusStartsOnButton1AndTabsInTableOrder() {
@@ -810,19 +964,21 @@ class MainWindowTest : public QObject {
         "Save lines as\u2026", "Clear list", "", "Copy report",
         "Show warnings\u2026", "More checks\u2026", "", "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026",
-        "Record limit\u2026", "", "About Velkaro", "", "&Language"};
+        "Record limit\u2026", "", "About Velkaro", "", "Language"};
     const QStringList windowActions = {
         "Check all", "", "Copy report", "Show warnings\u2026",
         "More checks\u2026", "",
         "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026",
-        "Record limit\u2026", "", "About Velkaro", "", "&Language"};
+        "Record limit\u2026", "", "About Velkaro", "", "Language"};
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
     QVERIFY(open != nullptr);
     QStringList texts;
     for (QAction* action : form_->actions()) {
-      // Keys without a menu item (Escape, Shift+F10) have no text.
-      if (action->isSeparator() || !action->text().isEmpty()) texts << action->text();
+      // Every entry has a text and an access key; keys of no menu item
+      // (Escape, Shift+F10) are no actions.
+      QVERIFY(action->isSeparator() || action->text().contains(u'&'));
+      texts << QString(action->text()).remove(u'&');
     }
     QCOMPARE(texts, windowActions);
     QCOMPARE(form_->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -834,7 +990,8 @@ class MainWindowTest : public QObject {
       ListBox* box = BoxOf(list);
       QStringList texts;
       for (QAction* action : box->actions()) {
-        if (action->isSeparator() || !action->text().isEmpty()) texts << action->text();
+        QVERIFY(action->isSeparator() || action->text().contains(u'&'));
+        texts << QString(action->text()).remove(u'&');
       }
       QCOMPARE(texts, listActions);
       QCOMPARE(box->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -1034,7 +1191,7 @@ class MainWindowTest : public QObject {
     const QString folder = FolderName(*data_);
     QCOMPARE(form_->StatusText(), "Folder " + folder);
     ShowForm();
-    QLabel* status = form_->StatusLabel();
+    velkaro::StatusStrip* status = form_->StatusLabel();
     QVERIFY(status->isVisible());
     // Below ListBox6, across the client area.
     QVERIFY(status->geometry().top() >=

@@ -1,5 +1,8 @@
 #include "ui/qt/list_box.h"
 
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
@@ -83,6 +86,18 @@ void ListBoxModel::FindLongestRow() {
 ListBox::ListBox(QWidget* parent)
     : QListView(parent), lines_(new ListBoxModel(this)) {
   setModel(lines_);
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+  QListView::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+  if (lines_->rowCount() == 0 || !selectionModel()->selectedIndexes().isEmpty()) {
+    return;
+  }
+  const QModelIndex current =
+      currentIndex().isValid() ? currentIndex() : lines_->index(0);
+  selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace velkaro

@@ -92,6 +92,11 @@ class ListBox final : public QListView {
   QString Line(int row) const { return lines_->Line(row); }
   void Clear() { lines_->Clear(); }
 
+ protected:
+  // Tab into a list with lines selects its current line, the first where
+  // none is current, so that Enter and Ctrl+C work at once.
+  void focusInEvent(QFocusEvent* event) override;
+
  private:
   ListBoxModel* lines_;
 };

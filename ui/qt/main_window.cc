@@ -34,17 +34,21 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/qt/commands.h"
 #include "ui/language_menu.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/system_language.h"
 #include "ui/qt/more_checks_window.h"
+#include "ui/qt/status_strip.h"
 #include "ui/window_layout.h"
+#include "ui/window_texts.h"
 
 namespace velkaro {
 namespace {
@@ -53,6 +57,9 @@ constexpr QSize kCanvasSize(kCanvasWidth, kCanvasHeight);
 constexpr QPoint kWindowPosition(kWindowLeft, kWindowTop);
 constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
 constexpr char kListProperty[] = "velkaroList";
+// The status line's lines at the start size: the counts of both checks and
+// of a further one.
+constexpr int kStartStatusLines = 3;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -184,58 +191,11 @@ ListBox* AddListBox(QWidget* canvas, const ControlSpec& spec,
   return box;
 }
 
-QString NameOf(const Catalog& texts, const CommandSpec& spec) {
-  const std::string_view name = texts.Tr(spec.name);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
+}  // namespace
 
-QString Text(std::string_view text) {
+static QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
-
-// The command as an action of `widget`, whose keys work while it has the
-// focus; Open at the line takes Return as well as Enter on the keypad.
-QAction* NewListAction(const Catalog& texts, const CommandSpec& spec,
-                       QWidget* widget) {
-  auto* action = new QAction(NameOf(texts, spec), widget);
-  QList<QKeySequence> keys;
-  if (spec.command == Command::kOpenAtLine) {
-    keys << QKeySequence(Qt::Key_Return) << QKeySequence(Qt::Key_Enter);
-  } else if (!spec.keys.empty()) {
-    keys << QKeySequence(Latin1(spec.keys));
-  }
-  action->setShortcuts(keys);
-  action->setShortcutContext(Qt::WidgetShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  widget->addAction(action);
-  return action;
-}
-
-// Shift+F10 opens the context menu of the widget that has the focus, as
-// the Menu key does.
-void AddMenuKey(QWidget* widget) {
-  auto* action = new QAction(widget);
-  action->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
-  action->setShortcutContext(Qt::WidgetShortcut);
-  QObject::connect(action, &QAction::triggered, widget, [widget] {
-    QPoint at(8, 8);
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-      if (view->currentIndex().isValid()) {
-        at = view->visualRect(view->currentIndex()).bottomLeft();
-      }
-      QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
-                              view->viewport()->mapToGlobal(at));
-      QCoreApplication::sendEvent(view->viewport(), &event);
-      return;
-    }
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
-                            widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &event);
-  });
-  widget->addAction(action);
-}
-
-}  // namespace
 
 Desktop SystemDesktop(const Catalog& texts) {
   return {
@@ -277,6 +237,14 @@ Desktop SystemDesktop(const Catalog& texts) {
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
+      },
+      [texts](QWidget* parent, const QString& prompt, int current) -> std::optional<int> {
+        bool ok = false;
+        const int limit = QInputDialog::getInt(
+            parent, Text(texts.Tr(kRecordLimitTitle)),
+            prompt, current, 1, kMostRecords, 1, &ok);
+        if (!ok) return std::nullopt;
+        return limit;
       },
   };
 }
@@ -342,6 +310,7 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   setAcceptDrops(true);
   for (int list = 1; list <= 6; ++list) AddListActions(BoxOf(list), list);
   AddLanguageMenu();
+  CommandsChanged();
 
   watcher_ = new QFileSystemWatcher(this);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this,
@@ -361,6 +330,7 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   // Where no window system reports a frame, the client area takes the
   // frame's size.
   move(kWindowPosition);
+  startSize_ = kFrameSize;
   resize(kFrameSize);
   Button1->setFocus();
 }
@@ -374,7 +344,7 @@ void TForm1::CreateControls() {
   scrollArea_->setFrameShape(QFrame::NoFrame);
   scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
   scrollArea_->setFocusPolicy(Qt::NoFocus);
-  auto* canvas = new QWidget;
+  auto* canvas = canvas_ = new QWidget;
   canvas->setFixedSize(kCanvasSize);
   // Inside the window before any label measures its caption in the
   // window's font.
@@ -408,15 +378,15 @@ void TForm1::CreateControls() {
       }
     }
     control->setObjectName(Latin1(spec.name));
+    controls_.push_back(control);
     if (spec.tab_order >= 0) tabOrder[spec.tab_order] = control;
   }
   for (size_t i = 1; i < std::size(tabOrder); ++i) {
     setTabOrder(tabOrder[i - 1], tabOrder[i]);
   }
   // Below the controls, outside the scrolled canvas (resizeEvent places it).
-  status_ = new QLabel(this);
+  status_ = new StatusStrip(this);
   status_->setObjectName(QStringLiteral("StatusLine"));
-  status_->setTextFormat(Qt::PlainText);
 }
 
 // ---- Calls into the controller ------------------------------------------
@@ -434,9 +404,7 @@ void TForm1::SetDataFolder(const QString& folder) {
 
 QString TForm1::StatusText() const { return status_->text(); }
 
-void TForm1::SetWatching(bool on) {
-  WindowAction(Command::kWatchFiles)->setChecked(on);
-}
+void TForm1::SetWatching(bool on) { controller_->SetWatching(on); }
 
 void TForm1::OpenAtLine(const ListBox& box, int row, bool clientRecord) {
   controller_->OpenAtLine(box.property(kListProperty).toInt(), size_t(row),
@@ -449,53 +417,6 @@ ListBox* TForm1::BoxOf(int list) const {
   ListBox* const boxes[] = {ListBox1, ListBox2, ListBox3,
                             ListBox4, ListBox5, ListBox6};
   return boxes[list - 1];
-}
-
-QAction* TForm1::WindowAction(Command command) const {
-  for (const auto& [c, action] : windowActions_) {
-    if (c == command) return action;
-  }
-  return nullptr;
-}
-
-void TForm1::AddWindowActions() {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.key_scope != KeyScope::kWindow) continue;
-    auto* action = new QAction(NameOf(controller_->Texts(), spec), this);
-    action->setShortcut(QKeySequence(Latin1(spec.keys)));
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    action->setCheckable(spec.checkable);
-    windowActions_.emplace_back(spec.command, action);
-    if (spec.menus & kBackgroundMenu) {
-      if (spec.separator_before) {
-        auto* separator = new QAction(this);
-        separator->setSeparator(true);
-        addAction(separator);
-      }
-      addAction(action);
-    }
-  }
-  const auto wire = [this](Command command, auto done) {
-    connect(WindowAction(command), &QAction::triggered, this, done);
-  };
-  wire(Command::kCheckAll, [this] { controller_->CheckAll(); });
-  wire(Command::kCopyReport, [this] { controller_->CopyReport(); });
-  wire(Command::kOpenDataFolder, [this] { controller_->ChooseFolder(); });
-  wire(Command::kSetEditorCommand, [this] { controller_->ChooseEditorCommand(); });
-  wire(Command::kShowWarnings, [this] { ShowWarnings(); });
-  wire(Command::kMoreChecks, [this] { controller_->MoreChecks(); });
-  QAction* watch = WindowAction(Command::kWatchFiles);
-  watch->setChecked(controller_->Watching());
-  connect(watch, &QAction::toggled, this,
-          [this](bool on) { controller_->SetWatching(on); });
-  // Escape stops the check that runs, before its progress shows too.
-  auto* cancel = new QAction(this);
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  cancel->setShortcutContext(Qt::WindowShortcut);
-  connect(cancel, &QAction::triggered, this, [this] { controller_->Cancel(); });
-  addAction(cancel);
-  AddMenuKey(this);
 }
 
 void TForm1::AddLanguageMenu() {
@@ -523,63 +444,73 @@ void TForm1::AddLanguageMenu() {
   }
 }
 
-void TForm1::AddListActions(ListBox* box, int list) {
-  const auto row = [box]() -> std::optional<size_t> {
-    const QModelIndex current = box->currentIndex();
-    if (!current.isValid()) return std::nullopt;
-    return size_t(current.row());
-  };
+QAction* TForm1::WindowAction(Command command) const {
+  for (const auto& [c, action] : windowActions_) {
+    if (c == command) return action;
+  }
+  return nullptr;
+}
+
+void TForm1::AddWindowActions() {
   for (const CommandSpec& spec : kCommands) {
-    if (!(spec.menus & kListMenu)) continue;
-    if (spec.separator_before) {
-      auto* separator = new QAction(box);
-      separator->setSeparator(true);
-      box->addAction(separator);
-    }
-    if (spec.key_scope == KeyScope::kWindow) {
-      if (QAction* shared = WindowAction(spec.command)) box->addAction(shared);
-      continue;
-    }
-    QAction* action = NewListAction(controller_->Texts(), spec, box);
-    WindowController& c = *controller_;
-    switch (spec.command) {
-      case Command::kOpenAtLine:
-        connect(action, &QAction::triggered, this, [&c, row, list] {
-          if (const auto r = row()) c.OpenAtLine(list, *r);
-        });
-        break;
-      case Command::kOpenClientRecord:
-        connect(action, &QAction::triggered, this, [&c, row, list] {
-          if (const auto r = row()) c.OpenAtLine(list, *r, true);
-        });
-        break;
-      case Command::kCopyLine:
-        connect(action, &QAction::triggered, this, [&c, row, list] {
-          if (const auto r = row()) c.CopyLine(list, *r);
-        });
-        break;
-      case Command::kCopyAllLines:
-        connect(action, &QAction::triggered, this,
-                [&c, list] { c.CopyAllLines(list); });
-        break;
-      case Command::kSaveLinesAs:
-        connect(action, &QAction::triggered, this,
-                [&c, list] { c.SaveLines(list); });
-        break;
-      case Command::kClearList:
-        connect(action, &QAction::triggered, this,
-                [&c, list] { c.ClearList(list); });
-        break;
-      default:
-        break;
+    if (spec.key_scope != KeyScope::kWindow || spec.name.empty()) continue;
+    QAction* action =
+        NewCommandAction(spec.command, this, Qt::WindowShortcut, controller_->Texts());
+    windowActions_.emplace_back(spec.command, action);
+    connect(action, &QAction::triggered, this,
+            [this, command = spec.command] { controller_->Run(command); });
+    if (spec.menus & kBackgroundMenu) {
+      if (spec.separator_before && !actions().isEmpty()) {
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
+        addAction(separator);
+      }
+      addAction(action);
     }
   }
-  box->setContextMenuPolicy(Qt::ActionsContextMenu);
-  AddMenuKey(box);
-  connect(box, &QAbstractItemView::doubleClicked, this,
-          [this, list](const QModelIndex& index) {
-            controller_->OpenAtLine(list, size_t(index.row()));
-          });
+  // Keys of no menu item (Escape, Shift+F10) are shortcuts, which no menu
+  // shows.
+  for (const KeyBinding& key : KeyTable()) {
+    if (!CommandOf(key.command).name.empty()) continue;
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(key.text)), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    if (key.command == Command::kContextMenu) {
+      connect(shortcut, &QShortcut::activated, this, &TForm1::OpenFocusedMenu);
+    } else {
+      connect(shortcut, &QShortcut::activated, this,
+              [this, command = key.command] { controller_->Run(command); });
+    }
+  }
+}
+
+void TForm1::OpenFocusedMenu() {
+  QWidget* widget = focusWidget() != nullptr ? focusWidget() : this;
+  QPoint at(8, 8);
+  if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+    if (view->currentIndex().isValid()) {
+      at = view->visualRect(view->currentIndex()).bottomLeft();
+    }
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
+                            view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    return;
+  }
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+void TForm1::AddListActions(ListBox* box, int list) {
+  std::vector<std::pair<Command, QAction*>> shared;
+  for (const CommandSpec& spec : kCommands) {
+    if ((spec.menus & kListMenu) && spec.key_scope == KeyScope::kWindow) {
+      shared.emplace_back(spec.command, WindowAction(spec.command));
+    }
+  }
+  lineCommands_.push_back(new LineCommands(
+      box, list, *controller_,
+      {Command::kOpenAtLine, Command::kOpenClientRecord, Command::kCopyLine,
+       Command::kCopyAllLines, Command::kSaveLinesAs, Command::kClearList},
+      shared));
 }
 
 void TForm1::ShowWarnings() {
@@ -608,10 +539,13 @@ void TForm1::ShowWarnings() {
     const auto open = [this, list] {
       if (list->currentRow() >= 0) controller_->OpenWarning(size_t(list->currentRow()));
     };
-    connect(NewListAction(controller_->Texts(), CommandOf(Command::kOpenAtLine), list),
-            &QAction::triggered, this, open);
-    connect(NewListAction(controller_->Texts(), CommandOf(Command::kCopyLine), list),
-            &QAction::triggered, this, [list] {
+    QAction* openAction = NewCommandAction(Command::kOpenAtLine, list, Qt::WidgetShortcut,
+                                           controller_->Texts());
+    QAction* copyAction = NewCommandAction(Command::kCopyLine, list, Qt::WidgetShortcut,
+                                           controller_->Texts());
+    list->addActions({openAction, copyAction});
+    connect(openAction, &QAction::triggered, this, open);
+    connect(copyAction, &QAction::triggered, this, [list] {
               if (QListWidgetItem* item = list->currentItem()) {
                 QGuiApplication::clipboard()->setText(item->text());
               }
@@ -636,8 +570,20 @@ void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
 void TForm1::ClearList(int list) { BoxOf(list)->Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
-  status_->setText(Utf8(text));
-  status_->setToolTip(PlainToolTip(status_->text()));
+  ShowStatusParts({{StatusPart::Kind::kCheck, text}});
+}
+
+void TForm1::ShowStatusParts(const std::vector<StatusPart>& parts) {
+  status_->SetParts(parts);
+  LayOut();  // the status line may take more or fewer lines
+}
+
+void TForm1::CommandsChanged() {
+  for (const auto& [command, action] : windowActions_) {
+    action->setEnabled(controller_->Enabled(command));
+    if (action->isCheckable()) action->setChecked(controller_->Checked(command));
+  }
+  for (LineCommands* commands : lineCommands_) commands->Refresh();
 }
 
 void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
@@ -698,9 +644,7 @@ void TForm1::ShowError(const ErrorBox& error) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                   Utf8(error.text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
-  QString where = Utf8(error.where);
-  if (!error.missing.empty()) where += u'\n' + Utf8(error.missing);
-  box.setInformativeText(where);
+  box.setInformativeText(Utf8(ErrorBoxDetail(error)));
   // A folder is read best whole: the box grows to it rather than breaking
   // the path at its slashes; a path is no markup.
   if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
@@ -711,6 +655,41 @@ void TForm1::ShowError(const ErrorBox& error) {
   // The window is active again with the focus where it was, also where no
   // window manager hands the activation back.
   activateWindow();
+}
+
+bool TForm1::AskAfterError(const ErrorBox& error, const std::string& question,
+                           const std::string& offer) {
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                  Utf8(error.text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  const std::string detail = ErrorBoxDetail(error);
+  box.setInformativeText(Utf8(detail.empty() ? question : detail + "\n\n" + question));
+  if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
+    label->setTextFormat(Qt::PlainText);
+  }
+  QPushButton* again = box.addButton(Utf8(offer), QMessageBox::AcceptRole);
+  again->setObjectName(QStringLiteral("CheckAgain"));
+  box.setDefaultButton(again);
+  box.exec();
+  activateWindow();
+  return box.clickedButton() == again;
+}
+
+void TForm1::ShowAbout(const std::string& text) {
+  const std::string_view title = controller_->Texts().Tr(CommandOf(Command::kAbout).name);
+  QMessageBox box(QMessageBox::Information, Utf8(std::string(title)), Utf8(text),
+                  QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("AboutVelkaro"));
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  activateWindow();
+}
+
+std::optional<int> TForm1::AskRecordLimit(int current) {
+  if (!desktop_.askRecordLimit) return std::nullopt;
+  return desktop_.askRecordLimit(
+      this, Utf8(RecordLimitPrompt(controller_->Texts(), ShownName(controller_->Folder()))),
+      current);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
@@ -861,24 +840,55 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The status line takes a strip below the controls where the client area
-  // has room for it; a smaller client area is left wholly to the controls.
-  const QSize size = event->size();
-  const bool room = size.height() >= kCanvasHeight + kStatusHeight;
-  scrollArea_->setGeometry(0, 0, size.width(),
-                           size.height() - (room ? kStatusHeight : 0));
-  status_->setGeometry(kStatusLeft, size.height() - kStatusHeight,
-                       std::max(0, size.width() - 2 * kStatusLeft),
-                       kStatusHeight);
+  LayOut();
+}
+
+void TForm1::LayOut() {
+  // The status line takes a strip below the controls, as many lines high as
+  // its parts need, where the client area has room for its first line; a
+  // smaller client area is left wholly to the controls.
+  const QSize size = this->size();
+  const int statusWidth = std::max(0, size.width() - 2 * kStatusLeft);
+  const bool room = size.height() >= kCanvasHeight + status_->LineHeight();
+  const int statusHeight = room ? status_->HeightFor(statusWidth) : 0;
+  const int areaHeight = std::max(0, size.height() - statusHeight);
+  scrollArea_->setGeometry(0, 0, size.width(), areaHeight);
+  status_->setGeometry(kStatusLeft, areaHeight, statusWidth, statusHeight);
   status_->setVisible(room);
+
+  // Larger than at the start, the lists share the room (GrownPlace). The
+  // strip kept for the status line is the start's at least, so that the
+  // lists do not move as it takes more or fewer lines.
+  const int keptForStatus =
+      room ? std::max(statusHeight, kStartStatusLines * status_->LineHeight()) : 0;
+  int extraWidth = size.width() - startSize_.width();
+  int extraHeight = size.height() - keptForStatus -
+                    (startSize_.height() - kStartStatusLines * status_->LineHeight());
+  // A side that scrolls takes a scroll bar's room from the other.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+  if (areaHeight < kCanvasHeight + std::max(0, extraHeight)) extraWidth -= bar;
+  if (size.width() < kCanvasWidth + std::max(0, extraWidth)) extraHeight -= bar;
+  const ControlPlace canvas =
+      GrownCanvas(kCanvasWidth + extraWidth, kCanvasHeight + extraHeight);
+  canvas_->setFixedSize(canvas.width, canvas.height);
+  for (size_t i = 0; i < kControls.size() && i < controls_.size(); ++i) {
+    const ControlPlace place = GrownPlace(kControls[i], canvas.width, canvas.height);
+    if (kControls[i].kind == ControlKind::kLabel) {
+      controls_[i]->move(place.left, place.top);
+    } else {
+      controls_[i]->setGeometry(place.left, place.top, place.width, place.height);
+    }
+  }
 }
 
 void TForm1::FitToFrame() {
   const QSize margins = frameGeometry().size() - geometry().size();
   if (margins.width() <= 0 && margins.height() <= 0) return;
   fittedToFrame_ = true;
-  resize((kFrameSize - margins)
-             .expandedTo(kCanvasSize + QSize(0, kStatusHeight)));
+  startSize_ = (kFrameSize - margins)
+                   .expandedTo(kCanvasSize +
+                               QSize(0, kStartStatusLines * status_->LineHeight()));
+  resize(startSize_);
 }
 
 }  // namespace velkaro

@@ -34,8 +34,10 @@ class QUrl;
 
 namespace velkaro {
 
+class LineCommands;
 class ListBox;
 class MoreChecksWindow;
+class StatusStrip;
 
 // What the window asks of the desktop. Tests put their own in, so that no
 // dialog waits for a person and no other program is started.
@@ -58,6 +60,11 @@ struct Desktop {
       chooseEditorCommand;
   // Whether to replace the file `path`, which exists.
   std::function<bool(QWidget* parent, const QString& path)> askReplace;
+  // The record limit typed, starting at `current`, or nothing when
+  // cancelled; `prompt` says what is asked.
+  std::function<std::optional<int>(QWidget* parent, const QString& prompt,
+                                   int current)>
+      askRecordLimit;
 };
 
 // The standard dialogs and QDesktopServices.
@@ -131,8 +138,9 @@ class TForm1 : public QWidget, private WindowView {
 
   void SetDesktop(Desktop desktop) { desktop_ = std::move(desktop); }
 
+  // The status line's parts on one line, as the controller joins them.
   QString StatusText() const;
-  QLabel* StatusLabel() const { return status_; }
+  StatusStrip* StatusLabel() const { return status_; }
 
   void SetWatching(bool on);
   bool Watching() const { return controller_->Watching(); }
@@ -143,7 +151,7 @@ class TForm1 : public QWidget, private WindowView {
 
   // "Show warnings…": a list of them, from which a line can be copied and
   // its file opened.
-  void ShowWarnings();
+  void ShowWarnings() override;
   QDialog* WarningsWindow() const { return warningsDialog_; }
   // "More checks…", once opened (ui/qt/more_checks_window.h).
   MoreChecksWindow* MoreChecks() const { return moreChecks_; }
@@ -165,6 +173,8 @@ class TForm1 : public QWidget, private WindowView {
   void ShowLines(int list, const HeldLines& lines, size_t first) override;
   void ClearList(int list) override;
   void ShowStatus(const std::string& text) override;
+  void ShowStatusParts(const std::vector<StatusPart>& parts) override;
+  void CommandsChanged() override;
   void SetButtonToolTip(size_t button, const std::string& text) override;
   void ShowProgress(const std::string& text, int per_mille) override;
   void HideProgress() override;
@@ -172,6 +182,10 @@ class TForm1 : public QWidget, private WindowView {
   void ShowMoreChecks() override;
   void MoreChecksChanged() override;
   void ShowError(const ErrorBox& box) override;
+  bool AskAfterError(const ErrorBox& box, const std::string& question,
+                     const std::string& offer) override;
+  void ShowAbout(const std::string& text) override;
+  std::optional<int> AskRecordLimit(int current) override;
   void ShowMessage(const std::string& text, const std::string& detail) override;
   bool AskReplace(const std::string& path) override;
   std::optional<std::string> ChooseFolder(const std::string& start) override;
@@ -197,6 +211,12 @@ class TForm1 : public QWidget, private WindowView {
   // "Language" (ui/language_menu.h), last in every context menu.
   void AddLanguageMenu();
   QAction* WindowAction(Command command) const;
+  // Shift+F10: the context menu of the control that has the focus, as the
+  // Menu key opens it.
+  void OpenFocusedMenu();
+  // Places the status line and the controls for the window's size: the
+  // lists share what is larger than the table's canvas (GrownPlace).
+  void LayOut();
   ListBox* BoxOf(int list) const;
   QTimer* TimerOf(WindowTimer timer);
   // Once the window system has framed the window, sizes it so that the frame
@@ -208,10 +228,14 @@ class TForm1 : public QWidget, private WindowView {
   QtSettingsStore settings_;
   std::unique_ptr<WindowController> controller_;
   bool fittedToFrame_ = false;
+  QSize startSize_;  // the client area the window opened with
   bool closing_ = false;  // the controller has let the window close
   QScrollArea* scrollArea_ = nullptr;
-  QLabel* status_ = nullptr;
+  QWidget* canvas_ = nullptr;
+  std::vector<QWidget*> controls_;  // in the order of kControls
+  StatusStrip* status_ = nullptr;
   std::vector<std::pair<Command, QAction*>> windowActions_;
+  std::vector<LineCommands*> lineCommands_;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer settle_, progressTick_;
   QProgressDialog* progress_ = nullptr;

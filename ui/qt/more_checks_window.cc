@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "ui/qt/commands.h"
 #include "ui/window_controller.h"
 
 namespace velkaro {
@@ -19,35 +20,13 @@ QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The command as an action of `list`, with its keys while the list has the
-// focus; Open at the line takes Return as well as Enter on the keypad.
-QAction* NewAction(const Catalog& texts, Command command, QListWidget* list) {
-  const CommandSpec& spec = CommandOf(command);
-  auto* action = new QAction(Utf8(std::string(texts.Tr(spec.name))), list);
-  QList<QKeySequence> keys;
-  if (command == Command::kOpenAtLine) {
-    keys << QKeySequence(Qt::Key_Return) << QKeySequence(Qt::Key_Enter);
-  } else if (!spec.keys.empty()) {
-    keys << QKeySequence(QString::fromLatin1(spec.keys.data(), qsizetype(spec.keys.size())));
-  }
-  action->setShortcuts(keys);
-  action->setShortcutContext(Qt::WidgetShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  if (spec.separator_before) {
-    auto* separator = new QAction(list);
-    separator->setSeparator(true);
-    list->addAction(separator);
-  }
-  list->addAction(action);
-  return action;
-}
-
 }  // namespace
 
 MoreChecksWindow::MoreChecksWindow(WindowController& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
   setObjectName(QStringLiteral("MoreChecks"));
-  setWindowTitle(Utf8(std::string(controller_.Texts().Tr("More checks"))));
+  setWindowTitle(QString::fromUtf8(controller_.Texts().Tr("More checks").data(),
+                                   qsizetype(controller_.Texts().Tr("More checks").size())));
   resize(912, 560);
   auto* layout = new QVBoxLayout(this);
   scroll_ = new QScrollArea(this);
@@ -77,25 +56,11 @@ QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
         ListBoxLine(controller_.Texts(), controller_.Line(list, row).text);
     new QListWidgetItem(QString::fromUtf16(shown.data(), qsizetype(shown.size())), box);
   }
-  WindowController& c = controller_;
-  const auto row = [box]() -> std::optional<size_t> {
-    if (box->currentRow() < 0) return std::nullopt;
-    return size_t(box->currentRow());
-  };
-  connect(NewAction(controller_.Texts(), Command::kOpenAtLine, box), &QAction::triggered, this,
-          [&c, row, list] { if (const auto r = row()) c.OpenAtLine(list, *r); });
-  connect(NewAction(controller_.Texts(), Command::kOpenClientRecord, box), &QAction::triggered, this,
-          [&c, row, list] { if (const auto r = row()) c.OpenAtLine(list, *r, true); });
-  connect(NewAction(controller_.Texts(), Command::kCopyLine, box), &QAction::triggered, this,
-          [&c, row, list] { if (const auto r = row()) c.CopyLine(list, *r); });
-  connect(NewAction(controller_.Texts(), Command::kCopyAllLines, box), &QAction::triggered, this,
-          [&c, list] { c.CopyAllLines(list); });
-  connect(NewAction(controller_.Texts(), Command::kSaveLinesAs, box), &QAction::triggered, this,
-          [&c, list] { c.SaveLines(list); });
-  box->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(box, &QListWidget::itemDoubleClicked, this, [&c, box, list] {
-    if (box->currentRow() >= 0) c.OpenAtLine(list, size_t(box->currentRow()));
-  });
+  // The main lists' line commands, greyed out as the controller says.
+  new LineCommands(box, list, controller_,
+                   {Command::kOpenAtLine, Command::kOpenClientRecord,
+                    Command::kCopyLine, Command::kCopyAllLines,
+                    Command::kSaveLinesAs});
   return box;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/win32/dpi.h"
+#include "ui/win32/window_class.h"
 
 #include <shlobj.h>
 #include <commdlg.h>
@@ -68,14 +69,8 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
     std::wstring text;
   } state;
   static const wchar_t kClass[] = L"VelkaroTextDialog";
-  WNDCLASSEXW cls = {};
-  cls.cbSize = sizeof cls;
-  cls.hInstance = instance;
-  cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  cls.lpszClassName = kClass;
-  cls.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+  RegisterWindowClass(instance, kClass, [](HWND hwnd, UINT message, WPARAM wparam,
+                                           LPARAM lparam) -> LRESULT {
     auto* s = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (s != nullptr && message == WM_COMMAND &&
         (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
@@ -93,8 +88,7 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
       return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
-  };
-  RegisterClassExW(&cls);
+  });
   // Read only: as large as the text in its font.
   int columns = 0, rows = 1;
   for (size_t at = 0, line = 0; at <= text.size(); ++at) {

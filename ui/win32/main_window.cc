@@ -20,6 +20,7 @@
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
 #include "ui/win32/result_list.h"
+#include "ui/win32/window_class.h"
 #include "ui/window_texts.h"
 
 namespace velkaro {
@@ -110,36 +111,6 @@ HFONT WindowFont(BYTE char_set, const WindowScale& scale) {
                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
-void RegisterClasses(HINSTANCE instance, WNDPROC form_proc,
-                     WNDPROC canvas_proc, WNDPROC warnings_proc) {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  if (icon == nullptr) icon = LoadIconW(nullptr, IDI_APPLICATION);
-
-  WNDCLASSEXW form = {};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = form_proc;
-  form.hInstance = instance;
-  form.hIcon = icon;
-  form.hIconSm = icon;
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  RegisterClassExW(&form);
-
-  WNDCLASSEXW warnings = form;
-  warnings.lpfnWndProc = warnings_proc;
-  warnings.lpszClassName = kWarningsClass;
-  RegisterClassExW(&warnings);
-
-  WNDCLASSEXW canvas = form;
-  canvas.lpfnWndProc = canvas_proc;
-  canvas.hIcon = canvas.hIconSm = nullptr;
-  canvas.lpszClassName = kCanvasClass;
-  RegisterClassExW(&canvas);
-}
 
 }  // namespace
 
@@ -168,7 +139,9 @@ void RegistrySettings::SetText(std::string_view key, const std::string& value) {
 TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
                ControllerOptions options)
     : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
-  RegisterClasses(instance_, FormProc, CanvasProc, WarningsProc);
+  RegisterWindowClass(instance_, kFormClass, FormProc);
+  RegisterWindowClass(instance_, kCanvasClass, CanvasProc);
+  RegisterWindowClass(instance_, kWarningsClass, WarningsProc);
   error_box_ = MessageBoxW;
   ask_save_ = [this](const std::wstring& proposed) {
     return SaveDialog(hwnd_, proposed, controller_->Texts());
@@ -291,50 +264,36 @@ void TForm1::CreateControls() {
                          &ListBox4, &ListBox5, &ListBox6};
   HWND* const buttons[] = {&Button1, &Button2};
   int next_button = 0;
-
-  HDC dc = GetDC(canvas_);
-  HGDIOBJ old_font = SelectObject(dc, font_);
   // Each control its own group, so that arrow keys never move the focus
   // from a button; Tab follows the creation order, which is the tab order.
+  // PlaceControls gives each its place and size.
   for (size_t i = 0; i < kControls.size(); ++i) {
     const ControlSpec& spec = kControls[i];
-    const std::wstring caption = Widen(spec.caption);
-    const auto id = reinterpret_cast<HMENU>(kFirstControlId + i);
-    HWND control = nullptr;
+    const int id = int(kFirstControlId + i);
+    const auto make = [&](const wchar_t* kind, DWORD style) {
+      return CreateWindowExW(0, kind, Widen(spec.caption).c_str(),
+                             WS_CHILD | WS_VISIBLE | WS_GROUP | style, 0, 0, 0, 0, canvas_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                             nullptr);
+    };
     switch (spec.kind) {
-      case ControlKind::kLabel: {
-        // As large as its caption in the window's font.
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, caption.c_str(),
-                              static_cast<int>(caption.size()), &size);
-        control = CreateWindowExW(
-            0, L"STATIC", caption.c_str(),
-            WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-            scale_(spec.left), scale_(spec.top), size.cx, size.cy, canvas_, id,
-            instance_, nullptr);
-        *labels[spec.list - 1] = control;
+      case ControlKind::kLabel:
+        controls_[i] = *labels[spec.list - 1] =
+            make(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
         break;
-      }
       case ControlKind::kButton:
-        control = CreateWindowExW(
-            0, L"BUTTON", caption.c_str(),
-            WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON,
-            0, 0, 0, 0, canvas_, id, instance_, nullptr);
-        *buttons[next_button++] = control;
+        controls_[i] = *buttons[next_button++] = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
         break;
       case ControlKind::kListBox: {
         // Lines drawn from the controller's (ui/win32/result_list.h).
         auto& list = lists_[size_t(spec.list - 1)];
-        list = std::make_unique<ResultListBox>(canvas_, instance_, int(kFirstControlId + i),
-                                            spec.list, kListMenu, list_actions_);
-        control = *boxes[spec.list - 1] = list->box();
+        list = std::make_unique<ResultListBox>(canvas_, instance_, id, spec.list, kListMenu,
+                                               list_actions_);
+        controls_[i] = *boxes[spec.list - 1] = list->box();
         break;
       }
     }
-    controls_[i] = control;
   }
-  SelectObject(dc, old_font);
-  ReleaseDC(canvas_, dc);
   PlaceControls();
 }
 
@@ -779,12 +738,7 @@ void TForm1::ShowWarnings() {
 
 LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
                                       LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(
-                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
   if (form != nullptr && form->warnings_box_ != nullptr) {
     switch (message) {
       case WM_SIZE:
@@ -1031,29 +985,17 @@ void TForm1::CloseWindow() {
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT message, WPARAM wparam,
                                   LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<TForm1*>(
-        reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* form =
-      reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
   if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCCREATE) form->hwnd_ = hwnd;
   return form->HandleForm(message, wparam, lparam);
 }
 
 LRESULT CALLBACK TForm1::CanvasProc(HWND hwnd, UINT message, WPARAM wparam,
                                     LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<TForm1*>(
-        reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->canvas_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* form =
-      reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
   if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCCREATE) form->canvas_ = hwnd;
   return form->HandleCanvas(message, wparam, lparam);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checks/windows_text.h"
+#include "ui/win32/window_class.h"
 
 namespace velkaro {
 namespace {
@@ -20,21 +21,6 @@ constexpr int kFirstBoxId = 100;
 #define WM_DPICHANGED 0x02E0
 #endif
 
-void RegisterClassOnce(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW wc = {};
-  if (GetClassInfoExW(instance, kMoreChecksClass, &wc)) return;
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  // Velkaro's own icon, as the main window's.
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  if (wc.hIcon == nullptr) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.hIconSm = wc.hIcon;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kMoreChecksClass;
-  RegisterClassExW(&wc);
-}
 
 }  // namespace
 
@@ -44,7 +30,7 @@ MoreChecksWindow::MoreChecksWindow(WindowController& controller, HINSTANCE insta
     : controller_(controller), instance_(instance), owner_(owner), font_(&font),
       actions_(actions), scale_{DpiOf(owner)} {
   actions_.escape = [this] { ShowWindow(hwnd_, SW_HIDE); };
-  RegisterClassOnce(instance_, Proc);
+  RegisterWindowClass(instance_, kMoreChecksClass, Proc);
   RECT frame;
   GetWindowRect(owner_, &frame);
   // Owned by the window: above it, minimized and closed with it.
@@ -220,13 +206,7 @@ void MoreChecksWindow::Scroll(int code) {
 
 LRESULT CALLBACK MoreChecksWindow::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                         LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(
-                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  }
-  auto* window =
-      reinterpret_cast<MoreChecksWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* window = WindowObject<MoreChecksWindow>(hwnd, message, lparam);
   if (window == nullptr || window->hwnd_ == nullptr) {
     return DefWindowProcW(hwnd, message, wparam, lparam);
   }

@@ -1,0 +1,28 @@
+// The program's own window classes: registered once each, with Velkaro's
+// icon and the dialog colour, and the object each window was made for,
+// kept in its user data from WM_NCCREATE on.
+#ifndef VELKARO_UI_WIN32_WINDOW_CLASS_H_
+#define VELKARO_UI_WIN32_WINDOW_CLASS_H_
+
+#include <windows.h>
+
+namespace velkaro {
+
+// Registers the class `name` with `proc` unless it is registered already.
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc);
+
+// The object whose pointer was the creation parameter of `window`; null
+// before WM_NCCREATE and after it is let go (user data 0).
+template <typename T>
+T* WindowObject(HWND window, UINT message, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(
+                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+  }
+  return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WIN32_WINDOW_CLASS_H_
