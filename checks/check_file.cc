@@ -305,7 +305,7 @@ std::string TableNameOf(std::string_view file) {
 
 std::string CheckFileError::Text() const {
   std::string text = file;
-  if (line > 0) text += ":" + std::to_string(line);
+  if (line > 0) text += ':' + std::to_string(line);
   return text + ": " + cause;
 }
 

@@ -359,7 +359,7 @@ TEST_P(ChecksTest, AMissingFileStopsTheRunAndChangesNoTable) {
   for (const char* file : {kind().script_file, kind().client_file}) {
     SCOPED_TRACE(file);
     std::string path = file;
-    path.replace(path.find('\\'), 1, "/");
+    path[path.find('\\')] = '/';
     dir_.Remove(path);
     IoError e = RunFailing();
     EXPECT_EQ(e.code(), 2);
@@ -375,7 +375,7 @@ TEST_P(ChecksTest, AMissingFileStopsTheRunAndChangesNoTable) {
 TEST_P(ChecksTest, AFolderWhereAFileShouldBeIsAccessDenied) {
   Write(Script({{"1", "a"}}), {{"1", "a"}});
   std::string path = kind().client_file;
-  path.replace(path.find('\\'), 1, "/");
+  path[path.find('\\')] = '/';
   dir_.Remove(path);
   dir_.MakeFolder(path);
   IoError e = RunFailing();

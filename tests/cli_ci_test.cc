@@ -188,10 +188,11 @@ TEST(JunitTest, ASuitePerCheckACasePerListAFailurePerFinding) {
   ProgramResult r = Check({"--format", "junit", "all", kSample});
   EXPECT_EQ(r.status, 1);
   const auto doc = ParseJunit(r.out);
-  // The two built-in checks, then the sample's further check, which agrees.
+  // The two built-in checks, then the sample's further check, with one
+  // finding.
   ASSERT_EQ(doc["suites"].size(), 3u) << doc;
   EXPECT_EQ(doc["suites"][2]["name"], "skills");
-  EXPECT_EQ(doc["suites"][2]["failures"], 0);
+  EXPECT_EQ(doc["suites"][2]["failures"], 1);
   ProgramResult tsv = Check({"--format", "tsv", "all", kSample});
   std::map<std::string, int> per_list;  // "1." -> findings
   std::istringstream lines(tsv.out);
@@ -219,7 +220,7 @@ TEST(JunitTest, ASuitePerCheckACasePerListAFailurePerFinding) {
       }
     }
   }
-  EXPECT_EQ(doc["failures"], 6);  // every built-in list of the sample has a line
+  EXPECT_EQ(doc["failures"], 7);  // every list of the sample has a line
   EXPECT_EQ(doc["tests"], 9);
 }
 
@@ -434,7 +435,7 @@ TEST(SummaryTest, OneLineAtTheEndOfTextAndOnStandardErrorForGnu) {
   const std::string sample_summary =
       "Items: 1 missing in client, 1 missing in script, 3 names differ; "
       "NPCs: 1 missing in client, 1 missing in script, 2 names differ; "
-      "skills: no findings";
+      "skills: 1 missing in client";
   ProgramResult text = Check({"all", kSample});
   EXPECT_TRUE(text.out.ends_with("\n\n" + sample_summary + "\n")) << text.out;
   EXPECT_EQ(text.err, "");

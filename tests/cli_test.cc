@@ -78,8 +78,14 @@ TEST(CliTest, SampleDataHasALineInEveryList) {
   std::vector<std::string> lines = TsvLines(r.out);
   int last = 0;
   std::vector<int> count(7);
+  int skills = 0;  // the lines of the sample's further check, after list 6
   for (const std::string& l : lines) {
     ASSERT_GE(l.size(), 2u);
+    if (l.starts_with("skills.")) {
+      ++skills;
+      last = 7;
+      continue;
+    }
     int n = l[0] - '0';
     ASSERT_EQ(l[1], '\t');
     ASSERT_GE(n, last) << "lists out of order";
@@ -87,6 +93,7 @@ TEST(CliTest, SampleDataHasALineInEveryList) {
     ++count[n];
   }
   for (int n = 1; n <= 6; ++n) EXPECT_GT(count[n], 0) << "list " << n;
+  EXPECT_EQ(skills, 1);
   // Lines are UTF-8 for the terminal.
   EXPECT_NE(r.out.find("отсутсвует в client\\Itemname-e.txt"), std::string::npos);
 }

@@ -226,8 +226,8 @@ TEST(RecordTableTest, QueriesFromTableToTableAnswerFromEach) {
   auto a = std::make_unique<RecordTable>(kDefaultMaxRecords);
   auto b = std::make_unique<RecordTable>(kDefaultMaxRecords);
   for (int i = 0; i < 400; ++i) {
-    a->Append(std::to_string(i), "a" + std::to_string(i));
-    b->Append(std::to_string(i * 2), "b" + std::to_string(i));
+    a->Append(std::to_string(i), 'a' + std::to_string(i));
+    b->Append(std::to_string(i * 2), 'b' + std::to_string(i));
   }
   const auto agree = [](const RecordTable& t, const std::string& id) {
     return t.HasId(id) == ScanHasId(t, id) &&

@@ -39,7 +39,9 @@ WindowStartOptions ParseWindowCommandLine(
     const std::vector<std::string>& arguments, const PathExists& exists) {
   CLI::App app(
       "Compares the item and NPC ids and names of a game's Script and client "
-      "data, in FOLDER (by default the current folder).",
+      "data in FOLDER, and checks it at once. Without FOLDER it opens on the "
+      "current folder if that holds Script or client, else on the last data "
+      "folder used, and checks that.",
       "velkaro");
   app.set_help_flag("-h,--help", "Print this help and exit.");
   app.set_version_flag("--version", "velkaro " VELKARO_VERSION,

@@ -322,13 +322,14 @@ std::string LineSourceToolTip(const Catalog& texts, const RecordSource& source,
 // The error box of an error that stopped a check: its first line, then
 // `where`, then `missing` when known. The Win32 window shows the system's
 // words for the error's code as the second line.
+// The parts after the text may be left out: ErrorBox{.text = "..."}.
 struct ErrorBox {
   std::string text;   // the error's own text, with its full stop
-  std::string where;  // "client\armorgrp.txt in /data" or "Data folder: /data"
-  std::string system_message;  // Windows only; else empty
-  std::string missing;  // "There is no folder client in /data."; else empty
-  std::string file;     // "client\armorgrp.txt", UTF-8; empty when none
-  std::string folder;   // the data folder
+  std::string where = {};  // "client\armorgrp.txt in /data" or "Data folder: /data"
+  std::string system_message = {};  // Windows only; else empty
+  std::string missing = {};  // "There is no folder client in /data."; else empty
+  std::string file = {};     // "client\armorgrp.txt", UTF-8; empty when none
+  std::string folder = {};   // the data folder
   // Too many records: the larger limit "Check again" would set; else 0.
   int offered_records = 0;
 };

@@ -26,7 +26,7 @@ bool DropRecordLimitHint(std::string& text) {
 
 std::string GroupedNumber(long long n) {
   std::string digits = std::to_string(n);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
   return digits;
 }
 

@@ -173,9 +173,10 @@ done <<<"$links"
 words=$(wc -w <"$docs/README.md")
 [ "$words" -le 3000 ] || fail "the README has $words words, more than 3000"
 
-# The installed completion completes --format.
+# The installed completion completes --format, and the checks as the
+# unpacked velkaro-check lists them.
 bash tests/package/completion_test.sh \
-    "$root/usr/share/bash-completion/completions/velkaro-check" >/dev/null ||
+    "$root/usr/share/bash-completion/completions/velkaro-check" "$root/usr/bin" >/dev/null ||
   fail "the installed bash completion fails tests/package/completion_test.sh"
 
 # lintian: no errors, no warnings (informational tags are only listed).

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Tests the bash completion of velkaro-check by calling its function the way
 # bash does: COMP_WORDS holds the words as bash splits them (at "=" too),
-# COMP_CWORD the word being completed.
-# Usage: completion_test.sh COMPLETION_FILE (as the build writes it)
+# COMP_CWORD the word being completed. The checks come from the
+# velkaro-check of BIN_DIR, as the completion runs it.
+# Usage: completion_test.sh COMPLETION_FILE BIN_DIR (as the build writes them)
 set -uo pipefail
 . "$1"
+PATH="$(cd "$2" && pwd):$PATH"
 
 # A folder with two subfolders and a file, to complete the FOLDER argument in.
 scratch=$(mktemp -d)
@@ -12,16 +14,30 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/game data" "$scratch/gamma"
 touch "$scratch/games.txt"
 cd "$scratch"
+# Further checks: two in "game data", one in a file given with --checks,
+# and a velkaro.toml with a mistake in gamma.
+further() {
+  local name
+  for name in "$@"; do
+    printf '[[check]]\nname = "%s"\n[check.script]\nfile = "Script/%s.txt"\nid = "field 3"\nname = "brackets"\n[check.client_ids]\nfiles = ["client/%s.txt"]\nid = "key id="\nname = "key name="\n' \
+      "$name" "$name" "$name"
+  done
+}
+further skills quest-log > "game data/velkaro.toml"
+further recipes > other.toml
+printf '[[check]]\nname = "all"\n' > gamma/velkaro.toml
 
 failures=0
-# expect "WORDS ..." -- "EXPECTED REPLY ..." : completes the last word.
+# expect [@N] "WORDS ..." -- "EXPECTED REPLY ..." : completes the last word,
+# or with @N the word N (0 is the command), the cursor at its end.
 expect() {
-  local words=() want=()
+  local words=() want=() at=
+  [[ $1 == @* ]] && { at=${1#@}; shift; }
   while [ "$1" != -- ]; do words+=("$1"); shift; done
   shift
   want=("$@")
   COMP_WORDS=("${words[@]}")
-  COMP_CWORD=$((${#words[@]} - 1))
+  COMP_CWORD=${at:-$((${#words[@]} - 1))}
   COMPREPLY=()
   _velkaro_check
   # In any order (folders come as the system lists them); one word a line, so
@@ -52,12 +68,27 @@ expect velkaro-check --b -- --baseline
 expect velkaro-check --o -- --output
 expect velkaro-check -q -- -q
 expect velkaro-check --v -- --version
-# The check comes first, after any options and their values.
-expect velkaro-check "" -- items npcs all lint
+# The check comes first, after any options and their values: the commands
+# and the checks of the current folder (here only the built-in ones).
+expect velkaro-check "" -- items npcs all lint checks
 expect velkaro-check l -- lint
 expect velkaro-check n -- npcs
+expect velkaro-check c -- checks
 expect velkaro-check --raw --format json a -- all
 expect velkaro-check --format = tsv -q i -- items
+# The further checks of the folder that follows on the line, quoted or not,
+# with ~ for the home folder; of the --checks file; of the current folder.
+expect @1 velkaro-check "" "game data" -- items npcs all lint checks skills quest-log
+expect @3 velkaro-check --format tsv q "'game data'" -- quest-log
+expect @1 velkaro-check s '"game data"' --raw -- skills
+HOME=$scratch expect @1 velkaro-check q "~/game data" -- quest-log
+expect @3 velkaro-check --checks other.toml r gamma -- recipes
+expect velkaro-check --checks=other.toml r -- recipes
+cd "game data" && expect velkaro-check s -- skills
+cd "$scratch"
+# A velkaro.toml with a mistake, or no velkaro-check to ask: the built-in ones.
+expect @1 velkaro-check "" gamma -- items npcs all lint checks
+expect @1 ./no-velkaro-check "" "game data" -- items npcs all lint checks
 # Then the folder: folders only, no files.
 expect velkaro-check all gam -- "game data" gamma
 expect velkaro-check --format tsv npcs gamm -- gamma
@@ -69,6 +100,7 @@ expect velkaro-check --output games -- games.txt
 expect velkaro-check --output = games.txt --format junit l -- lint
 # Nothing after the folder.
 expect velkaro-check items gamma "" --
+expect velkaro-check skills "game data" "" --
 
 # bash itself loads the function for the command.
 if [ "$(complete -p velkaro-check)" != "complete -F _velkaro_check velkaro-check" ]; then

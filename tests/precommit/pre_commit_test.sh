@@ -6,6 +6,9 @@
 #  - installed through a .pre-commit-config.yaml, the hook refuses a commit
 #    that adds a finding, lets one without pass, and keeps out of a commit
 #    that changes no data file.
+#  - the README's .pre-commit-config.yaml, as written, in a repository of
+#    its own: the findings and warnings come in the gnu form with the
+#    summary, and with `args: [--baseline, FILE]` only new ones refuse.
 # Everything is local (the hooks run the velkaro-check of BIN_DIR); no
 # network is used. Exits 77 (skipped) without pre-commit or git.
 # Usage: tests/precommit/pre_commit_test.sh BIN_DIR
@@ -106,8 +109,56 @@ git commit -qm "notes" >"$scratch/log" 2>&1 ||
   fail "a commit of notes was refused: $(cat "$scratch/log")"
 grep -q 'Skipped' "$scratch/log" || fail "the hooks ran on a commit of notes: $(cat "$scratch/log")"
 
+# The README's configuration as it stands there, in a new data repository.
+readme="$scratch/readme"
+mkdir -p "$readme"
+cp -r "$data/Script" "$data/client" "$readme/"
+cd "$readme" || exit 1
+git init -q
+awk '/^### Before each commit/ { found = 1 }
+     found && /^```yaml/ { copying = 1; next }
+     copying && /^```/ { exit }
+     copying' "$source_dir/README.md" > .pre-commit-config.yaml
+grep -q 'repo: local' .pre-commit-config.yaml ||
+  fail "no repo: local configuration in the README: $(cat .pre-commit-config.yaml)"
+git add . && pre-commit install >/dev/null || fail "pre-commit install of the README's configuration failed"
+git commit -qm "agreeing data" >"$scratch/log" 2>&1 ||
+  fail "the README's hooks refused agreeing data: $(cat "$scratch/log")"
+printf 'npcgrp_begin\tnpc_id=30001\tnpc_name=[ghost]\tnpcgrp_end\n' >> client/npcgrp.txt
+printf 'etc_begin\tobject_id=01001\tobject_name=[potion]\tetc_end\n' > client/etcitemgrp.txt
+git add client
+if git commit -qm "a stale NPC and a warning" >"$scratch/log" 2>&1; then
+  fail "the README's hooks let a finding in"
+fi
+# Each line as FILE:LINE: TEXT, then the summary; not the text form.
+grep -q '^client/npcgrp.txt:2: Npc id= 30001 ' "$scratch/log" ||
+  fail "the README's hook does not print the finding in the gnu form: $(cat "$scratch/log")"
+grep -q '^Items: no findings; NPCs: 1 missing in script$' "$scratch/log" ||
+  fail "the README's hook does not print the summary: $(cat "$scratch/log")"
+grep -q '^client/etcitemgrp.txt:1: warning: .*leading zero' "$scratch/log" ||
+  fail "the README's lint hook does not print the warning in the gnu form: $(cat "$scratch/log")"
+! grep -q ' 0 lines' "$scratch/log" || fail "the README's hook prints the text form: $(cat "$scratch/log")"
+
+# What is known today, recorded as the README says: then passes, and only
+# something new refuses.
+velkaro-check --format json --warnings all > velkaro-known.json
+sed -i 's/^\( *\)files: .*/&\n\1args: [--baseline, velkaro-known.json]/' .pre-commit-config.yaml
+[ "$(grep -c 'args: \[--baseline, velkaro-known.json\]' .pre-commit-config.yaml)" = 2 ] ||
+  fail "the baseline was not given to both hooks: $(cat .pre-commit-config.yaml)"
+git add . && git commit -qm "known findings" >"$scratch/log" 2>&1 ||
+  fail "with the baseline, known findings were refused: $(cat "$scratch/log")"
+printf 'npcgrp_begin\tnpc_id=30002\tnpc_name=[wraith]\tnpcgrp_end\n' >> client/npcgrp.txt
+git add client
+if git commit -qm "a new stale NPC" >"$scratch/log" 2>&1; then
+  fail "with the baseline, a new finding went in"
+fi
+grep -q '^client/npcgrp.txt:3: Npc id= 30002 ' "$scratch/log" ||
+  fail "with the baseline, the new finding is not shown: $(cat "$scratch/log")"
+! grep -q 'Npc id= 30001 ' "$scratch/log" ||
+  fail "with the baseline, a known finding is shown: $(cat "$scratch/log")"
+
 if [ "$failures" -gt 0 ]; then
   echo "pre_commit_test: $failures failures" >&2
   exit 1
 fi
-echo "pre_commit_test: the hooks refuse findings and pass agreeing data"
+echo "pre_commit_test: the hooks, and the README's, refuse findings and pass agreeing data"

@@ -213,6 +213,8 @@ struct FakeDesktop {
           askedReplace << path;
           return replace;
         },
+        // No test types a record limit: as if each asking were cancelled.
+        [](QWidget*, const QString&, int) { return std::optional<int>(); },
     };
   }
 };
@@ -1617,15 +1619,15 @@ class MainWindowTest : public QObject {
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    for (const QString& option : {"--help", "--version"}) {
+    for (const char* option : {"--help", "--version"}) {
       QProcess program;
       program.setProcessEnvironment(environment);
-      program.start(VELKARO_WINDOW_BIN, {option});
+      program.start(VELKARO_WINDOW_BIN, {QString(option)});
       QVERIFY(program.waitForFinished(10000));
       QCOMPARE(program.exitStatus(), QProcess::NormalExit);
       QCOMPARE(program.exitCode(), 0);
       const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
-      QCOMPARE(output, QString::fromStdString(velkaro::ParseWindowCommandLine({option.toStdString()}).output));
+      QCOMPARE(output, QString::fromStdString(velkaro::ParseWindowCommandLine({std::string(option)}).output));
     }
   }
 

@@ -26,7 +26,7 @@ velkaro_sanitizer_suite() {
   # The sanitizers' runtimes stand in for parts of the shared C++ runtime,
   # so the checker loads it here rather than carrying its own.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
-    -DVELKARO_BENCH=OFF -DVELKARO_STATIC_CXX_RUNTIME=OFF \
+    -DVELKARO_BENCH=OFF -DVELKARO_STATIC_CXX_RUNTIME=OFF -DVELKARO_WERROR=ON \
     -DCMAKE_CXX_FLAGS="$VELKARO_SANITIZERS $VELKARO_SANITIZER_OPT" \
     -DCMAKE_EXE_LINKER_FLAGS="$VELKARO_SANITIZERS" >/dev/null
   cmake --build build-asan
@@ -42,7 +42,7 @@ velkaro_fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_CXX_COMPILER=clang++ -DVELKARO_FUZZ=ON \
     -DVELKARO_WINDOW=OFF -DVELKARO_BENCH=OFF -DVELKARO_STATIC_CXX_RUNTIME=OFF \
-    -DCMAKE_CXX_FLAGS="$VELKARO_SANITIZERS -O2 -g1 -fsanitize=fuzzer-no-link" \
+    -DVELKARO_WERROR=ON -DCMAKE_CXX_FLAGS="$VELKARO_SANITIZERS -O2 -g1 -fsanitize=fuzzer-no-link" \
     -DCMAKE_EXE_LINKER_FLAGS="$VELKARO_SANITIZERS" >/dev/null
   cmake --build build-fuzz --target "${VELKARO_FUZZERS[@]}"
   echo "fuzzer build: $((SECONDS - start)) s" >&2

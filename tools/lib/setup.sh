@@ -57,6 +57,40 @@ velkaro_missing_packages() {
   echo "${missing[@]}"
 }
 
+# Runs apt-get with the arguments given. Another apt or dpkg (a second
+# build, the system's daily update) may hold one of apt's locks: dpkg's,
+# which DPkg::Lock::Timeout waits for, or the package lists' lock
+# (/var/lib/apt/lists/lock) or the archives' one, which apt-get gives up on
+# at once. While apt-get fails only for a lock, it is run again every
+# VELKARO_APT_RETRY_SECONDS (5) seconds, for at most VELKARO_APT_WAIT_SECONDS
+# (600) in all; then the lock is named and the function fails.
+velkaro_apt_get() {
+  local limit=${VELKARO_APT_WAIT_SECONDS:-600} step=${VELKARO_APT_RETRY_SECONDS:-5}
+  local started=$SECONDS errors status said=
+  errors=$(mktemp)
+  while :; do
+    status=0
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$limit" "$@" \
+      2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q -E 'Could not get lock|Unable to lock' "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    if [ $((SECONDS - started)) -ge "$limit" ]; then
+      cat "$errors" >&2
+      echo "Another program still holds apt's lock after $limit s (above); let it end, then run this again." >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    if [ -z "$said" ]; then
+      echo "Waiting for another apt or dpkg to end (up to $limit s): $(grep -m 1 -E 'Could not get lock|Unable to lock' "$errors")" >&2
+      said=1
+    fi
+    sleep "$step"
+  done
+}
+
 # Installs the named packages that are missing: as root with apt-get,
 # otherwise by telling the user the command and failing.
 velkaro_ensure_packages() {
@@ -65,12 +99,9 @@ velkaro_ensure_packages() {
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing" >&2
-    # Another install may hold the package lock (a second build on the same
-    # machine): wait for it rather than fail.
-    local wait=(-o DPkg::Lock::Timeout=600)
-    DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
+    velkaro_apt_get update -qq
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends $missing
+    velkaro_apt_get install -y -qq --no-install-recommends $missing
   else
     echo "Missing packages. Install them with:" >&2
     echo "  sudo apt-get install $missing" >&2
@@ -78,8 +109,21 @@ velkaro_ensure_packages() {
   fi
 }
 
+# velkaro_build [--werror] [TARGET...]: configures build/ and builds the
+# targets named, or every one. With --werror (tools/test) a compiler warning
+# in Velkaro's code fails the build; without, build/ keeps what it was
+# configured with.
 velkaro_build() {
+  local configure=(-S . -B build -G Ninja)
+  if [ "${1:-}" = --werror ]; then
+    configure+=(-DVELKARO_WERROR=ON)
+    shift
+  fi
   velkaro_ensure_packages "${VELKARO_BUILD_PACKAGES[@]}"
-  cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build
+  cmake "${configure[@]}" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build build --target "$@"
+  else
+    cmake --build build
+  fi
 }

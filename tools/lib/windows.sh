@@ -26,7 +26,8 @@ velkaro_test_windows() {
     export WINEDLLOVERRIDES="mscoree=;mshtml="
     mkdir -p "$WINEPREFIX"
     cmake -S . -B build-windows -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELKARO_WINDOW=ON >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELKARO_WINDOW=ON \
+      -DVELKARO_WERROR=ON >/dev/null
     # The window tests open real windows: Wine needs a display for them.
     local display_file xvfb
     display_file=$(mktemp)
