@@ -54,14 +54,16 @@ void CheckRun::LookAtCheckFileAgain() {
 std::exception_ptr CheckRun::RunOne(Env& env, const CheckInUse& check,
                                     OneCheckTables* tables,
                                     const CheckOutput& output,
-                                    CheckProgress* progress) {
+                                    CheckProgress* progress,
+                                    std::unique_ptr<SettlingEnv>& settled) {
   const bool lists = output.lists[0] != nullptr;
   auto discard = [&] {
     if (output.discard) output.discard();
     if (output.warnings != nullptr) output.warnings->clear();
   };
   try {
-    SettlingEnv files(env, times_);
+    auto settling = std::make_unique<SettlingEnv>(env, times_);
+    SettlingEnv& files = *settling;
     ReadSettled(
         files,
         [&] {
@@ -76,6 +78,7 @@ std::exception_ptr CheckRun::RunOne(Env& env, const CheckInUse& check,
                             *output.lists[2], progress, output.warnings);
         },
         discard);
+    settled = std::move(settling);  // its files, for the look at the end
     return nullptr;
   } catch (...) {
     discard();
@@ -87,6 +90,7 @@ std::vector<std::exception_ptr> CheckRun::Run(
     std::span<const size_t> which, RunTables& tables,
     std::span<const CheckOutput> outputs, RunProgress* progress, Env* beside) {
   std::vector<std::exception_ptr> errors(which.size());
+  std::vector<std::unique_ptr<SettlingEnv>> settled(which.size());
   size_t places = 0;
   for (size_t place : which) places = std::max(places, place + 1);
   tables.MakeRoom(places);  // then each thread makes its own checks' sets
@@ -108,7 +112,7 @@ std::vector<std::exception_ptr> CheckRun::Run(
     try {
       errors[i] = RunOne(env, checks_[which[i]],
                          lists ? &tables.For(which[i]) : nullptr, outputs[i],
-                         progress);
+                         progress, settled[i]);
     } catch (...) {  // no memory for the tables
       errors[i] = std::current_exception();
     }
@@ -138,6 +142,18 @@ std::vector<std::exception_ptr> CheckRun::Run(
     beside_thread.join();
   } else {
     run_rest(env_);
+  }
+  // A file that changed after its check had read it, while the others
+  // read theirs: that check's lines may no longer be the files'.
+  for (size_t i = 0; i < which.size(); ++i) {
+    if (errors[i] || settled[i] == nullptr) continue;
+    try {
+      settled[i]->CheckUnchanged();
+    } catch (const FileChangedError&) {
+      if (outputs[i].discard) outputs[i].discard();
+      if (outputs[i].warnings != nullptr) outputs[i].warnings->clear();
+      errors[i] = std::current_exception();
+    }
   }
   LookAtCheckFileAgain();
   return errors;

@@ -11,7 +11,9 @@
 // are read as data files being saved by another program are: a file
 // modified just now is opened once it has been left alone, and the reads
 // start over when a file changed under them (checks/file_settle.h), until a
-// bound after which the check stops with FileChangedError.
+// bound after which the check stops with FileChangedError. When the run
+// ends, every file is looked at once more: one that changed after its check
+// had read it stops that check with FileChangedError too.
 //
 // velkaro.toml is read as a data file too: opened once it has settled and
 // read again when it changed while it was read. When it has changed by the
@@ -99,7 +101,8 @@ class CheckRun {
  private:
   std::exception_ptr RunOne(Env& env, const CheckInUse& check,
                             OneCheckTables* tables, const CheckOutput& output,
-                            CheckProgress* progress);
+                            CheckProgress* progress,
+                            std::unique_ptr<SettlingEnv>& settled);
   void LookAtCheckFileAgain();
 
   Env& env_;

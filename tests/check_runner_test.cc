@@ -147,6 +147,49 @@ TEST(CheckRunTest, AnErrorStopsOnlyItsCheck) {
   EXPECT_TRUE(lines.warnings[1].empty());
 }
 
+// A file that changed after its check had read it, while a later check of
+// the run read its own, stops its check too: its lines may no longer be the
+// file's.
+TEST(CheckRunTest, AFileChangedAfterItsCheckStopsThatCheck) {
+  TempFolder folder;
+  testing::WriteSixListsFolder(folder);
+  const std::unique_ptr<Env> disk = NewDiskEnv(folder.path());
+  const int64_t start = disk->Now();
+  testing::ChangingFilesEnv env(start, disk.get());
+  const char kGroups[] = "client\\armorgrp.txt";
+  const char kNpcs[] = "Script\\npcdata.txt";
+  for (const char* name : {kGroups, kNpcs}) {
+    std::unique_ptr<SequentialFile> file = disk->OpenForRead(name);
+    std::string bytes;
+    char buf[4096];
+    for (size_t n; (n = file->Read(buf, sizeof buf)) > 0;) bytes.append(buf, n);
+    env.Write(name, bytes);
+    env.SetModified(name, start - 60'000 * kMs);
+  }
+  bool saved = false;
+  env.writer = [&](int64_t) {
+    if (!saved && env.opens[kNpcs] >= 1) {
+      saved = true;
+      env.Append(kGroups, "armor_begin\tobject_id=77\tobject_name=[new]\n");
+    }
+  };
+  CheckRun run(env);
+  RunTables tables;
+  const RunLines lines = RunAll(run, tables);
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(lines.errors[0]);
+  try {
+    std::rethrow_exception(lines.errors[0]);
+  } catch (const FileChangedError& e) {
+    EXPECT_NE(std::string(e.what()).find("client\\armorgrp.txt"), std::string::npos)
+        << e.what();
+  }
+  for (size_t n = 0; n < 3; ++n) EXPECT_TRUE(lines.lists[n].lines.empty()) << n;
+  EXPECT_TRUE(lines.warnings[0].empty());
+  EXPECT_FALSE(lines.errors[1]);
+  EXPECT_FALSE(lines.lists[3].lines.empty());
+}
+
 // A file that both client parts name, each by its own id rule, fills two
 // tables: the ids by the ids' rule, the names by the names' rule.
 TEST(CheckRunTest, OneClientFileReadByTwoRules) {

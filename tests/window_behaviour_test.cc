@@ -143,19 +143,20 @@ TEST(WindowBehaviourTest, KeyTableHoldsEveryCommandsKeys) {
 TEST(WindowBehaviourTest, ControlsGrowWithTheWindow) {
   for (const auto& [dw, dh] : {std::pair{0, 0}, std::pair{-400, -300}}) {
     for (const ControlSpec& c : kControls) {
-      EXPECT_EQ(GrownPlace(c, dw, dh),
+      EXPECT_EQ(GrownPlace(c, kCanvasWidth + dw, kCanvasHeight + dh),
                 (ControlPlace{c.left, c.top, c.width, c.height}))
           << c.name;
     }
   }
   const int w = kCanvasWidth + 301, h = kCanvasHeight + 402;
-  EXPECT_EQ(GrownCanvas(301, 402), (ControlPlace{0, 0, w, h}));
+  EXPECT_EQ(GrownCanvas(w, h), (ControlPlace{0, 0, w, h}));
+  EXPECT_EQ(GrownCanvas(10, 10), (ControlPlace{0, 0, kCanvasWidth, kCanvasHeight}));
   const auto place = [&](std::string_view name) {
-    return GrownPlace(ControlNamed(name), 301, 402);
+    return GrownPlace(ControlNamed(name), w, h);
   };
   int list_area = 0;
   for (const ControlSpec& c : kControls) {
-    const ControlPlace p = GrownPlace(c, 301, 402);
+    const ControlPlace p = GrownPlace(c, w, h);
     EXPECT_LE(p.left + p.width, w) << c.name;
     EXPECT_LE(p.top + p.height, h) << c.name;
     if (c.kind == ControlKind::kListBox) list_area += p.width * p.height;

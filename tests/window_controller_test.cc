@@ -1346,6 +1346,14 @@ TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
     EXPECT_NE(view_.errors[0].text.find(c.error), std::string::npos)
         << view_.errors[0].text;
     EXPECT_NE(view_.status.find(c.status), std::string::npos) << view_.status;
+    if (c.status.rfind("velkaro.toml", 0) == 0) {
+      // The file's error is a part of its own, last; its box says where.
+      ASSERT_FALSE(view_.parts.empty());
+      EXPECT_EQ(view_.parts.back().kind, StatusPart::Kind::kCheckFileError);
+      EXPECT_EQ(view_.parts.back().text.rfind(c.status, 0), 0u) << view_.parts.back().text;
+      EXPECT_EQ(ErrorBoxDetail(view_.errors[0]),
+                "The further checks did not run; data folder: " + Folder());
+    }
     for (int list = 1; list <= 6; ++list) {
       EXPECT_EQ(view_.List(list), six[size_t(list - 1)]) << list;
     }

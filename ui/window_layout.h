@@ -63,15 +63,16 @@ inline constexpr std::array<ControlSpec, 14> kControls = {{
     {ControlKind::kListBox, "ListBox6", 8, 456, 889, 97, "", 7, 6},
 }};
 
-// A control's place in a window `extra_width` x `extra_height` pixels at
-// 96 dpi larger than its start size (the client area it opened with,
-// without the status line's strip). At the start size, and smaller (which
-// scrolls), every control keeps its place from the table. Larger, the six
-// list boxes share the extra room: the two side by side each take half of
-// the extra width, a list box across the window all of it, and the four
-// rows of list boxes each a quarter of the extra height; labels and
-// buttons move with the lists below and beside them, and the buttons stay
-// centred over them.
+// A control's place in a canvas of `width` x `height` pixels at 96 dpi,
+// the room the window gives its controls. At the table's canvas size
+// (kCanvasWidth x kCanvasHeight), and smaller (which scrolls), every
+// control keeps its place from the table. Larger, the six list boxes share
+// the extra room: the two side by side each take half of the extra width,
+// a list box across the window all of it, and the four rows of list boxes
+// each a quarter of the extra height; labels and buttons move with the
+// lists below and beside them, and the buttons stay centred over them.
+// A front end that keeps the table's places up to its start size passes
+// the canvas size plus what its client area has grown since.
 struct ControlPlace {
   int left, top, width, height;
   friend constexpr bool operator==(const ControlPlace&, const ControlPlace&) = default;
@@ -84,11 +85,11 @@ inline constexpr std::array<int, 4> kListRowTops = {64, 184, 336, 456};
 inline constexpr int kMiddle = kCanvasWidth / 2;
 }  // namespace window_layout_internal
 
-constexpr ControlPlace GrownPlace(const ControlSpec& control, int extra_width,
-                                  int extra_height) {
+constexpr ControlPlace GrownPlace(const ControlSpec& control, int width,
+                                  int height) {
   namespace in = window_layout_internal;
-  if (extra_width < 0) extra_width = 0;
-  if (extra_height < 0) extra_height = 0;
+  const int extra_width = width > kCanvasWidth ? width - kCanvasWidth : 0;
+  const int extra_height = height > kCanvasHeight ? height - kCanvasHeight : 0;
   ControlPlace place{control.left, control.top, control.width, control.height};
   // Row r gets its quarter; the rounding goes to the last rows.
   const auto row_extra = [extra_height](int row) {
@@ -124,10 +125,10 @@ constexpr ControlPlace GrownPlace(const ControlSpec& control, int extra_width,
   return place;
 }
 
-// The size of the canvas that holds the controls so grown.
-constexpr ControlPlace GrownCanvas(int extra_width, int extra_height) {
-  return {0, 0, kCanvasWidth + (extra_width > 0 ? extra_width : 0),
-          kCanvasHeight + (extra_height > 0 ? extra_height : 0)};
+// The canvas that holds the controls so grown: the table's at least.
+constexpr ControlPlace GrownCanvas(int width, int height) {
+  return {0, 0, width > kCanvasWidth ? width : kCanvasWidth,
+          height > kCanvasHeight ? height : kCanvasHeight};
 }
 
 // The control with this name; the table has every name the window uses.

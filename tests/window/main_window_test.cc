@@ -399,10 +399,9 @@ class MainWindowTest : public QObject {
     // Where a side is larger than at the start, the lists have grown into
     // it; elsewhere every control is where the table puts it.
     QList<QRect> placed;
-    const QSize extra = canvas->size() - QSize(velkaro::kCanvasWidth, velkaro::kCanvasHeight);
     for (const velkaro::ControlSpec& spec : velkaro::kControls) {
       const velkaro::ControlPlace p =
-          velkaro::GrownPlace(spec, extra.width(), extra.height());
+          velkaro::GrownPlace(spec, canvas->width(), canvas->height());
       placed << QRect(p.left, p.top, p.width, p.height);
     }
     QScrollBar* hbar = ScrollArea()->horizontalScrollBar();

@@ -819,10 +819,11 @@ void TForm1::LayOut() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
   if (areaHeight < kCanvasHeight + std::max(0, extraHeight)) extraWidth -= bar;
   if (size.width() < kCanvasWidth + std::max(0, extraWidth)) extraHeight -= bar;
-  const ControlPlace canvas = GrownCanvas(extraWidth, extraHeight);
+  const ControlPlace canvas =
+      GrownCanvas(kCanvasWidth + extraWidth, kCanvasHeight + extraHeight);
   canvas_->setFixedSize(canvas.width, canvas.height);
   for (size_t i = 0; i < kControls.size() && i < controls_.size(); ++i) {
-    const ControlPlace place = GrownPlace(kControls[i], extraWidth, extraHeight);
+    const ControlPlace place = GrownPlace(kControls[i], canvas.width, canvas.height);
     if (kControls[i].kind == ControlKind::kLabel) {
       controls_[i]->move(place.left, place.top);
     } else {
