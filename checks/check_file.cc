@@ -1,9 +1,12 @@
 #include "checks/check_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <vector>
 
 // toml++ 3.3 is not safe against every text as it stands, and velkaro.toml
 // may hold any bytes. Its parser states some of what it expects as
@@ -71,8 +74,106 @@ std::optional<std::string> ToCp1251(std::string_view utf8) {
   return out;
 }
 
+// The line where `text` first nests deeper than kMaxCheckFileDepth; 0 when
+// it never does. Looked at before the TOML parser, which recurses into
+// lists and inline tables and builds a table for each part of a dotted key,
+// and judged without knowing what is a key: a run of dots outside strings
+// and comments counts as a dotted key's, wherever it stands. A bracketed
+// part at the top (a table header or a list) counts for what follows it.
+int64_t TooDeepAt(std::string_view text) {
+  int64_t line = 1;
+  int dots = 0;          // in the current run of key-like text
+  int header = 0;        // the deepest bracketed part at the top so far
+  int group = 0;         // the deepest within the current one
+  std::vector<int> open; // for each open [ or {, the levels it adds
+  int inside = 0;        // the sum of `open`
+  auto too_deep = [&] {
+    group = std::max(group, inside + dots + 1);
+    return header + inside + dots >= kMaxCheckFileDepth;
+  };
+  // Skips a string that begins at `i`, `quote` repeated `n` (1 or 3)
+  // times; escapes only in "basic" strings.
+  auto skip_string = [&](size_t& i, char quote, size_t n) {
+    i += n;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (c == '\n') {
+        if (n == 1) return;  // unterminated: the parser says so
+        ++line;
+      }
+      if (c == '\\' && quote == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++line;
+        i += 2;
+        continue;
+      }
+      if (c == quote && text.substr(i, n) == std::string(n, quote)) {
+        i += n;
+        // A closing triple may end in up to two quotes of the string's own.
+        for (int extra = 0; n == 3 && extra < 2 && i < text.size() && text[i] == quote; ++extra) ++i;
+        return;
+      }
+      ++i;
+    }
+  };
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\'') {
+      skip_string(i, c, text.substr(i, 3) == std::string(3, c) ? 3 : 1);
+      continue;
+    }
+    if (c == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '\n') ++line;
+    if (c == '.') {
+      ++dots;
+      if (too_deep()) return line;
+    } else if (c == '[' || c == '{') {
+      if (open.empty()) group = 0;
+      open.push_back(dots + 1);
+      inside += dots + 1;
+      dots = 0;
+      if (too_deep()) return line;
+    } else if (c == ']' || c == '}') {
+      if (!open.empty()) {
+        inside -= open.back();
+        open.pop_back();
+        if (open.empty()) header = std::max(header, group);
+      }
+      dots = 0;
+    } else if (!(std::isalnum(u) || c == '_' || c == '-' || c == ' ' ||
+                 c == '\t' || c == '\r' || c == '\n' || u >= 0x80)) {
+      dots = 0;  // no key goes on past this
+    }
+    ++i;
+  }
+  return 0;
+}
+
 int64_t LineOf(const toml::node& node) {
   return static_cast<int64_t>(node.source().begin.line);
+}
+
+// Whether `part` of a path names a Windows device (CON, NUL, COM1, ...),
+// which Windows opens in any folder, with any extension and letter case
+// ("client/con.txt" is the console). Refused on every system, so that a
+// velkaro.toml means the same everywhere.
+bool IsWindowsDeviceName(std::string_view part) {
+  std::string base(part.substr(0, part.find('.')));
+  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (std::string_view device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+    if (base == device) return true;
+  }
+  if (base.size() < 4 || (base.substr(0, 3) != "com" && base.substr(0, 3) != "lpt")) {
+    return false;
+  }
+  const std::string_view number = std::string_view(base).substr(3);
+  // 1 to 9, and the superscript digits that Windows takes as 1 to 3.
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 // What is wrong with `path` as a data file's name; empty when nothing.
@@ -98,6 +199,9 @@ std::string PathProblem(std::string_view path, std::string* name) {
     if (part.empty()) return "an empty part in the file name";
     if (part == "..") return "\"..\" leads out of the data folder";
     if (part == ".") return "\".\" in a file name";
+    if (IsWindowsDeviceName(part)) {
+      return "a Windows device name (" + std::string(part) + ") in a file name";
+    }
     for (char c : part) {
       if (static_cast<unsigned char>(c) < 0x20) {
         return "a control character in a file name";
@@ -239,11 +343,18 @@ CheckFile CheckFile::Read(Env& env) {
   try {
     std::unique_ptr<SequentialFile> in = env.OpenForRead(kCheckFileName);
     char buffer[16384];
-    for (size_t n; (n = in->Read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    // One byte past the limit tells that it is past.
+    for (size_t n; text.size() <= kMaxCheckFileSize &&
+                   (n = in->Read(buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, n);
+    }
     in->Close();
   } catch (const IoError& e) {
     CheckFile file;
-    if (e.code() != 2) {  // a file that is not there holds no checks
+    if (dynamic_cast<const OutOfFolderError*>(&e) != nullptr) {
+      file.errors_.push_back({env.DiskPath(kCheckFileName), 0,
+                              "cannot be read: a link leads out of the data folder"});
+    } else if (e.code() != 2) {  // a file that is not there holds no checks
       file.errors_.push_back({env.DiskPath(kCheckFileName), 0,
                               "cannot be read: " + IoErrorText(e.code())});
     }
@@ -256,15 +367,24 @@ CheckFile CheckFile::Read(Env& env) {
                             std::string("cannot be read: ") + e.what()});
     return file;
   }
-  return Parse(text, env.DiskPath(kCheckFileName), env);
+  return Parse(text, env.DiskPath(kCheckFileName));
 }
 
 CheckFile CheckFile::Parse(std::string_view toml_text,
-                           const std::string& file_name, Env& env) {
+                           const std::string& file_name) {
   CheckFile file;
   auto error = [&](int64_t line, std::string cause) {
     file.errors_.push_back({file_name, line, std::move(cause)});
   };
+  if (toml_text.size() > kMaxCheckFileSize) {
+    error(0, "larger than 1 MB; a file of checks needs a few kilobytes");
+    return file;
+  }
+  if (const int64_t line = TooDeepAt(toml_text)) {
+    error(line, "nested deeper than " + std::to_string(kMaxCheckFileDepth) +
+                    " levels (tables, parts of dotted keys and lists together)");
+    return file;
+  }
   toml::table root;
   try {
     root = toml::parse(toml_text, file_name);
@@ -303,8 +423,9 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
                        "client_names", "lists"},
                " in [[check]]");
 
-    // A string of `table`; `required` makes its absence an error.
-    auto text_of = [&](const toml::table& table, int64_t table_line,
+    // A string of `table` as written (UTF-8); `required` makes its absence
+    // an error.
+    auto utf8_of = [&](const toml::table& table, int64_t table_line,
                        std::string_view key, std::string_view part,
                        bool required) -> std::optional<std::string> {
       const toml::node* value = table.get(key);
@@ -320,7 +441,17 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
                                   " must be a string");
         return std::nullopt;
       }
-      std::optional<std::string> bytes = ToCp1251(value->as_string()->get());
+      return value->as_string()->get();
+    };
+    // The same in Windows-1251, as the checks take texts.
+    auto text_of = [&](const toml::table& table, int64_t table_line,
+                       std::string_view key, std::string_view part,
+                       bool required) -> std::optional<std::string> {
+      const std::optional<std::string> utf8 =
+          utf8_of(table, table_line, key, part, required);
+      if (!utf8) return std::nullopt;
+      const toml::node* value = table.get(key);
+      std::optional<std::string> bytes = ToCp1251(*utf8);
       if (!bytes) {
         error(LineOf(*value), std::string(part) + "." + std::string(key) +
                                   " cannot be written in Windows-1251");
@@ -336,10 +467,7 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
       }
       // Names stay UTF-8, as the data folder's own path is.
       std::string name;
-      std::string why = PathProblem(value.as_string()->get(), &name);
-      if (why.empty() && env.LeadsOutOfFolder(name)) {
-        why = "a link in the path leads out of the data folder";
-      }
+      const std::string why = PathProblem(value.as_string()->get(), &name);
       if (!why.empty()) {
         error(LineOf(value), std::string(part) + ": " + why + ": \"" +
                                  std::string(value.as_string()->get()) + "\"");
@@ -350,8 +478,10 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
     auto rule_of = [&](const toml::table& table, int64_t table_line,
                        std::string_view key, std::string_view part,
                        bool required) -> FieldRule {
+      // Converted once, with its key, so that the key may be any Windows-1251
+      // text and the errors show the rule as written.
       std::optional<std::string> text =
-          text_of(table, table_line, key, part, required);
+          utf8_of(table, table_line, key, part, required);
       if (!text) return {};
       std::string rule_key, why;
       std::optional<FieldRule> rule = ParseRule(*text, &rule_key, &why);
@@ -406,16 +536,17 @@ CheckFile CheckFile::Parse(std::string_view toml_text,
     CheckDescription d;
     std::optional<std::string> name = text_of(check, check_line, "name", "[[check]]", true);
     if (name) {
+      const std::string written(check.get("name")->as_string()->get());
       if (!IsFreeCheckName(*name)) {
         error(LineOf(*check.get("name")),
-              "the name \"" + *name +
+              "the name \"" + written +
                   "\" is taken or not a plain word (letters, digits, - and _; "
                   "not items, npcs, all, lint or checks)");
       } else {
         for (const CheckDescription& other : described) {
           if (Lower(other.name) == Lower(*name)) {
             error(LineOf(*check.get("name")),
-                  "two checks are named \"" + *name + "\"");
+                  "two checks are named \"" + written + "\"");
           }
         }
       }

@@ -28,9 +28,12 @@
 //
 // Safe by construction: every file named is a relative path inside the data
 // folder ("/" or "\" between parts; no "..", no "." , no absolute path, no
-// drive, no link that leads out of the folder), and the checks only read.
-// Anything wrong is an error naming the file, the line and the cause; a file
-// with an error gives no check at all.
+// drive), the Env opens no file that a link leads out of the folder to
+// (checks/env.h), and the checks only read. The file is at most
+// kMaxCheckFileSize bytes and nested at most kMaxCheckFileDepth levels,
+// both judged before the TOML parser sees it, so that no text can exhaust
+// the memory or the stack. Anything wrong is an error naming the file, the
+// line and the cause; a file with an error gives no check at all.
 #ifndef VELKARO_CHECKS_CHECK_FILE_H_
 #define VELKARO_CHECKS_CHECK_FILE_H_
 
@@ -47,6 +50,12 @@ namespace velkaro {
 
 // The file's name in a data folder.
 inline constexpr char kCheckFileName[] = "velkaro.toml";
+
+// A few checks take a few kilobytes.
+inline constexpr size_t kMaxCheckFileSize = size_t{1} << 20;
+// Tables, the parts of dotted keys and lists within one another, counted
+// together; a file of checks needs three or four.
+inline constexpr int kMaxCheckFileDepth = 32;
 
 // The number of a further check's first list: the built-in checks' lists
 // are 1 to 6, the further checks' follow three by three.
@@ -73,15 +82,14 @@ class CheckFile {
   CheckFile& operator=(CheckFile&&) = default;
 
   // Reads the further checks from `toml`, the UTF-8 text of the file
-  // `file_name` (named so in the errors). `env`, the data folder's, tells
-  // whether a file named leads out of it through a link.
-  static CheckFile Parse(std::string_view toml, const std::string& file_name,
-                         Env& env);
+  // `file_name` (named so in the errors).
+  static CheckFile Parse(std::string_view toml, const std::string& file_name);
 
   // Reads kCheckFileName of the data folder of `env`: no checks when it is
-  // not there, an error without a line when it cannot be read. Throws
-  // FileChangedError when it changed while it was read (checks/check_runner.h
-  // reads it again then).
+  // not there, an error without a line when it cannot be read or is larger
+  // than kMaxCheckFileSize (then read no further). Throws FileChangedError
+  // when it changed while it was read (checks/check_runner.h reads it again
+  // then).
   static CheckFile Read(Env& env);
 
   // Empty when the file has an error.

@@ -19,13 +19,11 @@
 #ifndef VELKARO_CHECKS_ENV_H_
 #define VELKARO_CHECKS_ENV_H_
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace velkaro {
 
@@ -62,57 +60,78 @@ struct MissingPart {
   bool not_a_folder = false;  // it is there, but is no folder
 };
 
+// Every query is pure, so that a wrapping Env (EnvWrapper below) and each
+// test's stand-in must answer all of them: a query added here cannot be
+// forgotten by one of them without the build saying so.
 class Env {
  public:
   virtual ~Env() = default;
 
-  // Opens the data file `name` for reading. Throws IoError.
+  // Opens the data file `name` for reading. Throws IoError; a file whose
+  // path leads out of the data folder is refused with OutOfFolderError.
   virtual std::unique_ptr<SequentialFile> OpenForRead(
       const std::string& name) = 0;
 
   // The path on disk of the data file `name`, as an editor or a shell would
   // open it: the folder joined with the names that OpenForRead finds. Where
   // a part is not found, it stands as given.
-  virtual std::string DiskPath(const std::string& name) { return name; }
+  virtual std::string DiskPath(const std::string& name) = 0;
 
   // The first part of the path of `name` (the data folder, a folder, the
   // file) that is missing, or a folder part that is no folder; nothing when
   // all are there or this Env cannot tell. Never throws IoError.
-  virtual std::optional<MissingPart> FindMissingPart(const std::string& name) {
-    (void)name;
-    return std::nullopt;
-  }
+  virtual std::optional<MissingPart> FindMissingPart(const std::string& name) = 0;
 
-  // Whether the path of `name`, its links followed, leads out of the data
-  // folder; of a name that is not there, the part that is. False where this
-  // Env cannot tell. Never throws.
-  virtual bool LeadsOutOfFolder(const std::string& name) {
-    (void)name;
-    return false;
-  }
-
-  // The size and modification time of the data file `name` now; nothing
-  // when it cannot be looked at (opening it then says why). Never throws
-  // IoError.
-  virtual std::optional<FileStamp> StampOf(const std::string& name) {
-    (void)name;
-    return std::nullopt;
-  }
+  // The size and modification time of the data file `name` now, the file
+  // OpenForRead would open; nothing when it cannot be looked at (opening it
+  // then says why). Never throws IoError.
+  virtual std::optional<FileStamp> StampOf(const std::string& name) = 0;
 
   // The time now, on the clock of FileStamp::modified.
-  virtual int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  }
+  virtual int64_t Now() = 0;
 
   // Waits `nanoseconds`.
-  virtual void SleepFor(int64_t nanoseconds) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
-  }
+  virtual void SleepFor(int64_t nanoseconds) = 0;
 
   // Data files relative to the current directory.
   static Env* Default();
+};
+
+// The system's clock and wait, for an Env on the disk.
+int64_t SystemNow();
+void SystemSleepFor(int64_t nanoseconds);
+
+// An Env that passes every query to another, its target. A wrapping Env
+// (settling, cancelling, a test's faults) derives from it and overrides
+// only the queries it changes.
+class EnvWrapper : public Env {
+ public:
+  // `target` must outlive this Env.
+  explicit EnvWrapper(Env& target) : target_(target) {}
+  // This Env owns `target`.
+  explicit EnvWrapper(std::unique_ptr<Env> target)
+      : owned_(std::move(target)), target_(*owned_) {}
+
+  Env& target() const { return target_; }
+
+  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
+    return target_.OpenForRead(name);
+  }
+  std::string DiskPath(const std::string& name) override {
+    return target_.DiskPath(name);
+  }
+  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
+    return target_.FindMissingPart(name);
+  }
+  std::optional<FileStamp> StampOf(const std::string& name) override {
+    return target_.StampOf(name);
+  }
+  int64_t Now() override { return target_.Now(); }
+  void SleepFor(int64_t nanoseconds) override { target_.SleepFor(nanoseconds); }
+
+ private:
+  std::unique_ptr<Env> owned_;  // null when the target is lent
+  Env& target_;
 };
 
 // Data files relative to `root` (UTF-8 on Windows). Letter case is ignored:
@@ -120,6 +139,17 @@ class Env {
 // exactly first, then ignoring ASCII letter case (the first such entry in
 // byte order), so a data folder made on Windows works unchanged. A folder
 // that cannot be listed during that search fails with the code of the cause.
+//
+// Only files beneath `root` are opened (or stamped), judged on the file
+// itself as it is opened, so that a link swapped in at any moment is seen.
+// On POSIX systems the path is walked part by part from the folder's own
+// descriptor, no part followed as a link by the system; a link met on the
+// way is read and its target walked in its turn, and leads out where it
+// climbs above the folder (an absolute target counts as inside only where
+// it names, without "." or "..", a place beneath the folder's real path).
+// On Windows the file is opened, then its final path, all links and
+// junctions followed, must lie beneath the folder's. A path that cannot be
+// resolved so, however long, is outside. `root` itself may be a link.
 std::unique_ptr<Env> NewDiskEnv(const std::string& root);
 
 }  // namespace velkaro

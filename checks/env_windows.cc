@@ -4,12 +4,13 @@
 // '\' itself, so files open without a name search of their own (only
 // DiskPath asks for the case each name has on disk). Paths are UTF-8 in the
 // program and UTF-16 at the system, never the ANSI code page, so folders with
-// any letters work. The codes are those GetLastError reports.
+// any letters work. The codes are those GetLastError reports. Only files
+// whose final path, links and junctions followed, lies beneath the data
+// folder's are opened.
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,51 @@ bool Utf8ToWide(const std::string& utf8, std::wstring* wide, int* code) {
     return false;
   }
   return true;
+}
+
+// The final path of the open `handle`, every link and junction followed,
+// without a '\' at its end; nothing when the system cannot tell. No length
+// is too long.
+std::optional<std::wstring> FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(handle, path.data(),
+                                              static_cast<DWORD>(path.size()),
+                                              FILE_NAME_NORMALIZED);
+    if (n == 0) return std::nullopt;
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(n);  // the size it needs, with its terminating null
+  }
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// Whether the open `handle` is beneath the folder `root` (UTF-8), judged on
+// the final paths of both, letter case ignored as Windows ignores it.
+bool IsBeneath(HANDLE handle, const std::string& root) {
+  std::wstring wide;
+  int code = 0;
+  if (!Utf8ToWide(root, &wide, &code)) return false;
+  HANDLE folder = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                              nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  const std::optional<std::wstring> inside = FinalPath(folder);
+  CloseHandle(folder);
+  const std::optional<std::wstring> file = FinalPath(handle);
+  if (!inside || !file || file->size() <= inside->size() + 1 ||
+      (*file)[inside->size()] != L'\\') {
+    return false;
+  }
+  const int n = static_cast<int>(inside->size());
+  return CompareStringOrdinal(file->data(), n, inside->data(), n, TRUE) == CSTR_EQUAL;
 }
 
 class WindowsFile final : public SequentialFile {
@@ -110,59 +156,41 @@ class DiskEnv final : public Env {
       CloseHandle(handle);
       throw IoError(code, name);
     }
+    // Judged on the file opened, so that a link swapped in before the open
+    // is seen; no other program can replace it while it is open.
+    if (!IsBeneath(handle, root_)) {
+      CloseHandle(handle);
+      throw OutOfFolderError(name);
+    }
     return std::make_unique<WindowsFile>(
         handle, name,
         uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow);
   }
 
-  bool LeadsOutOfFolder(const std::string& name) override {
-    // The final path of a file or folder, its links and junctions followed.
-    auto final_path = [](const std::string& utf8) -> std::optional<std::wstring> {
-      std::wstring wide;
-      int code = 0;
-      if (!Utf8ToWide(utf8, &wide, &code)) return std::nullopt;
-      HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                             nullptr);
-      if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-      wchar_t buffer[4096];
-      const DWORD n = GetFinalPathNameByHandleW(h, buffer, 4096, FILE_NAME_NORMALIZED);
-      CloseHandle(h);
-      if (n == 0 || n >= 4096) return std::nullopt;
-      std::wstring path(buffer, n);
-      for (wchar_t& c : path) c = c == L'/' ? L'\\' : static_cast<wchar_t>(towlower(c));
-      return path;
-    };
-    const std::optional<std::wstring> root = final_path(root_);
-    if (!root) return false;
-    std::string path = prefix_ + name;
-    std::optional<std::wstring> found;
-    while (!(found = final_path(path))) {
-      const size_t sep = path.find_last_of("\\/");
-      if (sep == std::string::npos || sep < root_.size()) return false;
-      path.resize(sep);
-    }
-    std::wstring inside = *root;
-    if (inside.back() != L'\\') inside += L'\\';
-    return !(*found == *root || found->rfind(inside, 0) == 0);
-  }
-
+  // Of the file OpenForRead would open: one beneath the folder.
   std::optional<FileStamp> StampOf(const std::string& name) override {
     std::wstring path;
     int code = 0;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!Utf8ToWide(prefix_ + name, &path, &code) ||
-        !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-      return std::nullopt;
-    }
+    if (!Utf8ToWide(prefix_ + name, &path, &code)) return std::nullopt;
+    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) && IsBeneath(handle, root_);
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
     // FILETIME counts 100 ns from 1601; the stamp counts from 1970.
     const int64_t ticks = static_cast<int64_t>(
-        uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 |
-        data.ftLastWriteTime.dwLowDateTime);
-    return FileStamp{uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
+        uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 |
+        info.ftLastWriteTime.dwLowDateTime);
+    return FileStamp{uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow,
                      (ticks - 116444736000000000) * 100};
   }
+
+  int64_t Now() override { return SystemNow(); }
+  void SleepFor(int64_t nanoseconds) override { SystemSleepFor(nanoseconds); }
 
   // The folder as the user wrote it, then the parts joined with '\' as
   // Windows writes paths, each found part in the letter case it has on

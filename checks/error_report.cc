@@ -9,6 +9,10 @@ namespace velkaro {
 
 namespace {
 
+constexpr char kLeadsOutOfFolder[] =
+    "Its path leads out of the data folder through a link; only files "
+    "inside the folder are read.";
+
 // "There is no folder client in /data/game.", and the like.
 std::string MissingSentence(const MissingPart& m) {
   const std::string what = m.is_folder ? "folder" : "file";
@@ -49,6 +53,10 @@ ErrorDescription DescribeCheckError(Env& env, const std::exception& error) {
     d.file = Cp1251ToUtf8(io->file());
     d.system_message = SystemErrorMessage(io->code());
     if (SaysTheSame(d.system_message, d.text)) d.system_message.clear();
+    if (dynamic_cast<const OutOfFolderError*>(io) != nullptr) {
+      d.missing = kLeadsOutOfFolder;
+      return d;
+    }
     // Codes 2 and 3 say that something on the path is not there.
     if ((io->code() == 2 || io->code() == 3) && !io->file().empty()) {
       if (auto part = env.FindMissingPart(io->file())) {

@@ -21,9 +21,10 @@ struct ErrorDescription {
   // The system's words for the error's code (Windows), empty elsewhere and
   // when they would only repeat `text`.
   std::string system_message;
-  // What is not there: "There is no folder client in /data/game.", or
-  // "There is no file npcdata.txt in /data/game/Script."; empty when
-  // nothing is known.
+  // What on disk explains the error: what is not there ("There is no
+  // folder client in /data/game.", "There is no file npcdata.txt in
+  // /data/game/Script."), or a path that leads out of the data folder;
+  // empty when nothing is known.
   std::string missing;
 };
 

@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace velkaro {
 
@@ -31,6 +32,13 @@ class IoError : public CheckError {
  private:
   int code_;
   std::string file_;
+};
+
+// A data file whose path leads out of the data folder (through a link, or
+// a path that cannot be resolved beneath it): refused as access denied.
+class OutOfFolderError : public IoError {
+ public:
+  explicit OutOfFolderError(std::string file) : IoError(5, std::move(file)) {}
 };
 
 // A data file whose size or modification time at the end of its read differ

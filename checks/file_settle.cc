@@ -13,7 +13,7 @@ constexpr int64_t kShortestWait = 10'000'000;
 }  // namespace
 
 SettlingEnv::SettlingEnv(Env& base, SettleTimes times)
-    : base_(base), times_(times), deadline_(base.Now() + times.bound) {}
+    : EnvWrapper(base), base_(base), times_(times), deadline_(base.Now() + times.bound) {}
 
 std::optional<FileStamp> SettlingEnv::WaitUntilSettled(const std::string& name) {
   std::optional<FileStamp> watched;  // as last seen, and since when

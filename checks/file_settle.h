@@ -36,7 +36,7 @@ struct SettleTimes {
   int64_t bound = 3'000'000'000;  // nanoseconds a check waits at most
 };
 
-class SettlingEnv final : public Env {
+class SettlingEnv final : public EnvWrapper {
  public:
   // The files of `base`, which must outlive this Env. The bound counts from
   // here, or from the start of ReadSettled.
@@ -45,16 +45,6 @@ class SettlingEnv final : public Env {
   // Opens `name` once it has settled. Throws IoError, and FileChangedError
   // when it has not settled within the bound.
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override;
-
-  std::string DiskPath(const std::string& name) override { return base_.DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_.FindMissingPart(name);
-  }
-  std::optional<FileStamp> StampOf(const std::string& name) override {
-    return base_.StampOf(name);
-  }
-  int64_t Now() override { return base_.Now(); }
-  void SleepFor(int64_t nanoseconds) override { base_.SleepFor(nanoseconds); }
 
   // Throws FileChangedError for the first file opened since the last
   // Restart or ForgetFiles whose size or modification time differ from

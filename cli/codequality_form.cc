@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "checks/warnings.h"
@@ -21,45 +22,19 @@ namespace velkaro {
 
 namespace {
 
-// 128 bits of FNV-1a (two 64-bit hashes of different offset bases), as 32
-// hex digits: enough that issues of one report never share one.
-std::string Fingerprint(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  uint64_t a = 0xcbf29ce484222325ull, b = 0x6c62272e07bb0142ull;
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    a = (a ^ c) * 0x100000001b3ull;
-    b = (b ^ c) * 0x100000001b3ull;
-  }
-  std::string hex;
-  for (const uint64_t h : {a, b}) {
-    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(h >> shift) & 15];
-  }
-  return hex;
-}
-
-// A path as GitLab finds it in the repository: '/' between folders, no
-// leading "./".
-std::string RepositoryPath(std::string_view path) {
-  std::string out(path);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  while (out.size() > 2 && out[0] == '.' && out[1] == '/') out.erase(0, 2);
-  return out;
-}
-
 class IssueWriter {
  public:
   explicit IssueWriter(JsonWriter& json) : json_(json) {}
 
-  // `description` is Windows-1251 unless `utf8`.
+  // `description` is Windows-1251 unless `utf8`; `identity`, when given,
+  // stands for it in the fingerprint.
   void Put(std::string_view check_name, std::string_view severity,
            std::string_view file, std::string_view description, bool utf8,
-           std::string_view path, int64_t line) {
+           std::string_view path, int64_t line,
+           std::optional<std::string_view> identity = std::nullopt) {
     std::string key;
     key.append(check_name).append(1, '\0').append(file).append(1, '\0');
-    key.append(description);
+    key.append(identity.value_or(description));
     const int64_t seen = seen_[key]++;
     key.append(1, '\0').append(std::to_string(seen));
 
@@ -97,8 +72,11 @@ void WriteCodeQuality(const Report& report, Output& out) {
   IssueWriter issues(json);
   json.BeginArray();
   for (const CheckFailure& e : report.failures) {
+    // What is missing names the folder, which is no part of what the error
+    // is: the fingerprint stays for the same error in another folder.
+    const std::string identity = e.description.file + '\0' + e.description.text;
     issues.Put("check-error", "blocker", e.check, ErrorLine(e.description),
-               true, e.path.empty() ? report.folder : e.path, 1);
+               true, e.path.empty() ? report.folder : e.path, e.line, identity);
   }
   for (int number : report.lists) {
     const std::string check_name = SarifRuleId(report, number);

@@ -18,7 +18,8 @@
 namespace velkaro {
 
 // The program's arguments as UTF-8, in argc/argv form. On Windows they are
-// taken from the wide-character command line, so any letters survive.
+// taken from the wide-character command line, so any letters survive, and
+// "/?", the way Windows programs are asked for help, is "--help".
 class Utf8Arguments {
  public:
   Utf8Arguments(int argc, char** argv);
@@ -32,6 +33,11 @@ class Utf8Arguments {
   std::vector<std::string> args_;
   std::vector<char*> pointers_;  // into args_, ending with a null pointer
 };
+
+// `path` with the system's own separator: on Windows each '/' becomes '\',
+// so that a path the program prints below a folder written "C:/Game" has
+// one kind ("C:\Game\Script\npcdata.txt"); elsewhere `path` itself.
+std::string NativePath(std::string path);
 
 // Standard output and error pass bytes unchanged from here on.
 void UseBinaryStreams();

@@ -20,6 +20,8 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) : args_(argv, argv + argc) {
   pointers_.push_back(nullptr);
 }
 
+std::string NativePath(std::string path) { return path; }
+
 void UseBinaryStreams() {}
 
 bool IsFolder(const std::string& path) {

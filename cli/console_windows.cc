@@ -59,8 +59,16 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) {
   } else {
     args_.assign(argv, argv + argc);
   }
+  for (size_t i = 1; i < args_.size(); ++i) {
+    if (args_[i] == "/?") args_[i] = "--help";
+  }
   for (std::string& arg : args_) pointers_.push_back(arg.data());
   pointers_.push_back(nullptr);
+}
+
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
 }
 
 void UseBinaryStreams() {

@@ -5,6 +5,9 @@
 // per finding, its message the line and its body the record's path and
 // line. A check that stopped marks each of its lists' cases with the error.
 // Where warnings are shown they are a suite of their own, a case per kind.
+// An error of the further checks' file is a suite of its own before them,
+// one case named for the file with the error, so that no CI shows a run
+// with a bad velkaro.toml as passed.
 //
 // The whole document is UTF-8. A byte that XML 1.0 cannot hold (a control
 // byte other than tab, LF and CR, or a stray byte of a path) is written as
@@ -103,6 +106,55 @@ void BeginCase(Output& out, std::string_view suite, std::string_view name) {
   PutAttribute(out, "name", name);
 }
 
+// "velkaro.toml" for "data/velkaro.toml" or "data\velkaro.toml".
+std::string_view BaseName(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The further checks' file's suite: one case, in error with the first of
+// its errors, every one of them in the body as PATH:LINE: CAUSE.
+void PutCheckFileSuite(const Report& report, Output& out) {
+  const CheckFailure* first = nullptr;
+  for (const CheckFailure& f : report.failures) {
+    if (Report::IsCheckFileError(f)) {
+      first = &f;
+      break;
+    }
+  }
+  if (first == nullptr) return;
+  const std::string name(BaseName(first->path.empty() ? std::string_view(kCheckFileName)
+                                                      : std::string_view(first->path)));
+  BeginSuite(out, name, {1, 0, 1});
+  BeginCase(out, name, name);
+  out.Put(">\n      <error");
+  PutAttribute(out, "message", ErrorLine(first->description));
+  PutAttribute(out, "type", "check-file-error");
+  out.Put('>');
+  bool more = false;
+  for (const CheckFailure& f : report.failures) {
+    if (!Report::IsCheckFileError(f)) continue;
+    if (more) out.Put('\n');
+    more = true;
+    PutXml(out, ErrorLine(f.description));
+  }
+  out.Put("</error>\n    </testcase>\n  </testsuite>\n");
+}
+
+bool HasCheckFileError(const Report& report) {
+  for (const CheckFailure& f : report.failures) {
+    if (Report::IsCheckFileError(f)) return true;
+  }
+  return false;
+}
+
+// The failures of checks, not of the further checks' file.
+int64_t CheckFailureCount(const Report& report) {
+  int64_t n = 0;
+  for (const CheckFailure& f : report.failures) n += Report::IsCheckFileError(f) ? 0 : 1;
+  return n;
+}
+
 std::string CaseName(const Report& report, int list) {
   return report.ListKey(list) + ". " + Cp1251ToUtf8(report.ListCaption(list));
 }
@@ -170,8 +222,8 @@ void PutWarningsSuite(const Report& report, Output& out) {
   SuiteCounts counts;
   counts.tests = static_cast<int64_t>(kWarningKinds.size());
   if (report.lint) {
-    counts.tests += static_cast<int64_t>(report.failures.size());
-    counts.errors += static_cast<int64_t>(report.failures.size());
+    counts.tests += CheckFailureCount(report);
+    counts.errors += CheckFailureCount(report);
   }
   for (WarningKind kind : kWarningKinds) {
     for (const Warning& w : report.warnings) {
@@ -184,6 +236,7 @@ void PutWarningsSuite(const Report& report, Output& out) {
   BeginSuite(out, "warnings", counts);
   for (const CheckFailure& failure : report.failures) {
     if (!report.lint) break;
+    if (Report::IsCheckFileError(failure)) continue;
     BeginCase(out, "warnings", failure.check + " files");
     out.Put(">\n      <error");
     PutAttribute(out, "message", ErrorLine(failure.description));
@@ -257,8 +310,8 @@ void WriteJunit(const Report& report, Output& out) {
   if (report.shows_warnings()) {
     total.tests += static_cast<int64_t>(kWarningKinds.size());
     if (report.lint) {
-      total.tests += static_cast<int64_t>(report.failures.size());
-      total.errors += static_cast<int64_t>(report.failures.size());
+      total.tests += CheckFailureCount(report);
+      total.errors += CheckFailureCount(report);
     }
     for (WarningKind kind : kWarningKinds) {
       for (const Warning& w : report.warnings) {
@@ -269,12 +322,17 @@ void WriteJunit(const Report& report, Output& out) {
       }
     }
   }
+  if (HasCheckFileError(report)) {
+    ++total.tests;
+    ++total.errors;
+  }
   out.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites");
   PutAttribute(out, "name", "velkaro-check");
   PutCount(out, "tests", total.tests);
   PutCount(out, "failures", total.failures);
   PutCount(out, "errors", total.errors);
   out.Put(">\n");
+  PutCheckFileSuite(report, out);
   for (const CheckSuite* c : suites) {
     PutCheckSuite(report, out, c->check, c->first_list);
   }

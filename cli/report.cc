@@ -1,5 +1,8 @@
 #include "cli/report.h"
 
+#include <cstdint>
+
+#include "checks/check_file.h"
 #include "checks/list_info.h"
 #include "cli/json_writer.h"
 #include "cli/summary.h"
@@ -83,7 +86,7 @@ std::vector<ListLabel> FurtherListLabels(const ChecksInUse& checks) {
   for (const ListName& list : checks.lists()) {
     if (checks[list.check_place].built_in) continue;
     labels.push_back({list.key, std::string(list.check), list.place,
-                      std::string(list.caption)});
+                      std::string(list.caption), checks[list.check_place].check});
   }
   return labels;
 }
@@ -93,6 +96,41 @@ const ListLabel* Report::FurtherList(int number) const {
   return number > static_cast<int>(kResultLists.size()) && i < further_lists.size()
              ? &further_lists[i]
              : nullptr;
+}
+
+const CheckDescription& Report::CheckOf(int number) const {
+  const ListLabel* label = FurtherList(number);
+  if (label != nullptr && label->description != nullptr) return *label->description;
+  return *kBuiltInChecks[static_cast<size_t>((number - 1) / 3) % kBuiltInChecks.size()];
+}
+
+bool Report::IsCheckFileError(const CheckFailure& failure) {
+  // No check may have this name: a check's name has no '.'.
+  return failure.check == kCheckFileName;
+}
+
+std::string RepositoryPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  while (out.size() > 2 && out[0] == '.' && out[1] == '/') out.erase(0, 2);
+  return out;
+}
+
+std::string Fingerprint(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  uint64_t a = 0xcbf29ce484222325ull, b = 0x6c62272e07bb0142ull;
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    a = (a ^ c) * 0x100000001b3ull;
+    b = (b ^ c) * 0x100000001b3ull;
+  }
+  std::string hex;
+  for (const uint64_t h : {a, b}) {
+    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(h >> shift) & 15];
+  }
+  return hex;
 }
 
 std::string Report::ListKey(int number) const {
@@ -218,6 +256,10 @@ void WriteJson(const Report& report, Output& out) {
     e.description.file.empty() ? json.Null() : json.String(e.description.file);
     json.Key("path");
     e.path.empty() ? json.Null() : json.String(e.path);
+    if (e.line > 0) {
+      json.Key("line");
+      json.Number(e.line);
+    }
     json.Key("code");
     e.code ? json.Number(*e.code) : json.Null();
     json.Key("text");

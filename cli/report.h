@@ -10,6 +10,9 @@
 //   json:  one object: the folder, the version, the errors, the lists by
 //          number, each finding with its record and that record's path;
 //   gnu:   "PATH:LINE: TEXT", the form editors jump to;
+//   github: a GitHub Actions workflow command per finding, warning and
+//          error ("::error file=PATH,line=N,title=LIST::TEXT"), which the
+//          pull request shows beside the line;
 //   sarif: a SARIF 2.1.0 log, for code-scanning services;
 //   codequality: a Code Quality report, for GitLab's merge requests;
 //   junit: JUnit XML, for the test views of CI services.
@@ -44,10 +47,12 @@
 
 namespace velkaro {
 
-// A check that stopped with an error.
+// A check that stopped with an error, or an error of the further checks'
+// file (then `check` is kCheckFileName and `line` its line).
 struct CheckFailure {
-  std::string check;            // "items" or "npcs"
+  std::string check;            // "items", "skills", or "velkaro.toml"
   std::string path;             // the file's path on disk, empty when no file
+  int64_t line = 0;             // in that file, from 1; 0 when none
   std::optional<int> code;      // the I/O error's code, when it is one
   ErrorDescription description;
 };
@@ -69,6 +74,7 @@ struct ListLabel {
   std::string check;    // "skills"
   int place = 1;        // 1 to 3 among the check's lists
   std::string caption;  // Windows-1251
+  const CheckDescription* description = nullptr;  // the check's, for help texts
 };
 
 // The labels of the further checks' lists, as `checks` names them.
@@ -99,6 +105,10 @@ struct Report {
   // "items-list-3", "skills-list-1": a name for a list's SARIF rule.
   std::string ListRuleName(int number) const;
   const ListLabel* FurtherList(int number) const;
+  // The check that fills the list.
+  const CheckDescription& CheckOf(int number) const;
+  // Whether `failure` is an error of the further checks' file.
+  static bool IsCheckFileError(const CheckFailure& failure);
 
   const FindingVector& list(int number) const {
     return findings->findings(number);
@@ -118,6 +128,14 @@ class JsonWriter;
 // where warnings are shown "warnings_left_out" and "warnings_gone"; the
 // json report and the SARIF log's run properties both hold it.
 void PutBaselineSummary(JsonWriter& json, const BaselineSummary& summary);
+
+// `path` as a repository names it: '/' between folders, no leading "./".
+// Code Quality and GitHub find a report's files so.
+std::string RepositoryPath(std::string_view path);
+
+// 128 bits of FNV-1a of `bytes` as 32 hex digits: a fingerprint that
+// issues of one report never share by chance.
+std::string Fingerprint(std::string_view bytes);
 
 // An error's text with what is missing: "File not found. There is no file
 // npcdata.txt in /data/game/Script."
@@ -140,13 +158,14 @@ void WriteGnu(const Report& report, Output& out);
 void WriteSarif(const Report& report, Output& out);
 void WriteCodeQuality(const Report& report, Output& out);
 void WriteJunit(const Report& report, Output& out);
+void WriteGithub(const Report& report, Output& out);
 
 // The SARIF rule of a list: "list-1" to "list-6".
 std::string SarifRuleId(int list);
 // Of any list of the report: "list-skills.1" for a further check's.
 std::string SarifRuleId(const Report& report, int list);
 
-inline constexpr std::array<OutputForm, 7> kOutputForms = {{
+inline constexpr std::array<OutputForm, 8> kOutputForms = {{
     {"text", "for people: each line with its file and line, and a summary",
      WriteText, false, false},
     {"tsv", "list number (w for a warning), tab, line", WriteTsv, false,
@@ -157,6 +176,8 @@ inline constexpr std::array<OutputForm, 7> kOutputForms = {{
     {"codequality", "a Code Quality report, for GitLab", WriteCodeQuality,
      true, true},
     {"junit", "JUnit XML, for CI test views", WriteJunit, true, true},
+    {"github", "GitHub Actions workflow commands, for pull requests",
+     WriteGithub, true, true},
 }};
 
 // The form named `name`, or null.

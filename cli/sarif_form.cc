@@ -1,12 +1,26 @@
-// The sarif form: one SARIF 2.1.0 log with one run. Its rules are the six
-// lists (each described by its window caption) and, where warnings are
-// shown, the warnings' kinds; each finding is a result at its record, and
-// an error that stopped a check is a notification of the run's invocation.
+// The sarif form: one SARIF 2.1.0 log with one run. Its rules are the
+// lists of the checks that finished (each named by its window caption, with
+// what it holds and what to do about a line), the warnings' kinds where
+// warnings are shown, and "check-file" when the further checks' file has an
+// error. Each finding is a result at its record and each warning one at
+// level warning; an error that stopped a check is a notification of the
+// run's invocation, and an error of the further checks' file is both a
+// notification and a result at its line, since code-scanning services show
+// results only.
+//
+// Each result has a partial fingerprint from what makes it, never its line
+// (the list, the id and the file; the kind, the file, the id and the text
+// for a warning; and how many results before it had the same), so that a
+// service follows it when records move.
 
+#include <cstdint>
+#include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "checks/check_file.h"
 #include "checks/cp1251.h"
-#include "checks/list_info.h"
 #include "checks/warnings.h"
 #include "cli/json_writer.h"
 #include "cli/report.h"
@@ -79,23 +93,136 @@ void PutLocation(JsonWriter& json, std::string_view path, int64_t line) {
   json.EndObject();
 }
 
-void PutRule(JsonWriter& json, std::string_view id, std::string_view name,
-             std::string_view description, std::string_view level) {
-  json.BeginObject();
-  json.Key("id");
-  json.String(id);
-  json.Key("name");
-  json.String(name);
-  json.Key("shortDescription");
+struct Rule {
+  std::string id;
+  std::string name;
+  std::string summary;      // shortDescription
+  std::string description;  // fullDescription
+  std::string help;
+  std::string_view level;
+};
+
+void PutText(JsonWriter& json, std::string_view key, std::string_view utf8) {
+  json.Key(key);
   json.BeginObject();
   json.Key("text");
-  json.String(description);
+  json.String(utf8);
   json.EndObject();
+}
+
+void PutRule(JsonWriter& json, const Rule& rule) {
+  json.BeginObject();
+  json.Key("id");
+  json.String(rule.id);
+  json.Key("name");
+  json.String(rule.name);
+  PutText(json, "shortDescription", rule.summary);
+  PutText(json, "fullDescription", rule.description);
+  PutText(json, "help", rule.help);
   json.Key("defaultConfiguration");
   json.BeginObject();
   json.Key("level");
-  json.String(level);
+  json.String(rule.level);
   json.EndObject();
+  json.EndObject();
+}
+
+// "a.txt", "a.txt and b.txt", "a.txt, b.txt and c.txt".
+std::string FileNames(std::span<const std::string_view> files) {
+  std::string text;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) text += i + 1 == files.size() ? " and " : ", ";
+    text += files[i];
+  }
+  return text;
+}
+
+// What the list's lines mean and what to do about one, from its check's
+// files.
+Rule ListRule(const Report& report, int number) {
+  const CheckDescription& check = report.CheckOf(number);
+  const std::string script(check.script_file);
+  const std::string ids = FileNames(check.client_ids.files);
+  const std::string names = FileNames(check.client_names.files);
+  Rule rule;
+  rule.id = SarifRuleId(report, number);
+  rule.name = report.ListRuleName(number);
+  rule.summary = Cp1251ToUtf8(report.ListCaption(number));
+  rule.level = "error";
+  switch ((number - 1) % 3) {
+    case 0:
+      rule.description = "A record of " + script +
+                         " has an id that no record of " + ids +
+                         " has: the client lacks it.";
+      rule.help = "Add a record with this id to " + ids +
+                  ", or remove the record at the result's line from " +
+                  script + " if the id is no longer used.";
+      break;
+    case 1:
+      rule.description = "A record of " + ids + " has an id that no record of " +
+                         script + " has: the script lacks it.";
+      rule.help = "Add a record with this id to " + script +
+                  ", or remove the client record at the result's line.";
+      break;
+    default:
+      rule.description =
+          "A record of " + script + " names its id otherwise than the last "
+          "record of " + names + " with the same id.";
+      rule.help = "Make the two names the same, in " + script +
+                  " or in the client record that the related location names; "
+                  "a result without one has no client record with this id "
+                  "in " + names + ".";
+      break;
+  }
+  return rule;
+}
+
+Rule WarningRule(WarningKind kind) {
+  Rule rule;
+  rule.id = rule.name = std::string(WarningKindName(kind));
+  rule.summary = rule.description = WarningKindSummary(kind);
+  rule.help = "The record was read, probably not as meant. Correct the line, "
+              "or keep the warning in a baseline (--baseline) if the line is "
+              "right as it stands.";
+  rule.level = "warning";
+  return rule;
+}
+
+constexpr std::string_view kCheckFileRule = "check-file";
+
+Rule CheckFileRule() {
+  Rule rule;
+  rule.id = rule.name = std::string(kCheckFileRule);
+  rule.summary = std::string(kCheckFileName) + " has an error";
+  rule.description = "The further checks' file (" + std::string(kCheckFileName) +
+                     " or the file of --checks) cannot be read or describes "
+                     "a check wrongly; a file with an error gives no further "
+                     "check, so none of them ran.";
+  rule.help = "Correct the line the result names. 'velkaro-check checks "
+              "FOLDER' lists the checks and their files once the file is "
+              "right.";
+  rule.level = "error";
+  return rule;
+}
+
+// Counts results by what makes them, and hashes that with the count.
+class Fingerprints {
+ public:
+  std::string Of(std::string key) {
+    const int64_t seen = seen_[key]++;
+    key.append(1, '\0').append(std::to_string(seen));
+    return Fingerprint(key);
+  }
+
+ private:
+  std::map<std::string, int64_t, std::less<>> seen_;
+};
+
+void PutFingerprint(JsonWriter& json, const std::string& fingerprint) {
+  json.Key("partialFingerprints");
+  json.BeginObject();
+  json.Key("velkaroResult/v1");
+  json.String(fingerprint);
   json.EndObject();
 }
 
@@ -136,20 +263,21 @@ void WriteSarif(const Report& report, Output& out) {
   json.String(report.version);
   json.Key("rules");
   json.BeginArray();
-  // The lists' rules first, by number, then the warnings' by kind: a
-  // result's ruleIndex follows from that order.
-  const int list_rules =
-      report.lint ? 0
-                  : static_cast<int>(kResultLists.size() + report.further_lists.size());
-  for (int number = 1; number <= list_rules; ++number) {
-    PutRule(json, SarifRuleId(report, number), report.ListRuleName(number),
-            Cp1251ToUtf8(report.ListCaption(number)), "error");
+  // The rules in the order of the results; a result's ruleIndex is its
+  // rule's place here.
+  std::map<std::string, int64_t, std::less<>> rule_index;
+  auto put_rule = [&](const Rule& rule) {
+    rule_index.emplace(rule.id, static_cast<int64_t>(rule_index.size()));
+    PutRule(json, rule);
+  };
+  bool check_file_error = false;
+  for (const CheckFailure& e : report.failures) {
+    check_file_error = check_file_error || Report::IsCheckFileError(e);
   }
+  if (check_file_error) put_rule(CheckFileRule());
+  for (int number : report.lists) put_rule(ListRule(report, number));
   if (report.shows_warnings()) {
-    for (WarningKind kind : kWarningKinds) {
-      PutRule(json, WarningKindName(kind), WarningKindName(kind),
-              WarningKindSummary(kind), "warning");
-    }
+    for (WarningKind kind : kWarningKinds) put_rule(WarningRule(kind));
   }
   json.EndArray();
   json.EndObject();
@@ -175,7 +303,7 @@ void WriteSarif(const Report& report, Output& out) {
       json.Key("locations");
       json.BeginArray();
       json.BeginObject();
-      PutLocation(json, e.path, 0);
+      PutLocation(json, e.path, e.line);
       json.EndObject();
       json.EndArray();
     }
@@ -194,15 +322,38 @@ void WriteSarif(const Report& report, Output& out) {
 
   json.Key("results");
   json.BeginArray();
+  Fingerprints fingerprints;
+  auto begin_result = [&](std::string_view rule, std::string_view level) {
+    json.BeginObject();
+    json.Key("ruleId");
+    json.String(rule);
+    json.Key("ruleIndex");
+    json.Number(rule_index.find(rule)->second);
+    json.Key("level");
+    json.String(level);
+  };
+  for (const CheckFailure& e : report.failures) {
+    if (!Report::IsCheckFileError(e)) continue;
+    begin_result(kCheckFileRule, "error");
+    json.Key("message");
+    json.BeginObject();
+    json.Key("text");
+    json.String(ErrorLine(e.description));
+    json.EndObject();
+    json.Key("locations");
+    json.BeginArray();
+    json.BeginObject();
+    PutLocation(json, e.path, e.line);
+    json.EndObject();
+    json.EndArray();
+    PutFingerprint(json, fingerprints.Of(std::string(kCheckFileRule) + '\0' +
+                                         ErrorLine(e.description)));
+    json.EndObject();
+  }
   for (int number : report.lists) {
+    const std::string rule = SarifRuleId(report, number);
     for (const StoredFinding& f : report.list(number)) {
-      json.BeginObject();
-      json.Key("ruleId");
-      json.String(SarifRuleId(report, number));
-      json.Key("ruleIndex");
-      json.Number(number - 1);
-      json.Key("level");
-      json.String("error");
+      begin_result(rule, "error");
       PutMessage(json, f.text());
       json.Key("locations");
       json.BeginArray();
@@ -225,6 +376,9 @@ void WriteSarif(const Report& report, Output& out) {
         json.EndObject();
         json.EndArray();
       }
+      std::string key = rule;
+      key.append(1, '\0').append(f.id()).append(1, '\0').append(f.file().name);
+      PutFingerprint(json, fingerprints.Of(std::move(key)));
       if (report.baseline) {
         json.Key("baselineState");
         json.String("new");
@@ -234,18 +388,8 @@ void WriteSarif(const Report& report, Output& out) {
   }
   if (report.shows_warnings()) {
     for (const Warning& w : report.warnings) {
-      int index = list_rules;
-      for (WarningKind kind : kWarningKinds) {
-        if (kind == w.kind) break;
-        ++index;
-      }
-      json.BeginObject();
-      json.Key("ruleId");
-      json.String(WarningKindName(w.kind));
-      json.Key("ruleIndex");
-      json.Number(index);
-      json.Key("level");
-      json.String("warning");
+      const std::string_view rule = WarningKindName(w.kind);
+      begin_result(rule, "warning");
       PutMessage(json, w.text);
       json.Key("locations");
       json.BeginArray();
@@ -253,6 +397,11 @@ void WriteSarif(const Report& report, Output& out) {
       PutLocation(json, report.PathOf(w.file), w.line);
       json.EndObject();
       json.EndArray();
+      // The text of a repeated id names the first record's line.
+      std::string key(rule);
+      key.append(1, '\0').append(w.file).append(1, '\0').append(w.id);
+      if (w.kind != WarningKind::kDuplicateId) key.append(1, '\0').append(w.text);
+      PutFingerprint(json, fingerprints.Of(std::move(key)));
       if (report.baseline) {
         json.Key("baselineState");
         json.String("new");

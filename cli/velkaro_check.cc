@@ -268,6 +268,33 @@ std::vector<std::string_view> FilesOf(const CheckInUse& check) {
   return files;
 }
 
+// Every file the run may read: the further checks' file, the baseline and
+// the files of every check in use, as paths on disk.
+std::vector<std::string> InputsOf(const velkaro::ChecksInUse& checks,
+                                  const std::string& checks_file,
+                                  const std::string& baseline_file,
+                                  velkaro::Env& env) {
+  std::vector<std::string> inputs = {
+      checks_file.empty() ? env.DiskPath(velkaro::kCheckFileName) : checks_file};
+  if (!baseline_file.empty()) inputs.push_back(baseline_file);
+  for (const CheckInUse& c : checks.checks()) {
+    for (std::string_view file : FilesOf(c)) inputs.push_back(env.DiskPath(std::string(file)));
+  }
+  return inputs;
+}
+
+// The input that is the very file at `path` (through links, other names
+// and letter case: compared by the system's identity of files), if any.
+std::optional<std::string> InputAt(const std::string& path,
+                                   const std::vector<std::string>& inputs) {
+  const std::optional<velkaro::FileIdentity> output = velkaro::IdentityOf(path);
+  if (!output) return std::nullopt;
+  for (const std::string& input : inputs) {
+    if (velkaro::IdentityOf(input) == output) return input;
+  }
+  return std::nullopt;
+}
+
 std::string FormatHelp() {
   std::string help = "Output form: ";
   for (size_t i = 0; i < velkaro::kOutputForms.size(); ++i) {
@@ -366,6 +393,10 @@ int Run(int argc, char** argv) {
     velkaro::WriteText(stderr, usage, velkaro::TextBytes::kUtf8);
     return 2;
   }
+  // Every path shown with the system's separator, from the folder on.
+  for (std::string* path : {&folder, &output_path, &baseline_file, &checks_file}) {
+    *path = velkaro::NativePath(std::move(*path));
+  }
   if (!velkaro::IsFolder(folder)) {
     if (!quiet) {
       WriteError(folder + (velkaro::Exists(folder) ? ": not a folder"
@@ -391,23 +422,26 @@ int Run(int argc, char** argv) {
   // with status 2 once the built-in checks have run and printed.
   velkaro::CheckRun run(*env);
   bool check_file_failed = false;
+  // A --checks file that cannot be read, an error of the file as its own.
+  std::vector<velkaro::CheckFileError> unread_checks_file;
   if (checks_file.empty()) {
     run.ReadCheckFile();
   } else {
     std::string bytes, why;
     try {
       if (!ReadChecksFile(checks_file, &bytes, &why)) {
-        if (!quiet) WriteError(checks_file + ": cannot be read: " + why);
-        check_file_failed = true;
+        unread_checks_file.push_back({checks_file, 0, "cannot be read: " + why});
       } else {
-        run.UseCheckFile(velkaro::CheckFile::Parse(bytes, checks_file, *env));
+        run.UseCheckFile(velkaro::CheckFile::Parse(bytes, checks_file));
       }
     } catch (const std::bad_alloc&) {
-      if (!quiet) WriteError("not enough memory to read " + checks_file);
-      check_file_failed = true;
+      unread_checks_file.push_back({checks_file, 0, "not enough memory to read it"});
     }
   }
-  for (const velkaro::CheckFileError& e : run.CheckFileErrors()) {
+  std::vector<velkaro::CheckFileError> check_file_errors = unread_checks_file;
+  check_file_errors.insert(check_file_errors.end(), run.CheckFileErrors().begin(),
+                           run.CheckFileErrors().end());
+  for (const velkaro::CheckFileError& e : check_file_errors) {
     if (!quiet) WriteError(e.Text());
     check_file_failed = true;
   }
@@ -455,6 +489,17 @@ int Run(int argc, char** argv) {
       places.push_back(i);
     }
   }
+  // A report must never take the place of what the run reads.
+  if (!output_path.empty()) {
+    if (std::optional<std::string> input =
+            InputAt(output_path, InputsOf(in_use, checks_file, baseline_file, *env))) {
+      if (!quiet) {
+        WriteError("cannot write the report to " + output_path + ": it is " +
+                   *input + ", which the run reads");
+      }
+      return 2;
+    }
+  }
   std::vector<std::string_view> files_linted;  // whose warnings were read
   const size_t further_errors_before = run.CheckFileErrors().size();
   std::vector<CheckOutcome> outcomes =
@@ -485,11 +530,16 @@ int Run(int argc, char** argv) {
   // error of the further checks' file does not stop the built-in checks.
   const bool check_failed = !report.failures.empty();
   const bool failed = check_failed || check_file_failed;
-  // json and sarif hold the file's errors beside the checks' own.
-  for (const velkaro::CheckFileError& e : run.CheckFileErrors()) {
+  // The documents hold the file's errors beside the checks' own, those of
+  // its change while the checks ran too.
+  check_file_errors = unread_checks_file;
+  check_file_errors.insert(check_file_errors.end(), run.CheckFileErrors().begin(),
+                           run.CheckFileErrors().end());
+  for (const velkaro::CheckFileError& e : check_file_errors) {
     velkaro::CheckFailure failure;
     failure.check = velkaro::kCheckFileName;
     failure.path = e.file;
+    failure.line = e.line;
     failure.description.text = e.Text();
     report.failures.push_back(std::move(failure));
   }
@@ -521,8 +571,10 @@ int Run(int argc, char** argv) {
       }
     }
     // The summary goes beside a report that is not for a person's eyes on
-    // the terminal: gnu's lines feed an editor, and a file is not seen.
-    if (!quiet && (to_file || form.write == velkaro::WriteGnu)) {
+    // the terminal: gnu's lines feed an editor, github's the runner, and a
+    // file is not seen.
+    if (!quiet && (to_file || form.write == velkaro::WriteGnu ||
+                   form.write == velkaro::WriteGithub)) {
       velkaro::WriteText(stderr, velkaro::SummaryLine(report) + "\n",
                          velkaro::TextBytes::kUtf8);
     }

@@ -17,15 +17,6 @@
 
 namespace {
 
-// A data folder that holds nothing and has no links.
-class EmptyEnv final : public velkaro::Env {
- public:
-  std::unique_ptr<velkaro::SequentialFile> OpenForRead(
-      const std::string& name) override {
-    throw velkaro::IoError(2, name);
-  }
-};
-
 void Require(bool ok) {
   if (!ok) std::abort();
 }
@@ -57,9 +48,7 @@ void CheckRule(const velkaro::FieldRule& rule, bool required) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  EmptyEnv env;
-  const velkaro::CheckFile file =
-      velkaro::CheckFile::Parse(text, velkaro::kCheckFileName, env);
+  const velkaro::CheckFile file = velkaro::CheckFile::Parse(text, velkaro::kCheckFileName);
   if (!file.errors().empty()) {
     Require(file.checks().empty());
     for (const velkaro::CheckFileError& e : file.errors()) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,15 @@ class OneFileEnv final : public velkaro::Env {
     return std::make_unique<velkaro::fuzz::PiecesFile>(name == name_ ? bytes_ : "",
                                                        pieces_);
   }
+  std::string DiskPath(const std::string& name) override { return name; }
+  std::optional<velkaro::MissingPart> FindMissingPart(const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<velkaro::FileStamp> StampOf(const std::string&) override {
+    return std::nullopt;
+  }
+  int64_t Now() override { return 0; }
+  void SleepFor(int64_t) override {}
 
  private:
   std::string name_, bytes_;

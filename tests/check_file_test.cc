@@ -40,14 +40,14 @@ id = "key skill_id="
 name = "key skill_name= without ends"
 )";
 
-CheckFile Parse(const std::string& toml, Env& env) {
-  return CheckFile::Parse(toml, "velkaro.toml", env);
+CheckFile Parse(const std::string& toml) {
+  return CheckFile::Parse(toml, "velkaro.toml");
 }
 
 TEST(CheckFileTest, AGoodFileGivesItsChecksWithDefaultTexts) {
   TempFolder dir;
   auto env = NewDiskEnv(dir.path());
-  CheckFile file = Parse(kSkills, *env);
+  CheckFile file = Parse(kSkills);
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   ASSERT_EQ(file.checks().size(), 1u);
   const CheckDescription& d = file.checks()[0];
@@ -97,7 +97,7 @@ TEST(CheckFileTest, AFurtherCheckRunsAsTheBuiltInOnesDo) {
                            "lines = [\"no {id} in client\", \"no {id} in script\", "
                            "\"{id}: {name} / {client_name}\"]\n"
                            "captions = [\"a\", \"b\", \"c\"]\n";
-  CheckFile file = Parse(toml, *env);
+  CheckFile file = Parse(toml);
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
   OneCheckTables tables;
@@ -147,8 +147,7 @@ name = "field 3"
 files = "client/quests.txt"
 id = "key quest_id="
 name = "key quest_name= without ends"
-)",
-                         *env);
+)");
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
   EXPECT_TRUE(d.names_from_id_files());
@@ -213,6 +212,17 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
       {"text not in Windows-1251", "name = \"skills\"",
        "name = \"skills\"\ntitle = \"\xE2\x82\xAC\xE4\xB8\xAD\"", 3,
        "cannot be written in Windows-1251"},
+
+      // The errors show a rule or name as it was written.
+      {"unknown rule in Cyrillic", "field 3", "поле 3", 6, "unknown rule \"поле 3\""},
+      {"Cyrillic key with a space", "key skill_id=\"\n[check.client_names]",
+       "key ид навыка=\"\n[check.client_names]", 10,
+       "the key of \"key ид навыка=\" is empty or holds a space"},
+      {"key not in Windows-1251", "key skill_id=\"\n[check.client_names]",
+       "key \xE4\xB8\xAD=\"\n[check.client_names]", 10,
+       "the key of \"key \xE4\xB8\xAD=\" cannot be written in Windows-1251"},
+      {"Cyrillic name", "name = \"skills\"", "name = \"навыки\"", 2,
+       "the name \"навыки\" is taken or not a plain word"},
   };
   TempFolder dir;
   auto env = NewDiskEnv(dir.path());
@@ -222,7 +232,7 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
     const size_t at = toml.find(c.from);
     ASSERT_NE(at, std::string::npos);
     toml.replace(at, c.from.size(), c.to);
-    CheckFile file = Parse(toml, *env);
+    CheckFile file = Parse(toml);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u) << file.errors()[1].Text();
     EXPECT_EQ(file.errors()[0].file, "velkaro.toml");
@@ -237,14 +247,14 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
   for (const char* text : {"[[check]]\n[&heck.script]\n", "\xC8\xA4",
                            "[[check]]\nname = \"a\"\xC3\xA9\n"}) {
     SCOPED_TRACE(text);
-    CheckFile file = Parse(text, *env);
+    CheckFile file = Parse(text);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u);
     EXPECT_GT(file.errors()[0].line, 0);
   }
 
   // Two checks with one name: the second is the error.
-  CheckFile twice = Parse(std::string(kSkills) + kSkills, *env);
+  CheckFile twice = Parse(std::string(kSkills) + kSkills);
   EXPECT_TRUE(twice.checks().empty());
   ASSERT_EQ(twice.errors().size(), 1u);
   EXPECT_EQ(twice.errors()[0].line, 16);
@@ -253,61 +263,217 @@ TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
 }
 
 TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
-  TempFolder outside, dir;
-  outside.Write("secret.txt", "skill_id=1\t\n");
-  dir.Write("client/skillname-e.txt", "");
-  namespace fs = std::filesystem;
-  bool links = true;
-  try {
-    fs::create_directory_symlink(outside.path(), fs::path(dir.path()) / "client" / "out");
-    fs::create_symlink(fs::path(outside.path()) / "secret.txt",
-                       fs::path(dir.path()) / "client" / "secret.txt");
-  } catch (const fs::filesystem_error&) {
-    links = false;  // Windows without the right to make links
-  }
-  auto env = NewDiskEnv(dir.path());
   struct Case {
     const char* path;
     const char* cause;
-    bool needs_links;
   } cases[] = {
-      {"../secret.txt", "\"..\" leads out of the data folder", false},
-      {"client/../../secret.txt", "\"..\" leads out", false},
-      {"client\\\\..\\\\..\\\\secret.txt", "\"..\" leads out", false},
-      {"/etc/passwd", "an absolute path", false},
-      {"\\\\\\\\server\\\\share\\\\x.txt", "an absolute path", false},
-      {"C:/x.txt", "a drive", false},
-      {"C:x.txt", "a drive", false},
-      {"client/x.txt:stream", "a drive or stream", false},
-      {"client//x.txt", "an empty part", false},
-      {"./client/x.txt", "\".\" in a file name", false},
-      {"", "an empty file name", false},
-      {"client/{id}.txt", "a brace in a file name", false},
-      {"client/out/secret.txt", "a link in the path leads out", true},
-      {"client/secret.txt", "a link in the path leads out", true},
-      {"client/out/not-there/x.txt", "a link in the path leads out", true},
+      {"../secret.txt", "\"..\" leads out of the data folder"},
+      {"client/../../secret.txt", "\"..\" leads out"},
+      {"client\\\\..\\\\..\\\\secret.txt", "\"..\" leads out"},
+      {"/etc/passwd", "an absolute path"},
+      {"\\\\\\\\server\\\\share\\\\x.txt", "an absolute path"},
+      {"C:/x.txt", "a drive"},
+      {"C:x.txt", "a drive"},
+      {"client/x.txt:stream", "a drive or stream"},
+      {"client//x.txt", "an empty part"},
+      {"./client/x.txt", "\".\" in a file name"},
+      {"", "an empty file name"},
+      {"client/{id}.txt", "a brace in a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    if (c.needs_links && !links) continue;
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
     toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
-    CheckFile file = Parse(toml, *env);
+    CheckFile file = Parse(toml);
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u);
     EXPECT_EQ(file.errors()[0].line, 9);
     EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
         << file.errors()[0].cause;
   }
-  // A link that stays inside the folder is no error.
-  if (links) {
-    fs::create_directory_symlink(fs::path(dir.path()) / "client",
-                                 fs::path(dir.path()) / "again");
+}
+
+// Keys and line prefixes may be any Windows-1251 text: written in UTF-8,
+// each is converted once and found in the files' Windows-1251 bytes.
+TEST(CheckFileTest, CyrillicKeysAndPrefixesReadTheirLines) {
+  TempFolder dir;
+  dir.Write("Script/skilldata.txt", Cp1251("навык\t1\t[удар]\r\n"
+                                           "другое\t2\t[нет]\r\n"
+                                           "навык\t3\t[бег]\r\n"));
+  dir.Write("client/skillgrp.txt", Cp1251("ид=1\tимя=[удар]\t\r\nид=3\tимя=[шаг]\t\r\n"));
+  auto env = NewDiskEnv(dir.path());
+  CheckFile file = Parse(R"([[check]]
+name = "skills"
+[check.script]
+file = "Script/skilldata.txt"
+lines = "навык"
+id = "field 2"
+name = "brackets"
+[check.client_ids]
+files = "client/skillgrp.txt"
+id = "key ид="
+name = "key имя= without ends"
+)");
+  ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+  const CheckDescription& d = file.checks()[0];
+  EXPECT_EQ(d.script.line_prefix, Cp1251("навык"));
+  EXPECT_EQ(d.client_ids.rules.id.key, Cp1251("ид="));
+  OneCheckTables tables;
+  LineList a, b, c;
+  RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
+  EXPECT_TRUE(a.lines.empty());
+  EXPECT_TRUE(b.lines.empty());
+  ASSERT_EQ(c.lines.size(), 1u);
+  EXPECT_NE(c.lines[0].find(Cp1251("бег")), std::string::npos);
+  EXPECT_NE(c.lines[0].find(Cp1251("шаг")), std::string::npos);
+}
+
+// A file too large or nested too deep is an error before the TOML parser
+// sees it: no text may take the memory or overflow the stack, in any build
+// (the window reads the file on a thread with a small stack).
+TEST(CheckFileTest, AHugeOrDeepFileIsAClearError) {
+  auto repeat = [](const std::string& piece, size_t n) {
+    std::string out;
+    out.reserve(piece.size() * n);
+    for (size_t i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string toml;
+    int64_t line;  // 0: the error has no line
+    const char* cause;
+  } cases[] = {
+      {"a dotted key of 300,000 parts", "a" + repeat(".a", 300'000) + " = 1\n", 1,
+       "nested deeper than 32 levels"},
+      {"quoted parts", "[[check]]\n" + repeat("\"a\" . ", 100) + "b = 1\n", 2,
+       "nested deeper"},
+      {"a table header of many parts", "\n[" + repeat("a.", 100'000) + "a]\n", 2,
+       "nested deeper"},
+      {"a header, then a key below it", "[" + repeat("a.", 20) + "a]\n" +
+       repeat("b.", 20) + "b = 1\n", 2, "nested deeper"},
+      {"lists in lists", "x = " + repeat("[", 100'000), 1, "nested deeper"},
+      {"inline tables", "x = " + repeat("{a = ", 100'000), 1, "nested deeper"},
+      {"both, over lines", "x = " + repeat("[\n{a.b.c = ", 40), 16, "nested deeper"},
+      {"larger than 1 MB", "# " + std::string(kMaxCheckFileSize, 'x') + "\n", 0,
+       "larger than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CheckFile file = Parse(c.toml);
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_EQ(file.errors()[0].line, c.line);
+    EXPECT_NE(file.errors()[0].cause.find(c.cause), std::string::npos)
+        << file.errors()[0].cause;
+  }
+  // Brackets, braces and dots in strings and comments are no nesting.
+  const std::string quoted = std::string(kSkills) + "[check.lists]\ncaptions = [\"" +
+                             repeat("[{.", 100) + "\", '" + repeat("[{.", 100) +
+                             "', \"\"\"\n" + repeat("[{.\"", 100) + "\"\"\"\"]\n# " +
+                             repeat("[{.", 100) + "\n";
+  const CheckFile file = Parse(quoted);
+  EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+}
+
+// velkaro.toml on disk: one past the limit is read no further.
+TEST(CheckFileTest, ReadStopsPastTheSizeLimit) {
+  TempFolder dir;
+  dir.Write("velkaro.toml", std::string(kSkills) + "# " + std::string(3 << 20, 'x') + "\n");
+  auto disk = NewDiskEnv(dir.path());
+  testing::FaultEnv counted(*disk, 0);
+  const CheckFile file = CheckFile::Read(counted);
+  ASSERT_EQ(file.errors().size(), 1u);
+  EXPECT_EQ(file.errors()[0].Text(),
+            disk->DiskPath("velkaro.toml") +
+                ": larger than 1 MB; a file of checks needs a few kilobytes");
+  EXPECT_LT(counted.operations(), 1'000'000);  // FaultEnv reads 1 to 7 bytes
+}
+
+// A link is judged when the check opens the file, on the file opened: one
+// that leads out of the folder stops the check, one that stays inside is
+// read. (How the Env judges each kind of link: env_test.cc.)
+TEST(CheckFileTest, AFileALinkLeadsOutOfTheFolderToStopsItsCheck) {
+  TempFolder outside, dir;
+  outside.Write("secret.txt", "skill_id=1\tskill_name=[secret]\t\n");
+  dir.Write("Script/skilldata.txt", "skill_begin\tx\t1\t[a]\n");
+  dir.Write("client/skillgrp.txt", "skill_id=1\tskill_name=[a]\t\n");
+  dir.Write("client/skillgrp2.txt", "");
+  dir.Write("inside/skillname-e.txt", "skill_id=1\t\n");
+  namespace fs = std::filesystem;
+  try {
+    fs::create_directory_symlink(outside.path(), fs::path(dir.path()) / "client" / "out");
+    fs::create_directory_symlink(fs::path(dir.path()) / "inside",
+                                 fs::path(dir.path()) / "client" / "in");
+  } catch (const fs::filesystem_error&) {
+    GTEST_SKIP() << "no right to make links";
+  }
+  auto env = NewDiskEnv(dir.path());
+  for (const char* path : {"client/out/secret.txt", "client/in/skillname-e.txt"}) {
+    SCOPED_TRACE(path);
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"again/skillname-e.txt\"");
-    EXPECT_TRUE(Parse(toml, *env).errors().empty());
+    toml.replace(toml.find(from), from.size(), "\"" + std::string(path) + "\"");
+    CheckFile file = Parse(toml);
+    ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+    const CheckDescription& d = file.checks()[0];
+    OneCheckTables tables;
+    LineList a, b, c;
+    const bool out = std::string_view(path).find("out") != std::string_view::npos;
+    try {
+      RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
+      EXPECT_FALSE(out) << "read through the link";
+    } catch (const OutOfFolderError& e) {
+      EXPECT_TRUE(out);
+      EXPECT_EQ(e.code(), 5);
+      EXPECT_EQ(e.file(), d.client_ids.files[0]);
+    }
+    for (const LineList* list : {&a, &b, &c}) {
+      for (const std::string& line : list->lines) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+      }
+    }
+  }
+}
+
+// Windows opens a device for a part named CON, NUL, COM1 ... in any folder,
+// with any extension and letter case; no system takes them as file names,
+// so that a velkaro.toml means the same on both. Names that only begin
+// alike are files.
+TEST(CheckFileTest, NoPartMayBeAWindowsDeviceName) {
+  TempFolder dir;
+  auto env = NewDiskEnv(dir.path());
+  struct Case {
+    const char* path;
+    bool device;
+  } cases[] = {
+      {"client/CON", true},         {"client/con.txt", true},
+      {"client/CONIN$", true},      {"client/conout$.txt", true},
+      {"client/PRN.tar.gz", true},  {"client/Aux.txt", true},
+      {"NUL/skillname-e.txt", true}, {"client/nul", true},
+      {"client/COM1", true},        {"client/com9.dat", true},
+      {"client/LPT1.txt", true},    {"client/lpt9", true},
+      {"client/CON .txt", true},    {"client/COM\u00B9.txt", true},
+      {"client/console.txt", false}, {"client/com10.txt", false},
+      {"client/com0.txt", false},   {"client/lpt.txt", false},
+      {"client/auxdata.txt", false}, {"client/nul_x.txt", false},
+      {"connect/x.txt", false},     {"client/x.con", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string toml = kSkills;
+    const std::string from = "\"client/skillname-e.txt\"";
+    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
+    CheckFile file = Parse(toml, *env);
+    if (!c.device) {
+      EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
+      continue;
+    }
+    ASSERT_EQ(file.errors().size(), 1u);
+    EXPECT_EQ(file.errors()[0].line, 9);
+    EXPECT_NE(file.errors()[0].cause.find("a Windows device name ("),
+              std::string::npos)
+        << file.errors()[0].cause;
   }
 }
 

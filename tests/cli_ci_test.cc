@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -268,6 +269,166 @@ TEST(JunitTest, MarkupAndControlBytesInDataStayReadable) {
       << result;
 }
 #endif
+
+// A velkaro.toml with an error at line 17 fails the job in every form, at
+// that file and line, and the built-in checks' findings are there too.
+TEST(CheckFileErrorTest, EveryFormHoldsItAtItsFileAndLine) {
+  TempFolder dir;
+  testing::WriteSkillCheck(dir);
+  WriteAgreeingFolder(dir);
+  dir.Write("Script/npcdata.txt", "npc_begin\twarrior\t20002\t[orc]\tnpc_end\n");
+  dir.Write("velkaro.toml", std::string(testing::kSkillCheckToml) + "mystery = 1\n");
+  const std::string text = Check({"checks", "."}, dir.path()).err;
+  ASSERT_EQ(text.rfind("velkaro-check: velkaro.toml:17: ", 0), 0u) << text;
+  const std::string error = text.substr(15, text.find('\n') - 15);
+  struct Case {
+    std::string form;
+    std::function<void(const std::string&)> expect;
+  } cases[] = {
+      {"json",
+       [&](const std::string& out) {
+         const auto doc = nlohmann::json::parse(out);
+         ASSERT_EQ(doc["errors"].size(), 1u) << doc;
+         EXPECT_EQ(doc["errors"][0]["check"], "velkaro.toml");
+         EXPECT_EQ(doc["errors"][0]["path"], "velkaro.toml");
+         EXPECT_EQ(doc["errors"][0]["line"], 17);
+         EXPECT_EQ(doc["errors"][0]["text"], error);
+         EXPECT_EQ(doc["4"].size(), 1u);
+       }},
+      {"codequality",
+       [&](const std::string& out) {
+         const auto doc = nlohmann::json::parse(out);
+         ExpectCodeQualityIssues(doc);
+         ASSERT_EQ(doc.size(), 4u) << doc;  // the error, lists 4 to 6
+         EXPECT_EQ(doc[0]["severity"], "blocker");
+         EXPECT_EQ(doc[0]["location"]["path"], "velkaro.toml");
+         EXPECT_EQ(doc[0]["location"]["lines"]["begin"], 17);
+         EXPECT_EQ(doc[0]["description"], error);
+       }},
+      {"sarif",
+       [&](const std::string& out) {
+         const auto run = nlohmann::json::parse(out)["runs"][0];
+         const auto& note = run["invocations"][0]["toolExecutionNotifications"][0];
+         const auto& where = note["locations"][0]["physicalLocation"];
+         EXPECT_EQ(where["artifactLocation"]["uri"], "velkaro.toml");
+         EXPECT_EQ(where["region"]["startLine"], 17);
+         // Code scanning shows results only: the error is one too.
+         const auto& result = run["results"][0];
+         EXPECT_EQ(result["ruleId"], "check-file");
+         EXPECT_EQ(result["level"], "error");
+         EXPECT_EQ(run["tool"]["driver"]["rules"][result["ruleIndex"].get<int>()]["id"],
+                   "check-file");
+         EXPECT_EQ(result["message"]["text"], error);
+         EXPECT_EQ(result["locations"][0]["physicalLocation"], where);
+         EXPECT_EQ(run["results"].size(), 4u);
+       }},
+      {"github",
+       [&](const std::string& out) {
+         EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+                   "::error file=velkaro.toml,line=17,title=velkaro.toml error::" +
+                       error + "\n");
+         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4);
+       }},
+      {"junit",
+       [&](const std::string& out) {
+         EXPECT_NE(out.find("<testsuites name=\"velkaro-check\" tests=\"7\" "
+                            "failures=\"3\" errors=\"1\">"),
+                   std::string::npos)
+             << out;
+#ifndef _WIN32
+         const auto doc = ParseJunit(out);
+         EXPECT_EQ(doc["errors"], 1);
+         ASSERT_EQ(doc["suites"].size(), 3u) << doc;
+         const auto& suite = doc["suites"][0];
+         EXPECT_EQ(suite["name"], "velkaro.toml");
+         EXPECT_EQ(suite["errors"], 1);
+         ASSERT_EQ(suite["cases"].size(), 1u);
+         EXPECT_EQ(suite["cases"][0]["name"], "velkaro.toml");
+         const auto& result = suite["cases"][0]["results"][0];
+         EXPECT_EQ(result["kind"], "error");
+         EXPECT_EQ(result["message"], error);
+         EXPECT_EQ(result["text"], error);
+#endif
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ProgramResult r = Check({"--format", c.form, "all", "."}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(text, 0), 0u) << r.err;  // github adds the summary
+    c.expect(r.out);
+    // lint too holds it.
+    r = Check({"--format", c.form, "lint", "."}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("velkaro.toml"), std::string::npos) << r.out;
+  }
+  // A --checks file that cannot be read has no line; junit still fails.
+  ProgramResult r = Check({"--format", "junit", "--checks", "none.toml", "all", "."},
+                          dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("<testcase classname=\"velkaro-check.none.toml\" "
+                       "name=\"none.toml\">\n      <error message=\"none.toml: "
+                       "cannot be read: "),
+            std::string::npos)
+      << r.out;
+}
+
+// One workflow command a finding and a warning, with paths as the
+// repository names them and every value escaped as the runner reads it: a
+// '%', CR or LF, and in a property ':' and ',', would otherwise end or
+// change the command.
+TEST(GithubTest, ACommandPerFindingAndWarningEscapedForTheRunner) {
+  TempFolder dir;
+#ifdef _WIN32
+  const std::string folder = "da,ta", shown = "da%2Cta";
+#else
+  // A CR or LF reaches a command only through a path, where POSIX allows it.
+  const std::string folder = "da,ta:1%\r\nx", shown = "da%2Cta%3A1%25%0D%0Ax";
+#endif
+  dir.Write(folder + "/Script/npcdata.txt",
+            "npc_begin\twarrior\t20001\t[a%b:c,d\x1b" "e]\tnpc_end\r\nlonely\n");
+  dir.Write(folder + "/client/npcgrp.txt",
+            "npcgrp_begin\tnpc_id=20001\tnpc_name=[x]\tnpcgrp_end\n");
+  ProgramResult r =
+      Check({"--format", "github", "--warnings", "npcs", "./" + folder}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string file = "file=" + shown + "/Script/npcdata.txt";
+  EXPECT_EQ(r.out,
+            "::error " + file + ",line=1,title=6. Sysname mismatches::Sysname "
+            "Mithmatch!!!npcdata.id= 20001, npcdata.sysname=a%25b:c,d\\x1Be, "
+            "client Sysname=x\n"
+            "::warning " + file + ",line=2,title=few-fields::no tab in this line: "
+            "the id, the third field, is empty\n"
+            "::warning " + file + ",line=2,title=no-brackets::no [name] in this "
+            "line: its name is empty\n");
+  EXPECT_EQ(r.err, "NPCs: 1 name differs; 2 warnings\n");
+
+  // The sample: a line for each line of tsv, each a well-formed command.
+  r = Check({"--format", "github", "--warnings", "all", "data/sample"},
+            std::filesystem::path(kSample).parent_path().parent_path().string());
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string tsv = Check({"--format", "tsv", "--warnings", "all", kSample}).out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'),
+            std::count(tsv.begin(), tsv.end(), '\n'));
+  // "::error file=data/sample/Script/x.txt,line=7,title=T::TEXT": the
+  // properties hold no raw ':' or ',', the text no CR.
+  auto well_formed = [](const std::string& l) {
+    const size_t file = l.find(" file=data/sample/"), line = l.find(",line=");
+    const size_t title = l.find(",title="), text = l.find("::", 2);
+    const auto plain = [&](size_t from, size_t to) {
+      return l.substr(from, to - from).find_first_of(",:") == std::string::npos;
+    };
+    return (l.rfind("::error ", 0) == 0 || l.rfind("::warning ", 0) == 0) &&
+           file != std::string::npos && line != std::string::npos &&
+           title != std::string::npos && text != std::string::npos && file < line &&
+           line < title && title < text && plain(file, line) &&
+           l.find_first_not_of("0123456789", line + 6) == title && title > line + 6 &&
+           plain(title + 1, text) && text + 2 < l.size() &&
+           l.find('\r') == std::string::npos;
+  };
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) EXPECT_TRUE(well_formed(l)) << l;
+}
 
 TEST(SummaryTest, OneLineAtTheEndOfTextAndOnStandardErrorForGnu) {
   const std::string sample_summary =

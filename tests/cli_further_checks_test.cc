@@ -15,6 +15,12 @@
 #include "tests/testing/fixture.h"
 #include "tests/testing/run_program.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace velkaro {
 namespace {
 
@@ -236,6 +242,86 @@ TEST_F(FurtherChecksTest, ABadFileStopsOnlyItself) {
   EXPECT_EQ(out.err.find("is not a check"), std::string::npos) << out.err;
   EXPECT_EQ(out.err.find("velkaro-check: ", 1), std::string::npos) << out.err;
   EXPECT_EQ(out.out, "");
+}
+
+// A file that a link leads out of the folder to is refused when it is
+// opened: a link to a file, to a folder, or at the end of a path longer
+// than the system's limit. Nothing of the outside file is printed.
+TEST_F(FurtherChecksTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
+  namespace fs = std::filesystem;
+  TempFolder outside;
+  outside.Write("secret.txt", "g\tskill_id=1\tskill_name=[secret]\t\r\n");
+  outside.Write("folder/skillgrp.txt", "g\tskill_id=1\tskill_name=[secret]\t\r\n");
+  const fs::path secret = testing::PathFromUtf8(outside.path()) / "secret.txt";
+  const fs::path data = testing::PathFromUtf8(dir_.path());
+  std::error_code no_links;
+  fs::create_symlink(secret, data / "client" / "link.txt", no_links);
+  if (no_links) GTEST_SKIP() << "no right to make links";
+  fs::create_directory_symlink(testing::PathFromUtf8(outside.path()) / "folder",
+                               data / "client" / "out");
+  std::vector<std::string> files = {"client/link.txt", "client/out/skillgrp.txt"};
+#ifndef _WIN32
+  {
+    // 18 folders of 250 bytes, and a link at their end that climbs out,
+    // made from the folder's descriptor down: no one path to them fits the
+    // system's limit.
+    int at = open(dir_.path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+    std::string deep;
+    for (int i = 0; i < 18; ++i) {
+      const std::string part(250, static_cast<char>('a' + i));
+      ASSERT_EQ(mkdirat(at, part.c_str(), 0755), 0);
+      const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY);
+      close(at);
+      ASSERT_GE(at = next, 0);
+      deep += part + "/";
+    }
+    std::string up;
+    for (int i = 0; i < 40; ++i) up += "../";
+    ASSERT_EQ(symlinkat((up + secret.string().substr(1)).c_str(), at, "link.txt"), 0);
+    close(at);
+    files.push_back(deep + "link.txt");
+  }
+#endif
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::string toml = kToml;
+    toml.replace(toml.find("client/skillgrp.txt"), 19, file);
+    dir_.Write("velkaro.toml", toml);
+    const Result r = RunCli({"--format", "tsv", "skills", "."}, dir_.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("File access denied. Its path leads out of the data folder"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
+  }
+}
+
+// A velkaro.toml nested too deep or too large is a clear error that names
+// it, with status 2, before anything reads it as TOML.
+TEST_F(FurtherChecksTest, ADeepOrHugeCheckFileIsAClearError) {
+  struct Case {
+    std::string toml;
+    const char* error;
+  } cases[] = {
+      {"a" + [] {
+         std::string parts;
+         for (int i = 0; i < 300'000; ++i) parts += ".a";
+         return parts;
+       }() + " = 1\n",
+       "velkaro.toml:1: nested deeper than 32 levels"},
+      {"x = " + std::string(200'000, '['), "velkaro.toml:1: nested deeper than 32 levels"},
+      {std::string(kToml) + "# " + std::string(2 << 20, 'x') + "\n",
+       "velkaro.toml: larger than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("velkaro.toml", c.toml);
+    for (const char* check : {"all", "skills"}) {
+      const Result r = RunCli({"--format", "tsv", check, "."}, dir_.path());
+      EXPECT_EQ(r.status, 2) << c.error;
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+  }
 }
 
 #ifndef _WIN32

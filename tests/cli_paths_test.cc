@@ -5,8 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <string>
 
+#ifdef _WIN32
+#include "checks/windows_text.h"
+#endif
 #include "tests/testing/fixture.h"
 #include "tests/testing/run_program.h"
 
@@ -43,7 +48,7 @@ TEST(CliPathsTest, FolderWithCyrillicLetters) {
   r = RunCheck({"npcs", dir.path() + "/Нет такой"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "velkaro-check: " + dir.path() + "/Нет такой: no such folder\n");
+  EXPECT_EQ(r.err, "velkaro-check: " + testing::ShownPath(dir.path() + "/Нет такой") + ": no such folder\n");
 }
 
 // A folder given as "/..." is a folder, never an option (Windows programs
@@ -56,12 +61,13 @@ TEST(CliPathsTest, FolderBeginningWithSlashIsAFolder) {
   EXPECT_NE(r.out.find("4\tNpc id="), std::string::npos);
   r = RunCheck({"npcs", "/velkaro-no-such-folder"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "velkaro-check: /velkaro-no-such-folder: no such folder\n");
+  EXPECT_EQ(r.err, "velkaro-check: " + testing::ShownPath("/velkaro-no-such-folder") + ": no such folder\n");
 }
 
 #ifdef _WIN32
 // Command lines as cmd and PowerShell pass them, and the paths written back:
-// the folder exactly as given, then '\' between the parts below it.
+// the folder as given with '\' for '/' ("C:/Game" is "C:\Game"), then '\'
+// between the parts below it.
 TEST(CliPathsTest, WindowsCommandLinesAndPaths) {
   TempFolder dir;
   for (const char* folder : {"with space/my data", "sub/data"}) {
@@ -87,8 +93,12 @@ TEST(CliPathsTest, WindowsCommandLinesAndPaths) {
       {LR"( --format gnu items "with space\my data")", "with space\\my data\\"},
       {LR"( --format gnu items sub\data\)", "sub\\data\\"},
       {LR"( --format gnu items sub\data)", "sub\\data\\"},
-      {LR"( --format gnu items sub/data/)", "sub/data/"},
-      {LR"( --format gnu items sub/data)", "sub/data\\"},
+      // '/' as Windows programs write it too: shown as '\'.
+      {LR"( --format gnu items sub/data/)", "sub\\data\\"},
+      {LR"( --format gnu items sub/data)", "sub\\data\\"},
+      {LR"( --format gnu items "with space/my data")", "with space\\my data\\"},
+      {L" --format gnu items " + Widen(testing::WithSlashes(dir.path()) + "/sub/data"),
+       dir.path() + "\\sub\\data\\"},
   };
   for (const Case& c : cases) {
     ProgramResult r = testing::RunCommandLine(VELKARO_CHECK_BIN, c.arguments, dir.path());
@@ -116,6 +126,23 @@ TEST(CliPathsTest, WindowsCommandLinesAndPaths) {
             "There is no folder client in ..\\nonpc\\.");
   r = testing::RunCommandLine(VELKARO_CHECK_BIN, LR"( npcs nowhere\)", dir.path());
   EXPECT_EQ(r.err, "velkaro-check: nowhere\\: no such folder\n");
+  r = testing::RunCommandLine(VELKARO_CHECK_BIN, LR"( npcs no/where/)", dir.path());
+  EXPECT_EQ(r.err, "velkaro-check: no\\where\\: no such folder\n");
+  r = testing::RunCommandLine(VELKARO_CHECK_BIN, LR"( --format json --output out/x.json items sub/data)",
+                              dir.path());
+  EXPECT_EQ(r.err.rfind("velkaro-check: cannot write the report to out\\x.json: ", 0), 0u)
+      << r.err;
+}
+
+// "/?" asks for the help, as it does of Windows' own programs.
+TEST(CliPathsTest, SlashQuestionMarkPrintsTheHelp) {
+  const ProgramResult help = RunCheck({"--help"});
+  ASSERT_EQ(help.status, 0);
+  for (const wchar_t* line : {L" /?", L" items /?", L" /? --format json"}) {
+    ProgramResult r = testing::RunCommandLine(VELKARO_CHECK_BIN, line);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, help.out);
+  }
 }
 #endif
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -50,8 +52,10 @@ class SarifTest : public ::testing::Test {
     testing::WriteEveryWarningFolder(warned_);
     broken_.Write("client/npcgrp.txt", "a\tnpc_id=1\tnpc_name=[a]\t\n");
     broken_.Write("Script/npcdata.txt", "n\tx\t2\t[b]\n");  // no item files
+    testing::WriteSixListsFolder(bad_toml_);
+    bad_toml_.Write("velkaro.toml", "\n\n[[check]]\nname = 7\n");
   }
-  TempFolder six_, warned_, broken_;
+  TempFolder six_, warned_, broken_, bad_toml_;
 };
 
 #ifndef _WIN32
@@ -79,6 +83,8 @@ TEST_F(SarifTest, LogsPassTheValidator) {
       {{"--format", "sarif", "all", "."}, broken_.path(), 2},
       {{"--format", "sarif", "--warnings", "all", "."}, warned_.path(), 1},
       {{"--format", "sarif", "lint", warned_.path()}, ".", 1},
+      // An error of velkaro.toml: a notification and a result at its line.
+      {{"--format", "sarif", "all", "."}, bad_toml_.path(), 2},
   };
   std::string command = std::string("node '") + VELKARO_SARIF_VALIDATOR + "' '" +
                         VELKARO_SARIF_MODULES + "'";
@@ -160,6 +166,118 @@ TEST_F(SarifTest, AStoppedCheckIsANotification) {
   EXPECT_EQ(PathOfUri(PhysicalOf(note["locations"][0])["artifactLocation"]["uri"]),
             "client/armorgrp.txt");
   EXPECT_EQ(run["results"].size(), 3u);  // one each in lists 4 to 6
+}
+
+// The rules are those of the lists of the checks that ran (and the
+// warnings' kinds where warnings are shown), each with what it means and
+// what to do; each result points at its rule, and warnings are warnings.
+TEST_F(SarifTest, RulesOfTheChecksThatRanWithTheirHelp) {
+  std::vector<std::string> kinds;
+  for (const char* kind : {"no-key", "value-at-line-end", "empty-value",
+                           "key-inside-key", "few-fields", "no-brackets",
+                           "name-not-bracketed", "odd-id", "duplicate-id"}) {
+    kinds.emplace_back(kind);
+  }
+  auto lists = [](std::vector<std::string> ids, const std::vector<std::string>& more) {
+    ids.insert(ids.end(), more.begin(), more.end());
+    return ids;
+  };
+  const std::vector<std::string> npcs = {"list-4", "list-5", "list-6"};
+  const std::vector<std::string> skills = {"list-skills.1", "list-skills.2",
+                                           "list-skills.3"};
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> rules;
+  } cases[] = {
+      {{"npcs"}, npcs},
+      {{"skills"}, skills},
+      {{"--warnings", "npcs"}, lists(npcs, kinds)},
+      {{"lint"}, kinds},
+      {{"all"}, lists(lists({"list-1", "list-2", "list-3"}, npcs), skills)},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--format", "sarif"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(".");
+    SCOPED_TRACE(args[2] + " " + args[3]);
+    testing::ProgramResult r = RunCli(args, VELKARO_SAMPLE_DIR);
+    ASSERT_LE(r.status, 1) << r.err;
+    const Json run = Json::parse(r.out)["runs"][0];
+    const Json& rules = run["tool"]["driver"]["rules"];
+    std::vector<std::string> ids;
+    for (const Json& rule : rules) {
+      ids.push_back(rule["id"]);
+      for (const char* part : {"shortDescription", "fullDescription", "help"}) {
+        EXPECT_FALSE(rule[part]["text"].get<std::string>().empty()) << rule;
+      }
+      EXPECT_NE(rule["help"]["text"], rule["fullDescription"]["text"]) << rule;
+    }
+    EXPECT_EQ(ids, c.rules);
+    for (const Json& result : run["results"]) {
+      const Json& rule = rules[result["ruleIndex"].get<size_t>()];
+      EXPECT_EQ(result["ruleId"], rule["id"]);
+      EXPECT_EQ(result["level"], rule["defaultConfiguration"]["level"]);
+      const bool warning =
+          std::find(kinds.begin(), kinds.end(), result["ruleId"]) != kinds.end();
+      EXPECT_EQ(result["level"], warning ? "warning" : "error") << result;
+    }
+  }
+  // The item check's rules name its files.
+  const Json rules = Json::parse(RunCli({"--format", "sarif", "items", "."},
+                                        VELKARO_SAMPLE_DIR).out)["runs"][0]["tool"]["driver"]["rules"];
+  EXPECT_EQ(rules[0]["fullDescription"]["text"],
+            "A record of Script\\Itemdata.txt has an id that no record of "
+            "client\\Itemname-e.txt has: the client lacks it.");
+  EXPECT_NE(rules[2]["fullDescription"]["text"].get<std::string>().find(
+                "client\\armorgrp.txt, client\\weapongrp.txt and "
+                "client\\etcitemgrp.txt"),
+            std::string::npos)
+      << rules[2];
+}
+
+// A code-scanning service follows an alert by its partial fingerprints: a
+// record that moves keeps them, the same finding twice gets two, and an
+// added one a new one.
+TEST(SarifFingerprintTest, FingerprintsStayWhenLinesMove) {
+  TempFolder dir;
+  dir.Write("client/npcgrp.txt",
+            "npcgrp_begin\tnpc_id=20001\tnpc_name=[orc]\tnpcgrp_end\n"
+            "x\n");
+  auto fingerprints = [&](const std::string& npcdata) {
+    dir.Write("Script/npcdata.txt", npcdata);
+    testing::ProgramResult r =
+        RunCli({"--format", "sarif", "--warnings", "npcs", "."}, dir.path());
+    std::map<std::string, int> lines;  // fingerprint -> line
+    const Json log = Json::parse(r.out);
+    for (const Json& result : log["runs"][0]["results"]) {
+      const std::string fingerprint = result["partialFingerprints"]["velkaroResult/v1"];
+      EXPECT_EQ(fingerprint.size(), 32u);
+      EXPECT_FALSE(lines.count(fingerprint)) << "twice: " << result;
+      lines[fingerprint] =
+          PhysicalOf(result["locations"][0])["region"]["startLine"].get<int>();
+    }
+    return lines;
+  };
+  const std::string twice =
+      "npc_begin\twarrior\t20002\t[troll]\tnpc_end\n"
+      "npc_begin\twarrior\t20002\t[troll]\tnpc_end\n";
+  const auto before = fingerprints("npc_begin\twarrior\t20001\t[orc]\tnpc_end\n" + twice);
+  // Lists 4 and 6 twice each, the repeated id, and the client file's two
+  // warnings.
+  ASSERT_EQ(before.size(), 7u);
+  const auto moved =
+      fingerprints("npc_begin\twarrior\t20001\t[orc]\tnpc_end\n\n\n\n" + twice);
+  ASSERT_EQ(moved.size(), before.size());
+  int moved_records = 0;
+  for (const auto& [fingerprint, line] : before) {
+    ASSERT_TRUE(moved.count(fingerprint)) << fingerprint;
+    if (moved.at(fingerprint) == line + 3) ++moved_records;
+  }
+  EXPECT_EQ(moved_records, 5);  // the script's; the client's stay
+  const auto added = fingerprints("npc_begin\twarrior\t20001\t[orc]\tnpc_end\n" + twice +
+                                  "npc_begin\twarrior\t20003\t[imp]\tnpc_end\n");
+  EXPECT_EQ(added.size(), before.size() + 2);
+  for (const auto& [fingerprint, line] : before) EXPECT_TRUE(added.count(fingerprint));
 }
 
 #ifndef _WIN32

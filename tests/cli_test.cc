@@ -246,7 +246,7 @@ TEST(CliTest, JsonHoldsTheListsByNumber) {
   ASSERT_TRUE(doc.is_object());
   // The three lists beside the report's own fields.
   EXPECT_EQ(doc.size(), 6u);
-  EXPECT_EQ(doc["folder"], kSample);
+  EXPECT_EQ(doc["folder"], testing::ShownPath(kSample));
   EXPECT_EQ(doc["version"], VELKARO_VERSION);
   EXPECT_EQ(doc["errors"], nlohmann::json::array());
   for (const char* n : {"1", "2", "3"}) {
@@ -384,7 +384,8 @@ TEST(CliTest, BaselineShowsOnlyNewFindings) {
     r = RunCheck("--format json --baseline '" + file + "' all '" + dir.path() + "'");
     EXPECT_EQ(r.status, 2) << c.file;
     EXPECT_EQ(r.out, "") << c.file;
-    EXPECT_EQ(r.err.find("velkaro-check: " + file + c.error), 0u) << r.err;
+    EXPECT_EQ(r.err.find("velkaro-check: " + testing::ShownPath(file) + c.error), 0u)
+        << r.err;
   }
 }
 
@@ -502,12 +503,12 @@ TEST(CliTest, ErrorsGoToStandardErrorWithStatusTwo) {
   r = RunCheck("items '" + p + "/none'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "velkaro-check: " + p + "/none: no such folder\n");
+  EXPECT_EQ(r.err, "velkaro-check: " + testing::ShownPath(p + "/none") + ": no such folder\n");
 
   dir.Write("file", "");
   r = RunCheck("items '" + p + "/file'");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "velkaro-check: " + p + "/file: not a folder\n");
+  EXPECT_EQ(r.err, "velkaro-check: " + testing::ShownPath(p + "/file") + ": not a folder\n");
 }
 
 TEST(CliTest, AllGoesOnAfterAFailedCheckAndExitsTwo) {

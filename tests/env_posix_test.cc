@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "checks/env.h"
@@ -205,10 +207,10 @@ TEST(PosixDiskEnvTest, AFileThatChangesWhileReadIsReportedAtItsEnd) {
 
 // Files of the disk, except that `file` grows by a line once its first
 // read is done: a writer that appends while the check reads.
-class GrowingEnv final : public Env {
+class GrowingEnv final : public EnvWrapper {
  public:
   GrowingEnv(const std::string& root, std::string file)
-      : root_(root), disk_(NewDiskEnv(root)), file_(std::move(file)) {}
+      : EnvWrapper(NewDiskEnv(root)), root_(root), file_(std::move(file)) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     class File final : public SequentialFile {
      public:
@@ -234,12 +236,11 @@ class GrowingEnv final : public Env {
         std::ofstream(path, std::ios::app) << "npc_begin\tx\t7001\t[torn";
       };
     }
-    return std::make_unique<File>(disk_->OpenForRead(name), std::move(grow));
+    return std::make_unique<File>(target().OpenForRead(name), std::move(grow));
   }
 
  private:
   std::string root_;
-  std::unique_ptr<Env> disk_;
   std::string file_;
 };
 
@@ -320,6 +321,104 @@ TEST(PosixErrorTextTest, SystemFailuresMapToWindowsCodes) {
   EXPECT_EQ(MapErrno(ENXIO, false), 5);
   EXPECT_EQ(MapErrno(EIO, false), 30);
   EXPECT_EQ(MapErrno(EXDEV, false), 31);
+}
+
+// A path longer than the system's own limit is walked all the same: a file
+// at its end is read, and a link there that climbs out of the folder is
+// refused (with no limit to give up at and judge a shorter path instead).
+TEST(PosixDiskEnvTest, APathPastTheSystemsLimitIsJudgedWhole) {
+  TempFolder outside, dir;
+  outside.Write("secret.txt", "secret");
+  dir.Write("client/npcgrp.txt", "x");
+  int at = open(dir.path().c_str(), O_PATH | O_DIRECTORY);
+  ASSERT_GE(at, 0);
+  std::string name;
+  for (int i = 0; i < 18; ++i) {
+    const std::string part(250, static_cast<char>('a' + i));
+    ASSERT_EQ(mkdirat(at, part.c_str(), 0755), 0) << std::strerror(errno);
+    const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY);
+    close(at);
+    ASSERT_GE(at = next, 0);
+    name += part + "\\";
+  }
+  ASSERT_GT(dir.path().size() + name.size(), 4096u);
+  const int fd = openat(at, "in.txt", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "deep inside", 11), 11);
+  close(fd);
+  std::string up;
+  for (int i = 0; i < 40; ++i) up += "../";
+  ASSERT_EQ(symlinkat((up + outside.path().substr(1) + "/secret.txt").c_str(), at,
+                      "out.txt"),
+            0);
+  ASSERT_EQ(symlinkat((up + outside.path().substr(1)).c_str(), at, "out"), 0);
+  close(at);
+  auto env = NewDiskEnv(dir.path());
+  EXPECT_EQ(ReadAll(*env, name + "in.txt"), "deep inside");
+  for (const std::string& out : {name + "out.txt", name + "out\\secret.txt"}) {
+    try {
+      ReadAll(*env, out);
+      ADD_FAILURE() << "read the outside file";
+    } catch (const OutOfFolderError& e) {
+      EXPECT_EQ(e.file(), out);
+    }
+    EXPECT_FALSE(env->StampOf(out).has_value());
+  }
+}
+
+// A link or folder swapped for one that leads out while names are opened
+// again and again, from another thread, is never followed out: each open
+// gives the inside file or is refused.
+TEST(PosixDiskEnvTest, ALinkSwappedInMeanwhileIsNeverFollowedOut) {
+  TempFolder outside, dir;
+  outside.Write("secret.txt", "secret");
+  outside.Write("folder/npcgrp.txt", "secret");
+  dir.Write("client/npcgrp.txt", "inside");
+  const std::string root = dir.path();
+  // Links made once, then renamed over the name in turn: each rename is
+  // atomic, so the name is always there.
+  ASSERT_EQ(symlink("npcgrp.txt", (root + "/client/in.lnk").c_str()), 0);
+  ASSERT_EQ(symlink((outside.path() + "/secret.txt").c_str(),
+                    (root + "/client/out.lnk").c_str()), 0);
+  ASSERT_EQ(symlink("client", (root + "/in-folder.lnk").c_str()), 0);
+  ASSERT_EQ(symlink((outside.path() + "/folder").c_str(), (root + "/out-folder.lnk").c_str()),
+            0);
+  auto swap = [&](const std::string& from, const std::string& to) {
+    const std::string copy = from + ".copy";
+    unlink(copy.c_str());
+    char target[4096];
+    const ssize_t n = readlink(from.c_str(), target, sizeof target - 1);
+    ASSERT_GT(n, 0);
+    target[n] = '\0';
+    ASSERT_EQ(symlink(target, copy.c_str()), 0);
+    ASSERT_EQ(rename(copy.c_str(), to.c_str()), 0);
+  };
+  swap(root + "/client/in.lnk", root + "/client/flip.txt");
+  swap(root + "/in-folder.lnk", root + "/flip");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      const bool out = i % 2 == 1;
+      swap(root + (out ? "/client/out.lnk" : "/client/in.lnk"), root + "/client/flip.txt");
+      swap(root + (out ? "/out-folder.lnk" : "/in-folder.lnk"), root + "/flip");
+    }
+  });
+  auto env = NewDiskEnv(root);
+  int inside = 0, refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    for (const char* name : {"client\\flip.txt", "flip\\npcgrp.txt"}) {
+      try {
+        const std::string bytes = ReadAll(*env, name);
+        EXPECT_EQ(bytes, "inside") << name;
+        ++inside;
+      } catch (const OutOfFolderError&) {
+        ++refused;
+      }
+    }
+  }
+  stop.store(true);
+  swapper.join();
+  EXPECT_EQ(inside + refused, 600);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Failures that the system gives only rarely: calls interrupted by a signal,
 // folders that cannot be listed, memory that runs out. This test program is
-// linked with open, read, close, opendir and readdir wrapped (the linker's
-// --wrap), so that a test can make the next calls fail with an errno of its
-// choice, and with an operator new that can refuse large blocks.
+// linked with openat, read, close, fdopendir and readdir wrapped (the
+// linker's --wrap), so that a test can make the next calls fail with an
+// errno of its choice, and with an operator new that can refuse large
+// blocks.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,6 +32,9 @@ struct Injection {
   int err = 0;
 };
 Injection open_fault, read_fault, close_fault, opendir_fault, readdir_fault;
+// Opens of a folder to list it (of all opens, those without O_PATH that ask
+// for a folder).
+Injection list_fault;
 int close_calls = 0;
 size_t new_limit = SIZE_MAX;  // operator new refuses blocks this large
 
@@ -44,13 +48,13 @@ bool Inject(Injection& fault) {
 }  // namespace
 
 extern "C" {
-int __real_open(const char* path, int flags, ...);
+int __real_openat(int dir, const char* path, int flags, ...);
 ssize_t __real_read(int fd, void* buf, size_t n);
 int __real_close(int fd);
-DIR* __real_opendir(const char* path);
+DIR* __real_fdopendir(int fd);
 dirent* __real_readdir(DIR* dir);
 
-int __wrap_open(const char* path, int flags, ...) {
+int __wrap_openat(int dir, const char* path, int flags, ...) {
   mode_t mode = 0;
   if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
     va_list args;
@@ -59,7 +63,10 @@ int __wrap_open(const char* path, int flags, ...) {
     va_end(args);
   }
   if (Inject(open_fault)) return -1;
-  return __real_open(path, flags, mode);
+  if ((flags & O_DIRECTORY) != 0 && (flags & O_PATH) == 0 && Inject(list_fault)) {
+    return -1;
+  }
+  return __real_openat(dir, path, flags, mode);
 }
 
 ssize_t __wrap_read(int fd, void* buf, size_t n) {
@@ -74,9 +81,9 @@ int __wrap_close(int fd) {
   return Inject(close_fault) ? -1 : result;
 }
 
-DIR* __wrap_opendir(const char* path) {
+DIR* __wrap_fdopendir(int fd) {
   if (Inject(opendir_fault)) return nullptr;
-  return __real_opendir(path);
+  return __real_fdopendir(fd);
 }
 
 dirent* __wrap_readdir(DIR* dir) {
@@ -110,7 +117,8 @@ class SystemFaultTest : public ::testing::Test {
  protected:
   SystemFaultTest() { dir_.Write("client/npcgrp.txt", "npc_id=1\tnpc_name=[a]\n"); }
   ~SystemFaultTest() override {
-    open_fault = read_fault = close_fault = opendir_fault = readdir_fault = {};
+    open_fault = read_fault = close_fault = opendir_fault = readdir_fault =
+        list_fault = {};
     new_limit = SIZE_MAX;
   }
 
@@ -144,9 +152,9 @@ TEST_F(SystemFaultTest, InterruptedCallsAreRetried) {
   EXPECT_EQ(ReadAll("client\\npcgrp.txt"), content);
   read_fault = {3, EINTR};
   EXPECT_EQ(ReadAll("client\\npcgrp.txt"), content);
-  opendir_fault = {2, EINTR};  // the letter-case search lists the folder
+  list_fault = {2, EINTR};  // the letter-case search lists the folder
   EXPECT_EQ(ReadAll("client\\NPCGRP.TXT"), content);
-  EXPECT_EQ(open_fault.calls + read_fault.calls + opendir_fault.calls, 0);
+  EXPECT_EQ(open_fault.calls + read_fault.calls + list_fault.calls, 0);
 }
 
 TEST_F(SystemFaultTest, AnInterruptedCloseHasClosed) {
@@ -177,9 +185,9 @@ TEST_F(SystemFaultTest, FailuresToListAFolderGiveTheirCodes) {
     int code;
   };
   const Case cases[] = {
-      {&opendir_fault, EMFILE, 4}, {&opendir_fault, ENFILE, 4},
-      {&opendir_fault, EACCES, 5}, {&opendir_fault, ENOMEM, 8},
-      {&opendir_fault, EIO, 30},   {&opendir_fault, ENOENT, 3},
+      {&list_fault, EMFILE, 4},    {&list_fault, ENFILE, 4},
+      {&list_fault, EACCES, 5},    {&opendir_fault, ENOMEM, 8},
+      {&list_fault, EIO, 30},      {&list_fault, ENOENT, 3},
       {&readdir_fault, EIO, 30},   {&readdir_fault, EOVERFLOW, 31},
   };
   for (const Case& c : cases) {

@@ -356,9 +356,9 @@ TEST(LintFilesTest, LinesCountAsTheReaderYieldsThem) {
 }
 
 // Records the opens, first reads and closes of each file, in order.
-class RecordingEnv final : public Env {
+class RecordingEnv final : public EnvWrapper {
  public:
-  explicit RecordingEnv(Env& base) : base_(base) {}
+  explicit RecordingEnv(Env& base) : EnvWrapper(base), base_(base) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     log.push_back("open " + name);
     return std::make_unique<File>(base_.OpenForRead(name), name, *this);

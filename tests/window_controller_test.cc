@@ -24,9 +24,12 @@
 #include "tests/testing/finding_lists.h"
 #include "tests/testing/fixture.h"
 #include "tests/testing/built_in_checks.h"
+#include "tests/testing/probe_env.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace velkaro {
@@ -228,23 +231,32 @@ class Gate {
   std::set<std::string> opened_;
 };
 
-class GatedEnv final : public Env {
+class GatedEnv final : public EnvWrapper {
  public:
   GatedEnv(std::unique_ptr<Env> base, Gate& gate)
-      : base_(std::move(base)), gate_(gate) {}
+      : EnvWrapper(std::move(base)), gate_(gate) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     gate_.Pass(name);
-    return base_->OpenForRead(name);
-  }
-  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_->FindMissingPart(name);
+    return target().OpenForRead(name);
   }
 
  private:
-  std::unique_ptr<Env> base_;
   Gate& gate_;
 };
+
+// The window's own wrapping Envs and this test's answer every query as the
+// Env they wrap.
+TEST(WindowEnvTest, EveryWrapperAnswersAsItsBase) {
+  std::atomic<bool> cancelled{false};
+  Gate gate;
+  testing::ProbeEnv base;
+  std::unique_ptr<Env> cancellable = NewCancellableEnv(base, cancelled);
+  testing::ExpectAnswersAsBase(*cancellable, base);
+  auto probe = std::make_unique<testing::ProbeEnv>();
+  testing::ProbeEnv& gated_base = *probe;
+  GatedEnv gated(std::move(probe), gate);
+  testing::ExpectAnswersAsBase(gated, gated_base);
+}
 
 std::u16string U16(const std::string& bytes) { return ShownLine(bytes); }
 
@@ -779,30 +791,6 @@ TEST_F(ControllerTest, TheWatchSurvivesTheFolderMadeAgain) {
   }
 }
 
-// An Env of the run that reads through one the test keeps.
-class SharedEnv final : public Env {
- public:
-  explicit SharedEnv(Env& base) : base_(base) {}
-  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
-    return base_.OpenForRead(name);
-  }
-  std::string DiskPath(const std::string& name) override { return base_.DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_.FindMissingPart(name);
-  }
-  bool LeadsOutOfFolder(const std::string& name) override {
-    return base_.LeadsOutOfFolder(name);
-  }
-  std::optional<FileStamp> StampOf(const std::string& name) override {
-    return base_.StampOf(name);
-  }
-  int64_t Now() override { return base_.Now(); }
-  void SleepFor(int64_t nanoseconds) override { base_.SleepFor(nanoseconds); }
-
- private:
-  Env& base_;
-};
-
 // A data file that another program is saving while Check all starts, or
 // saves again while the check reads it, is waited for and read whole, as
 // velkaro-check reads it: the lists are the file's, and no error box says
@@ -841,7 +829,7 @@ TEST_F(ControllerTest, AFileBeingSavedIsWaitedFor) {
     FakeView view;
     ControllerOptions options;
     options.make_env = [&env](const std::string&) {
-      return std::make_unique<SharedEnv>(env);
+      return std::make_unique<EnvWrapper>(env);  // reads through the test's
     };
     WindowController controller(view, settings_, options);
     controller.SetFolder(Folder());
@@ -1050,23 +1038,18 @@ class EndlessFile final : public SequentialFile {
   EndlessFiles& files_;
 };
 
-class EndlessItemDataEnv final : public Env {
+class EndlessItemDataEnv final : public EnvWrapper {
  public:
   EndlessItemDataEnv(std::unique_ptr<Env> base, EndlessFiles& files)
-      : base_(std::move(base)), files_(files) {}
+      : EnvWrapper(std::move(base)), files_(files) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     if (name == "Script\\Itemdata.txt") {
       return std::make_unique<EndlessFile>(files_);
     }
-    return base_->OpenForRead(name);
-  }
-  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_->FindMissingPart(name);
+    return target().OpenForRead(name);
   }
 
  private:
-  std::unique_ptr<Env> base_;
   EndlessFiles& files_;
 };
 
@@ -1381,6 +1364,89 @@ TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
   controller->MoreChecks();
   ASSERT_EQ(view_.messages.size(), 1u);
   EXPECT_EQ(view_.messages[0].rfind("This data folder has no further checks.", 0), 0u);
+}
+
+// A further check's file that a link leads out of the data folder to is
+// refused when it is opened, as the run opens it: a link to a file or to a
+// folder, at the end of a path longer than the system's limit, or swapped
+// in while the run is held after it has read velkaro.toml. The check's
+// lists stay empty and the error box says why.
+TEST_F(ControllerTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
+  namespace fs = std::filesystem;
+  TempFolder outside;
+  outside.Write("secret.txt", "skill_begin\tx\t11\t[secret]\tskill_end\n"
+                              "skill_id=11\tskill_name=[secret]\t\n");
+  outside.Write("folder/skillgrp.txt", "skill_id=11\tskill_name=[secret]\t\n");
+  const fs::path secret = testing::PathFromUtf8(outside.path()) / "secret.txt";
+  testing::WriteSkillCheck(data_);
+  const fs::path data = testing::PathFromUtf8(data_.path());
+  std::error_code no_links;
+  fs::create_symlink(secret, data / "client" / "link.txt", no_links);
+  if (no_links) GTEST_SKIP() << "no right to make links";
+  fs::create_directory_symlink(testing::PathFromUtf8(outside.path()) / "folder",
+                               data / "client" / "out");
+  std::string deep = "client";
+#ifndef _WIN32
+  // 18 folders of 250 bytes, and a link at their end that climbs out.
+  {
+    int at = open(data_.path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < 18; ++i) {
+      const std::string part(250, static_cast<char>('a' + i));
+      ASSERT_EQ(mkdirat(at, part.c_str(), 0755), 0);
+      const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY);
+      close(at);
+      ASSERT_GE(at = next, 0);
+      deep = deep == "client" ? part : deep + "/" + part;
+    }
+    std::string up;
+    for (int i = 0; i < 40; ++i) up += "../";
+    ASSERT_EQ(symlinkat((up + secret.string().substr(1)).c_str(), at, "link.txt"), 0);
+    close(at);
+  }
+#endif
+  auto controller = Make();
+  controller->SetFolder(Folder());
+  const auto six = ListsOf(Folder());
+  struct Case {
+    const char* what;
+    std::string from, to;  // in velkaro.toml
+    bool swap;             // the script file made a link while the run waits
+  } cases[] = {
+      {"a link to a file", "client/skillgrp.txt", "client/link.txt", false},
+      {"a link to a folder", "client/skillgrp.txt", "client/out/skillgrp.txt", false},
+      {"past the system's limit", "client/skillgrp.txt", deep + "/link.txt", false},
+      {"swapped in after the parse", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string toml = testing::kSkillCheckToml;
+    if (!c.from.empty()) toml.replace(toml.find(c.from), c.from.size(), c.to);
+    data_.Write("velkaro.toml", toml);
+    view_.errors.clear();
+    if (c.swap) gate_.Close("Script\\skilldata.txt");
+    controller->CheckAll();
+    if (c.swap) {
+      ASSERT_TRUE(gate_.WaitHeld());
+      fs::remove(data / "Script" / "skilldata.txt");
+      fs::create_symlink(secret, data / "Script" / "skilldata.txt");
+      gate_.Open();
+    }
+    view_.EndRun(*controller);
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0].text, "File access denied.");
+    EXPECT_NE(view_.errors[0].missing.find("leads out of the data folder"), std::string::npos)
+        << view_.errors[0].missing;
+    for (int list = 1; list <= 6; ++list) {
+      EXPECT_EQ(view_.List(list), six[size_t(list - 1)]) << list;
+    }
+    for (int list = 7; list <= 9; ++list) {
+      for (size_t i = 0; i < controller->LineCount(list); ++i) {
+        EXPECT_EQ(controller->LineText(list, i).find("secret"), std::string::npos)
+            << controller->LineText(list, i);
+      }
+    }
+  }
 }
 
 // The watch looks at velkaro.toml and the further checks' files.

@@ -25,36 +25,21 @@ class HeldList final : public ResultList {
 
 // The folder's Env, whose waits for files being saved end once the run is
 // cancelled, so that Cancel and closing the window need not wait for them.
-class CancellableEnv final : public Env {
+class CancellableEnv final : public EnvWrapper {
  public:
   CancellableEnv(Env& base, const std::atomic<bool>& cancelled)
-      : base_(base), cancelled_(cancelled) {}
-  std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
-    return base_.OpenForRead(name);
-  }
-  std::string DiskPath(const std::string& name) override { return base_.DiskPath(name); }
-  std::optional<MissingPart> FindMissingPart(const std::string& name) override {
-    return base_.FindMissingPart(name);
-  }
-  bool LeadsOutOfFolder(const std::string& name) override {
-    return base_.LeadsOutOfFolder(name);
-  }
-  std::optional<FileStamp> StampOf(const std::string& name) override {
-    return base_.StampOf(name);
-  }
-  int64_t Now() override { return base_.Now(); }
+      : EnvWrapper(base), cancelled_(cancelled) {}
   void SleepFor(int64_t nanoseconds) override {
     constexpr int64_t kSlice = 20'000'000;
     while (nanoseconds > 0) {
       if (cancelled_.load()) throw CheckCancelled();
       const int64_t slice = std::min(nanoseconds, kSlice);
-      base_.SleepFor(slice);
+      target().SleepFor(slice);
       nanoseconds -= slice;
     }
   }
 
  private:
-  Env& base_;
   const std::atomic<bool>& cancelled_;
 };
 
@@ -62,6 +47,10 @@ class CancellableEnv final : public Env {
 
 std::unique_ptr<ResultList> NewHeldList(HeldLines& findings, bool mismatch) {
   return std::make_unique<HeldList>(findings, mismatch);
+}
+
+std::unique_ptr<Env> NewCancellableEnv(Env& base, const std::atomic<bool>& cancelled) {
+  return std::make_unique<CancellableEnv>(base, cancelled);
 }
 
 EnvMaker DiskEnvMaker() {

@@ -46,6 +46,10 @@ namespace velkaro {
 using EnvMaker = std::function<std::unique_ptr<Env>(const std::string& root)>;
 EnvMaker DiskEnvMaker();
 
+// The files of `base` (which must outlive it), whose waits end with
+// CheckCancelled once `cancelled` is set; every other query is `base`'s own.
+std::unique_ptr<Env> NewCancellableEnv(Env& base, const std::atomic<bool>& cancelled);
+
 // A result list that keeps each finding in `findings`, marked a name
 // mismatch when `mismatch`.
 std::unique_ptr<ResultList> NewHeldList(HeldLines& findings, bool mismatch);

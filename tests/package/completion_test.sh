@@ -36,14 +36,14 @@ expect() {
 }
 
 # The values of --format, split as bash splits them and not.
-expect velkaro-check --format "" -- text tsv json gnu sarif codequality junit
+expect velkaro-check --format "" -- text tsv json gnu sarif codequality junit github
 expect velkaro-check --format t -- text tsv
 expect velkaro-check --format s -- sarif
 expect velkaro-check --format c -- codequality
-expect velkaro-check --format = -- text tsv json gnu sarif codequality junit
+expect velkaro-check --format = -- text tsv json gnu sarif codequality junit github
 expect velkaro-check --format = j -- json junit
 expect velkaro-check --format = js -- json
-expect velkaro-check --format=g -- --format=gnu
+expect velkaro-check --format=g -- --format=gnu --format=github
 # Options.
 expect velkaro-check --f -- --format
 expect velkaro-check --r -- --raw

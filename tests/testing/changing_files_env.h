@@ -64,9 +64,6 @@ class ChangingFilesEnv final : public Env {
     return base_ != nullptr && files_.count(name) == 0 ? base_->FindMissingPart(name)
                                                        : std::nullopt;
   }
-  bool LeadsOutOfFolder(const std::string& name) override {
-    return base_ != nullptr && base_->LeadsOutOfFolder(name);
-  }
   std::optional<FileStamp> StampOf(const std::string& name) override {
     ++looks;
     auto at = files_.find(name);

@@ -96,6 +96,7 @@ class FailingFile final : public SequentialFile {
     left_ -= got;
     return got;
   }
+  uint64_t Size() const override { return base_->Size(); }
   void Close() override { base_->Close(); }
 
  private:
@@ -108,7 +109,7 @@ class FailingFile final : public SequentialFile {
 
 FailingReadEnv::FailingReadEnv(Env& base, std::string failing_file,
                                size_t good_bytes, int code)
-    : base_(base), failing_file_(std::move(failing_file)),
+    : EnvWrapper(base), base_(base), failing_file_(std::move(failing_file)),
       good_bytes_(good_bytes), code_(code) {}
 
 std::unique_ptr<SequentialFile> FailingReadEnv::OpenForRead(
@@ -150,6 +151,7 @@ class FaultFile final : public SequentialFile {
     chunk_ = chunk_ % 7 + 1;
     return base_->Read(buf, std::min<size_t>(n, chunk_));
   }
+  uint64_t Size() const override { return base_->Size(); }
   void Close() override {
     env_.Count(name_);
     base_->Close();
@@ -163,7 +165,8 @@ class FaultFile final : public SequentialFile {
 };
 }  // namespace
 
-FaultEnv::FaultEnv(Env& base, long fail_at) : base_(base), fail_at_(fail_at) {}
+FaultEnv::FaultEnv(Env& base, long fail_at)
+    : EnvWrapper(base), base_(base), fail_at_(fail_at) {}
 
 void FaultEnv::Count(const std::string& file) {
   if (++operations_ == fail_at_) {

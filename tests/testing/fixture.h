@@ -31,6 +31,15 @@ inline std::string PathBelow(const std::string& root, std::string below) {
 #endif
 }
 
+// `path` as the programs show a path given to them: on Windows with '\'
+// for each '/', elsewhere as it is.
+inline std::string ShownPath(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
+}
+
 // `path` with every '\' turned into '/', as URIs write it.
 inline std::string WithSlashes(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -84,7 +93,7 @@ class MemoryFile final : public SequentialFile {
 
 // Files of another Env, except that reading `failing_file` fails with an
 // IoError of `code` once `good_bytes` of it have been delivered.
-class FailingReadEnv final : public Env {
+class FailingReadEnv final : public EnvWrapper {
  public:
   FailingReadEnv(Env& base, std::string failing_file, size_t good_bytes,
                  int code);
@@ -108,7 +117,7 @@ int OpenErrorCode(Env& env, const std::string& name);
 // order they are made. Reads hand out 1 to 7 bytes at a time (the sizes take
 // turns), and operation `fail_at` (0 for none) fails instead with an IoError
 // of code CodeOf(fail_at) for its file.
-class FaultEnv final : public Env {
+class FaultEnv final : public EnvWrapper {
  public:
   FaultEnv(Env& base, long fail_at);
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override;

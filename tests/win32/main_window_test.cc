@@ -165,10 +165,10 @@ const auto* const kWineFonts =
 
 // Files of another Env that each read waits `delay` milliseconds for, so
 // that a check runs long.
-class SlowEnv final : public Env {
+class SlowEnv final : public EnvWrapper {
  public:
   SlowEnv(std::unique_ptr<Env> base, DWORD delay)
-      : base_(std::move(base)), delay_(delay) {}
+      : EnvWrapper(std::move(base)), delay_(delay) {}
   std::unique_ptr<SequentialFile> OpenForRead(const std::string& name) override {
     class SlowFile final : public SequentialFile {
      public:
@@ -185,12 +185,10 @@ class SlowEnv final : public Env {
       std::unique_ptr<SequentialFile> file_;
       DWORD delay_;
     };
-    return std::make_unique<SlowFile>(base_->OpenForRead(name), delay_);
+    return std::make_unique<SlowFile>(target().OpenForRead(name), delay_);
   }
-  std::string DiskPath(const std::string& name) override { return base_->DiskPath(name); }
 
  private:
-  std::unique_ptr<Env> base_;
   DWORD delay_;
 };
 

@@ -56,23 +56,37 @@ velkaro_test_windows() {
 
 # velkaro-check.exe under Wine and build/bin/velkaro-check give the same
 # bytes and exit status on the sample data and on a copy of it whose folder
-# and file names are in other letter case, but for the paths of gnu, json
-# and junit, which Windows writes with '\' below the folder (Code Quality's
-# are the repository's, with '/' on every system). Standard error is the
-# same but for the lines with Windows' own words for an error's code.
-# The Linux build's output on standard input with the paths below FOLDER as
-# the Windows build writes them: gnu's "FOLDER/Script/x.txt:" and json's
-# "FOLDER/Script/x.txt" (a "path" value) and junit's "FOLDER/Script/x.txt:"
-# (a failure's record) with '\' between the parts.
+# and file names are in other letter case, but for the paths: Windows
+# writes the folder with '\' for each '/', and '\' below it in gnu, json and
+# junit (Code Quality's paths are the repository's, with '/' on every
+# system). Standard error is the same but for the lines with Windows' own
+# words for an error's code.
+# The Linux build's output on standard input as the Windows build writes
+# it: gnu's "FOLDER/Script/x.txt:", json's "FOLDER/Script/x.txt" (a "path"
+# value) and junit's "FOLDER/Script/x.txt:" (a failure's record) with '\'
+# between the parts, and FOLDER alone (an error's text, json's "folder")
+# with '\' for '/'. A second argument, json or codequality, says that the
+# output is JSON, whose '\' is written "\\"; codequality keeps its paths.
 velkaro_windows_paths() {
-  FOLDER="$1" perl -pe 's{^\Q$ENV{FOLDER}\E/([^/:]+)/([^/:]+):}{$ENV{FOLDER}\\$1\\$2:};
-    s{("(?:client_)?path": ?")\Q$ENV{FOLDER}\E/([^/"]+)/([^/"]+)"}{$1$ENV{FOLDER}\\\\$2\\\\$3"}g;
-    s{(>|client record: )\Q$ENV{FOLDER}\E/([^/:<]+)/([^/:<]+):}{$1$ENV{FOLDER}\\$2\\$3:}g'
+  FOLDER="$1" FORM="${2:-}" perl -pe '
+    BEGIN {
+      $F = $ENV{FOLDER};
+      ($W = $F) =~ tr{/}{\\};
+      ($J = $W) =~ s{\\}{\\\\}g;
+      $R = $ENV{FORM} ne "" ? $J : $W;
+      $paths = $ENV{FORM} ne "codequality";
+    }
+    if ($paths) {
+      s{^\Q$F\E/([^/:]+)/([^/:]+):}{$W\\$1\\$2:};
+      s{("(?:client_)?path": ?")\Q$F\E/([^/"]+)/([^/"]+)"}{$1$J\\\\$2\\\\$3"}g;
+      s{(>|client record: )\Q$F\E/([^/:<]+)/([^/:<]+):}{$1$W\\$2\\$3:}g;
+    }
+    s{\Q$F\E(?!/)}{$R}g;'
 }
 
 velkaro_compare_windows_output() {
   local other_case failed=0 folder args linux windows linux_err windows_err
-  local status_l status_w
+  local status_l status_w form
   other_case=$(mktemp -d)
   mkdir -p "$other_case/SCRIPT" "$other_case/Client"
   cp -p data/sample/Script/Itemdata.txt "$other_case/SCRIPT/ITEMDATA.TXT"
@@ -88,11 +102,13 @@ velkaro_compare_windows_output() {
     for args in "--format tsv --raw all" "--format text all" "--format gnu --raw all" \
       "--format json items" "--format codequality --warnings all" "--format junit all"; do
       status_l=0 status_w=0
+      form=
+      [[ $args == *json* ]] && form=json
+      [[ $args == *codequality* ]] && form=codequality
       # shellcheck disable=SC2086
-      # Code Quality's paths are the repository's, with '/' everywhere.
-      build/bin/velkaro-check $args "$folder" 2>"$linux_err" |
-        if [[ $args == *codequality* ]]; then cat; else velkaro_windows_paths "$folder"; fi \
-        >"$linux" || status_l=$?
+      build/bin/velkaro-check $args "$folder" 2>"$linux_err.all" |
+        velkaro_windows_paths "$folder" $form >"$linux" || status_l=$?
+      velkaro_windows_paths "$folder" <"$linux_err.all" >"$linux_err"
       # shellcheck disable=SC2086
       wine build-windows/bin/velkaro-check.exe $args "$folder" \
         >"$windows" 2>"$windows_err.all" </dev/null || status_w=$?
@@ -107,7 +123,7 @@ velkaro_compare_windows_output() {
     done
   done
   rm -rf "$other_case" "$linux" "$windows" "$linux_err" "$windows_err" \
-    "$windows_err.all"
+    "$windows_err.all" "$linux_err.all"
   [ "$failed" = 0 ] && echo "velkaro-check.exe writes what the Linux build writes" >&2
   return "$failed"
 }
