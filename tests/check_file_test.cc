@@ -441,8 +441,6 @@ TEST(CheckFileTest, AFileALinkLeadsOutOfTheFolderToStopsItsCheck) {
 // so that a velkaro.toml means the same on both. Names that only begin
 // alike are files.
 TEST(CheckFileTest, NoPartMayBeAWindowsDeviceName) {
-  TempFolder dir;
-  auto env = NewDiskEnv(dir.path());
   struct Case {
     const char* path;
     bool device;
@@ -464,7 +462,7 @@ TEST(CheckFileTest, NoPartMayBeAWindowsDeviceName) {
     std::string toml = kSkills;
     const std::string from = "\"client/skillname-e.txt\"";
     toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
-    CheckFile file = Parse(toml, *env);
+    CheckFile file = Parse(toml);
     if (!c.device) {
       EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
       continue;
