@@ -230,6 +230,14 @@ constexpr std::array<std::string_view, BuiltInFileCount()> BuiltInFiles() {
   return files;
 }
 
+// Whether `name` is one of the built-in checks' files, as they name them.
+constexpr bool IsBuiltInFile(std::string_view name) {
+  for (std::string_view file : BuiltInFiles()) {
+    if (file == name) return true;
+  }
+  return false;
+}
+
 }  // namespace velkaro
 
 #endif  // VELKARO_CHECKS_CHECK_DESCRIPTION_H_

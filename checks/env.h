@@ -149,7 +149,11 @@ class EnvWrapper : public Env {
 // it names, without "." or "..", a place beneath the folder's real path).
 // On Windows the file is opened, then its final path, all links and
 // junctions followed, must lie beneath the folder's. A path that cannot be
-// resolved so, however long, is outside. `root` itself may be a link.
+// resolved so, however long, is outside. `root` itself may be a link. The
+// built-in checks' own files (IsBuiltInFile) are opened as the system finds
+// them, links followed wherever they lead: a Script or client folder that
+// is a link to where the server or the client keeps its data works as it
+// always has.
 std::unique_ptr<Env> NewDiskEnv(const std::string& root);
 
 }  // namespace velkaro

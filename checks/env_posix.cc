@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks/check_description.h"
 #include "checks/env.h"
 #include "checks/env_posix.h"
 #include "checks/errors.h"
@@ -380,7 +381,14 @@ class DiskEnv final : public Env {
   // that the walk can never leave the folder, whatever is renamed or
   // swapped meanwhile. Throws IoError for a part that is not there or
   // cannot be looked at, OutOfFolderError for a path that leads out.
+  //
+  // The built-in checks' files are the exception: a data folder whose
+  // Script or client is a link to the server's or the client's own folder
+  // is a common way to keep the two side by side, so their links are
+  // followed by the system, wherever they lead.
   Found Walk(const std::string& name, bool open) const {
+    const bool confined = !IsBuiltInFile(name);
+    const int look = confined ? kLookFlags : kLookFlags & ~O_NOFOLLOW;
     Descriptor root(OpenAt(AT_FDCWD, root_, (kLookFlags & ~O_NOFOLLOW) | O_DIRECTORY));
     if (root.get() < 0) throw IoError(MapErrno(errno, true), name);
 
@@ -405,14 +413,14 @@ class DiskEnv final : public Env {
         if (!is_folder) throw IoError(5, name);
         continue;
       }
-      Descriptor entry(OpenAt(dir.get(), part, kLookFlags));
+      Descriptor entry(OpenAt(dir.get(), part, look));
       if (entry.get() < 0 && errno == ENOENT) {
         std::optional<std::string> other = FindIgnoringCase(dir.get(), ".", part, name);
         if (!other) throw IoError(is_folder ? 3 : 2, name);
         part = std::move(*other);
-        entry = Descriptor(OpenAt(dir.get(), part, kLookFlags));
+        entry = Descriptor(OpenAt(dir.get(), part, look));
       }
-      bool link = entry.get() < 0 && errno == ELOOP;
+      bool link = confined && entry.get() < 0 && errno == ELOOP;
       if (entry.get() < 0 && !link) throw IoError(MapErrno(errno, is_folder), name);
       if (!link) {
         if (::fstat(entry.get(), &found.st) != 0) {
@@ -449,8 +457,9 @@ class DiskEnv final : public Env {
       // the open itself neither waits nor follows a link.
       if (!S_ISREG(found.st.st_mode)) throw IoError(5, name);
       found.file = Descriptor(OpenAt(
-          dir.get(), part, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-      if (found.file.get() < 0 && errno == ELOOP) {
+          dir.get(), part,
+          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (confined ? O_NOFOLLOW : 0)));
+      if (confined && found.file.get() < 0 && errno == ELOOP) {
         left.push_front(std::move(part));  // a link swapped in: walk it
         if (++links > kMaxLinks) throw IoError(MapErrno(ELOOP, false), name);
         continue;

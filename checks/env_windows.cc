@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/check_description.h"
 #include "checks/env.h"
 #include "checks/errors.h"
 #include "checks/windows_text.h"
@@ -158,7 +159,8 @@ class DiskEnv final : public Env {
     }
     // Judged on the file opened, so that a link swapped in before the open
     // is seen; no other program can replace it while it is open.
-    if (!IsBeneath(handle, root_)) {
+    // The built-in checks' files may lead anywhere (see NewDiskEnv).
+    if (!IsBuiltInFile(name) && !IsBeneath(handle, root_)) {
       CloseHandle(handle);
       throw OutOfFolderError(name);
     }
@@ -178,7 +180,8 @@ class DiskEnv final : public Env {
                                 nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
-    const bool known = GetFileInformationByHandle(handle, &info) && IsBeneath(handle, root_);
+    const bool known = GetFileInformationByHandle(handle, &info) &&
+                       (IsBuiltInFile(name) || IsBeneath(handle, root_));
     CloseHandle(handle);
     if (!known) return std::nullopt;
     // FILETIME counts 100 ns from 1601; the stamp counts from 1970.

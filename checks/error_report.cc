@@ -1,6 +1,7 @@
 #include "checks/error_report.h"
 
 #include <new>
+#include <utility>
 
 #include "checks/cp1251.h"
 #include "checks/errors.h"
@@ -61,6 +62,7 @@ ErrorDescription DescribeCheckError(Env& env, const std::exception& error) {
     if ((io->code() == 2 || io->code() == 3) && !io->file().empty()) {
       if (auto part = env.FindMissingPart(io->file())) {
         d.missing = MissingSentence(*part);
+        d.missing_part = std::move(part);
       }
     }
   } catch (const std::exception&) {

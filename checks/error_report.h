@@ -6,6 +6,7 @@
 #define VELKARO_CHECKS_ERROR_REPORT_H_
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "checks/env.h"
@@ -26,6 +27,8 @@ struct ErrorDescription {
   // /data/game/Script."), or a path that leads out of the data folder;
   // empty when nothing is known.
   std::string missing;
+  // The same as parts, for a window that says it in another language.
+  std::optional<MissingPart> missing_part;
 };
 
 // Describes `error`, thrown by a check that ran on `env`. Looks at the disk

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "checks/cp1251.h"
+#include "checks/list_info.h"
+#include "ui/language_menu.h"
+#include "ui/window_layout.h"
+
 namespace velkaro {
 
 const CatalogTable& TestCatalogTable();  // tests/catalog/test.po
@@ -180,6 +185,43 @@ TEST(CatalogTest, TheMenusChoiceIsKeptAndOutranksTheSystem) {
   EXPECT_EQ(ChosenLanguage(LanguageChoice::kRussian, {"en-GB"}), Language::kRussian);
   EXPECT_EQ(LanguageName(Language::kRussian), "Русский");
   EXPECT_EQ(LanguageName(Language::kEnglish), "English");
+}
+
+TEST(CatalogTest, TheWindowsOwnCaptionsHaveNoTranslation) {
+  // The caption, the buttons' and the lists' captions are the same in
+  // every language: people know them by heart and the lists name their
+  // files with them.
+  const Catalog russian(Language::kRussian);
+  std::vector<std::string> captions{std::string(kWindowCaption)};
+  for (const ControlSpec& control : kControls) {
+    captions.push_back(Cp1251ToUtf8(control.caption));
+  }
+  for (const ResultListInfo& list : kResultLists) {
+    captions.push_back(Cp1251ToUtf8(list.caption));
+  }
+  ASSERT_EQ(captions.size(), 1u + 14u + 6u);
+  for (const std::string& caption : captions) {
+    EXPECT_FALSE(russian.Has(caption)) << caption;
+    EXPECT_EQ(russian.Tr(caption), caption);
+  }
+}
+
+TEST(CatalogTest, LanguageMenuNamesEachLanguageInItself) {
+  for (const Language shown_in : kLanguages) {
+    const std::vector<LanguageMenuItem> items = LanguageMenuItems(Catalog(shown_in));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].choice, LanguageChoice::kSystem);
+    EXPECT_EQ(items[1].text, "&English");
+    EXPECT_EQ(items[2].text, "&Русский");
+  }
+  EXPECT_EQ(LanguageMenuItems(Catalog(Language::kRussian))[0].text, "Как в &системе");
+  EXPECT_EQ(LanguageMenuTitle(Catalog(Language::kRussian)), "&Язык");
+  // The box after a choice is in the language chosen.
+  EXPECT_EQ(LanguageChangedText(Language::kRussian),
+            "Окна Velkaro будут на выбранном языке со следующего запуска.");
+  EXPECT_EQ(LanguageChangedText(Language::kEnglish),
+            "The windows show their texts in the language chosen from the next "
+            "start of Velkaro.");
 }
 
 }  // namespace

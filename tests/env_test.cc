@@ -201,6 +201,24 @@ TEST(DiskEnvTest, OpensNoFileALinkLeadsOutOfTheFolderTo) {
   }
 }
 
+// The built-in checks' files are read wherever their folders' links lead,
+// as a data folder made of links to the server's and the client's own
+// folders needs; any other file there is still outside.
+TEST(DiskEnvTest, TheBuiltInFilesFollowLinksOutOfTheFolder) {
+  namespace fs = std::filesystem;
+  TempFolder server, dir;
+  server.Write("npcdata.txt", "npc");
+  server.Write("skilldata.txt", "skill");
+  if (!MakeLink(dir, "Script", testing::PathFromUtf8(server.path()), true)) {
+    GTEST_SKIP() << "no right to make links";
+  }
+  auto env = NewDiskEnv(dir.path());
+  EXPECT_EQ(Opened(*env, "Script\\npcdata.txt"), "npc");
+  EXPECT_TRUE(env->StampOf("Script\\npcdata.txt").has_value());
+  EXPECT_EQ(Opened(*env, "Script\\skilldata.txt"), "out");
+  EXPECT_FALSE(env->StampOf("Script\\skilldata.txt").has_value());
+}
+
 TEST(ErrorTextTest, CodesAndFullStops) {
   EXPECT_EQ(IoErrorText(2), "File not found");
   EXPECT_EQ(IoErrorText(3), "Invalid filename");

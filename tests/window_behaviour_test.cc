@@ -189,72 +189,72 @@ TEST(WindowBehaviourTest, StatusTexts) {
   CheckOutcome done;
   done.time = {12, 3, 4};
   done.counts = {2, 1, 3};
-  EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kItems, done),
             "Items 12:03:04: 2 missing in client \u00b7 1 missing in script "
             "\u00b7 3 names differ");
   done.warnings = 1;
-  EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kItems, done),
             "Items 12:03:04: 2 missing in client \u00b7 1 missing in script "
             "\u00b7 3 names differ \u00b7 1 warning");
   // A click that appended says how many lines it added.
   done.added = 1;
-  EXPECT_EQ(CheckStatus(CheckKind::kItems, done),
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kItems, done),
             "Items 12:03:04: 1 line added \u00b7 2 missing in client \u00b7 "
             "1 missing in script \u00b7 3 names differ \u00b7 1 warning");
 
   CheckOutcome clean;
   clean.time = {9, 0, 59};
-  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
   clean.warnings = 0;
-  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kNpcs, clean), "NPCs 09:00:59: no findings");
   clean.warnings = 4;
-  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, clean),
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kNpcs, clean),
             "NPCs 09:00:59: no findings \u00b7 4 warnings");
 
   CheckOutcome cancelled;
   cancelled.end = CheckOutcome::End::kCancelled;
   cancelled.counts = {5, 5, 5};
-  EXPECT_EQ(CheckStatus(CheckKind::kItems, cancelled),
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kItems, cancelled),
             "Items 00:00:00: cancelled, the lists are as they were");
   CheckOutcome failed;
   failed.end = CheckOutcome::End::kFailed;
   failed.error = "File not found.";
-  EXPECT_EQ(CheckStatus(CheckKind::kNpcs, failed),
+  EXPECT_EQ(CheckStatus(Catalog(), CheckKind::kNpcs, failed),
             "NPCs 00:00:00: File not found.");
 
-  EXPECT_EQ(StatusLine("", std::nullopt, std::nullopt), "No data folder");
-  EXPECT_EQ(StatusLine("/data", std::nullopt, std::nullopt), "Folder /data");
-  EXPECT_EQ(StatusLine("/data", std::nullopt, clean),
+  EXPECT_EQ(StatusLine(Catalog(), "", std::nullopt, std::nullopt), "No data folder");
+  EXPECT_EQ(StatusLine(Catalog(), "/data", std::nullopt, std::nullopt), "Folder /data");
+  EXPECT_EQ(StatusLine(Catalog(), "/data", std::nullopt, clean),
             "Folder /data    NPCs 09:00:59: no findings \u00b7 4 warnings");
-  EXPECT_EQ(StatusLine("/d", failed, clean),
+  EXPECT_EQ(StatusLine(Catalog(), "/d", failed, clean),
             "Folder /d    Items 00:00:00: File not found.    "
             "NPCs 09:00:59: no findings \u00b7 4 warnings");
 
-  EXPECT_EQ(ProgressText(0, 0), "Reading the files: 0.0 of 0.0 MB (100 %)");
-  EXPECT_EQ(ProgressText(3 << 20, 12 << 20),
+  EXPECT_EQ(ProgressText(Catalog(), 0, 0), "Reading the files: 0.0 of 0.0 MB (100 %)");
+  EXPECT_EQ(ProgressText(Catalog(), 3 << 20, 12 << 20),
             "Reading the files: 3.0 of 12.0 MB (25 %)");
 }
 
 TEST(WindowBehaviourTest, ToolTips) {
-  EXPECT_EQ(ButtonToolTip(CheckKind::kItems, "/home/me/data"),
+  EXPECT_EQ(ButtonToolTip(Catalog(), CheckKind::kItems, "/home/me/data"),
             "Compares the item ids and names of Script\\Itemdata.txt with "
             "client\\Itemname-e.txt and the item group files in /home/me/data");
-  EXPECT_EQ(ButtonToolTip(CheckKind::kNpcs, "/d"),
+  EXPECT_EQ(ButtonToolTip(Catalog(), CheckKind::kNpcs, "/d"),
             "Compares the NPC ids and names of Script\\npcdata.txt with "
             "client\\npcgrp.txt in /d");
 
   const RecordSource script{"Script\\Itemdata.txt", 12};
   const RecordSource client{"client\\weapongrp.txt", 7};
   const RecordSource none;
-  EXPECT_EQ(LineSourceToolTip(none, false, none, ""), "");
-  EXPECT_EQ(LineSourceToolTip(script, false, none, ""),
+  EXPECT_EQ(LineSourceToolTip(Catalog(), none, false, none, ""), "");
+  EXPECT_EQ(LineSourceToolTip(Catalog(), script, false, none, ""),
             "Script\\Itemdata.txt, line 12");
-  EXPECT_EQ(LineSourceToolTip(script, true, client, ""),
+  EXPECT_EQ(LineSourceToolTip(Catalog(), script, true, client, ""),
             "Script\\Itemdata.txt, line 12\nclient\\weapongrp.txt, line 7");
-  EXPECT_EQ(LineSourceToolTip(script, true, none, ""),
+  EXPECT_EQ(LineSourceToolTip(Catalog(), script, true, none, ""),
             "Script\\Itemdata.txt, line 12\nNo client record has this id.");
   // Warnings are data bytes, Windows-1251.
-  EXPECT_EQ(LineSourceToolTip(script, false, none,
+  EXPECT_EQ(LineSourceToolTip(Catalog(), script, false, none,
                               "no [name] in this line\nid \"\xEC\" is odd"),
             "Script\\Itemdata.txt, line 12\n"
             "Warning: no [name] in this line\n"
@@ -300,10 +300,10 @@ TEST(WindowBehaviourTest, ListBoxLinesAreCutToAReadableLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ListBoxLine(c.bytes), c.shown);
+    EXPECT_EQ(ListBoxLine(Catalog(), c.bytes), c.shown);
     EXPECT_LE(ListLinePart(c.bytes).size(), kListLineMost);
     // From what a box keeps, the same.
-    EXPECT_EQ(ListBoxLine(std::string(ListLinePart(c.bytes)), ShownLength(c.bytes)),
+    EXPECT_EQ(ListBoxLine(Catalog(), std::string(ListLinePart(c.bytes)), ShownLength(c.bytes)),
               c.shown);
   }
 }
@@ -348,14 +348,14 @@ TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
       RunCheck(c.check, *env, tables, lists[0], lists[1], lists[2]);
       ADD_FAILURE() << c.removed << ": no error";
     } catch (const std::exception& error) {
-      const ErrorBox box = ErrorBoxFor(*env, error, folder.path());
+      const ErrorBox box = ErrorBoxFor(Catalog(), *env, error, folder.path());
       EXPECT_EQ(box.text, c.text) << c.removed;
       EXPECT_EQ(box.where, c.where) << c.removed;
       EXPECT_EQ(box.missing, c.missing) << c.removed;
     }
   }
   const ErrorBox other =
-      ErrorBoxFor(*env, CheckError(kUnableToInsertLine), "/data");
+      ErrorBoxFor(Catalog(), *env, CheckError(kUnableToInsertLine), "/data");
   EXPECT_EQ(other.text, "Unable to insert a line.");
   EXPECT_EQ(other.where, "Data folder: /data");
   EXPECT_EQ(other.missing, "");
@@ -368,7 +368,7 @@ TEST(WindowBehaviourTest, ReportHoldsEveryListWithSources) {
                       {"client\\weapongrp.txt", 1}});
   lists[5].push_back({"Sysname Mithmatch!!!b", {"Script\\npcdata.txt", 2}, true, {}});
   EXPECT_EQ(
-      ReportText("/data", "2026-12-16 12:03:04", lists),
+      ReportText(Catalog(), "/data", "2026-12-16 12:03:04", lists),
       "Velkaro " VELKARO_VERSION "\n"
       "Folder: /data\n"
       "Time: 2026-12-16 12:03:04\n"
@@ -441,10 +441,10 @@ TEST(WindowBehaviourTest, WarningsOfEachCheckAndTheirLines) {
   }
   EXPECT_EQ(items.front().file, "client\\Itemname-e.txt");
   EXPECT_EQ(items.front().line, 2);
-  EXPECT_EQ(WarningListLine(items.front()),
+  EXPECT_EQ(WarningListLine(Catalog(), items.front()),
             "client\\Itemname-e.txt, line 2: " + items.front().text);
   // A finding of that record says so in its tool tip.
-  EXPECT_EQ(LineSourceToolTip({"client\\Itemname-e.txt", 2}, false, {},
+  EXPECT_EQ(LineSourceToolTip(Catalog(), {"client\\Itemname-e.txt", 2}, false, {},
                               WarningsAt(items, "client\\Itemname-e.txt", 2)),
             "client\\Itemname-e.txt, line 2\nWarning: " + items.front().text);
 }

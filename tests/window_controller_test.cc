@@ -81,7 +81,7 @@ class FakeView final : public WindowView {
     if (first == 0) box.clear();
     EXPECT_EQ(box.size(), first) << "list " << list << " showed other lines";
     if (list == refusing_list) throw CheckError(kUnableToInsertLine);
-    for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(lines.Text(i)));
+    for (size_t i = first; i < lines.size(); ++i) box.push_back(ListBoxLine(Catalog(), lines.Text(i)));
   }
   void ClearList(int list) override { lists[size_t(list - 1)].clear(); }
   void ShowStatus(const std::string& text) override { status = text; }

@@ -8,7 +8,7 @@
 // whoever shows text; it takes effect from the next start.
 //
 // Every text the windows add is written in the sources as the argument of
-// Tr, TrN or TrMark, which the catalog test finds with xgettext and holds
+// Tr, TrN, TrMark or TrNMark, which the catalog test finds with xgettext and holds
 // against ui/po/ru.po. Placeholders are Qt's: %1 to %9. What stays the same
 // in every language (the window's caption, the buttons' and lists'
 // captions, the result lines, the checks' own error texts) never passes
@@ -16,6 +16,7 @@
 #ifndef VELKARO_UI_CATALOG_H_
 #define VELKARO_UI_CATALOG_H_
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -43,6 +44,11 @@ std::string_view LanguageName(Language language);
 // Marks a text for the catalog where it must be a constant (a table of
 // commands); whoever shows it asks the catalog for its translation.
 constexpr std::string_view TrMark(std::string_view msgid) { return msgid; }
+// The same for a count's English forms, which Catalog::TrN takes.
+constexpr std::array<std::string_view, 2> TrNMark(std::string_view one,
+                                                  std::string_view many) {
+  return {one, many};
+}
 
 class Catalog {
  public:

@@ -79,8 +79,8 @@ class CheckWorker::Progress final : public RunProgress {
 CheckWorker::CheckWorker(std::vector<size_t> checks, std::string root,
                          RunTables& tables, EnvMaker make_env,
                          std::function<void()> done, bool further_checks,
-                         LineBlocks* line_blocks)
-    : on_done_(std::move(done)), line_blocks_(line_blocks) {
+                         LineBlocks* line_blocks, Catalog texts)
+    : on_done_(std::move(done)), line_blocks_(line_blocks), texts_(texts) {
   thread_ = std::thread([this, checks = std::move(checks),
                          root = std::move(root), &tables,
                          make_env = std::move(make_env), further_checks] {
@@ -108,7 +108,7 @@ void CheckWorker::Run(const std::vector<size_t>& checks,
       result.check = check;
       result.error = std::current_exception();
       result.error_box = ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
-                                  "Data folder: " + ShownName(root), {}, {}, {}, {}};
+                                  texts_.Tr("Data folder: %1", {ShownName(root)}), {}, {}, {}, {}};
     }
   }
   if (disk != nullptr) {
@@ -155,13 +155,13 @@ void CheckWorker::Run(const std::vector<size_t>& checks,
         } catch (const CheckCancelled&) {
           cancelled_.store(true);
         } catch (const std::exception& e) {
-          result.error_box = ErrorBoxFor(env, e, root);
+          result.error_box = ErrorBoxFor(texts_, env, e, root);
           // The folder's name as the system gave it may be no UTF-8.
           for (std::string* text : {&result.error_box->where, &result.error_box->missing}) {
             *text = ShownName(*text);
           }
         } catch (...) {
-          result.error_box = ErrorBox{"The check stopped.", {}, {}, {}, {}, {}};
+          result.error_box = ErrorBox{std::string(texts_.Tr("The check stopped.")), {}, {}, {}, {}, {}};
         }
       }
       run_results.check_file_errors = run.CheckFileErrors();
@@ -172,7 +172,7 @@ void CheckWorker::Run(const std::vector<size_t>& checks,
         result.error = std::current_exception();
         result.warnings.reset();
         result.error_box = ErrorBox{Cp1251ToUtf8(WithFullStop(e.what())),
-                                    "Data folder: " + ShownName(root), {}, {}, {}, {}};
+                                    texts_.Tr("Data folder: %1", {ShownName(root)}), {}, {}, {}, {}};
       }
     }
   }

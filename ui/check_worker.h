@@ -36,6 +36,7 @@
 #include "checks/env.h"
 #include "checks/finding.h"
 #include "checks/warnings.h"
+#include "ui/catalog.h"
 #include "ui/held_lines.h"
 #include "ui/window_behaviour.h"
 
@@ -90,7 +91,8 @@ class CheckWorker {
   // outlive the results.
   CheckWorker(std::vector<size_t> checks, std::string root, RunTables& tables,
               EnvMaker make_env, std::function<void()> done,
-              bool further_checks = false, LineBlocks* line_blocks = nullptr);
+              bool further_checks = false, LineBlocks* line_blocks = nullptr,
+              Catalog texts = Catalog());
   // Cancels the run and waits for its thread.
   ~CheckWorker();
   CheckWorker(const CheckWorker&) = delete;
@@ -125,6 +127,7 @@ class CheckWorker {
   std::atomic<uint64_t> bytes_total_{0};
   std::function<void()> on_done_;
   LineBlocks* const line_blocks_;
+  const Catalog texts_;  // for the error boxes it makes
   std::optional<RunResults> results_;
   std::thread thread_;
 };

@@ -42,10 +42,10 @@ void FurtherChecks::Take(RunResults& run, const ClockTime& time,
       if (!box.text.empty()) box.text += '\n';
       box.text += error.Text();
     }
-    box.where = (checks_.size() > kBuiltInChecks.size()
-                     ? "Data folder: "
-                     : "The further checks did not run; data folder: ") +
-                root;
+    box.where = checks_.size() > kBuiltInChecks.size()
+                    ? texts_.Tr("Data folder: %1", {root})
+                    : texts_.Tr("The further checks did not run; data folder: %1",
+                                {root});
     box.file = kCheckFileName;
     box.folder = root;
     first_error = std::move(box);
@@ -120,7 +120,7 @@ std::vector<StatusPart> FurtherChecks::StatusParts() const {
   for (size_t i = 0; i < outcomes_.size(); ++i) {
     const std::string_view name = checks_[kBuiltInChecks.size() + i].check->name;
     if (outcomes_[i]) {
-      parts.push_back({StatusPart::Kind::kCheck, CheckStatus(name, *outcomes_[i])});
+      parts.push_back({StatusPart::Kind::kCheck, CheckStatus(texts_, name, *outcomes_[i])});
     }
   }
   if (!errors_.empty() && file_time_) {
@@ -129,10 +129,11 @@ std::vector<StatusPart> FurtherChecks::StatusParts() const {
     failed.time = *file_time_;
     failed.error = errors_.front().Text();
     if (errors_.size() > 1) {
-      failed.error += " (and " + std::to_string(errors_.size() - 1) + " more)";
+      failed.error += " ";
+      failed.error += texts_.TrN("(and %1 more)", "(and %1 more)", errors_.size() - 1);
     }
     parts.push_back({StatusPart::Kind::kCheckFileError,
-                     CheckStatus(kCheckFileName, failed)});
+                     CheckStatus(texts_, kCheckFileName, failed)});
   }
   return parts;
 }
@@ -152,7 +153,7 @@ std::vector<MoreCheckSection> FurtherChecks::Sections() const {
     section.heading = std::string(check.name) + ": " + Cp1251ToUtf8(check.title);
     if (outcomes_[i]) {
       // "skills: the skill check · 12:03:04: no findings"
-      const std::string status = CheckStatus(check.name, *outcomes_[i]);
+      const std::string status = CheckStatus(texts_, check.name, *outcomes_[i]);
       section.heading += " \u00b7 " + status.substr(check.name.size() + 1);
     }
     for (size_t k = 0; k < 3; ++k) {
@@ -168,9 +169,9 @@ std::vector<MoreCheckSection> FurtherChecks::Sections() const {
 
 std::pair<std::string, std::string> FurtherChecks::NoChecksText() const {
   if (!known_) {
-    return {"No further checks have run in this folder.",
-            "Check all runs the checks that velkaro.toml beside Script and "
-            "client describes."};
+    return {std::string(texts_.Tr("No further checks have run in this folder.")),
+            std::string(texts_.Tr("Check all runs the checks that velkaro.toml "
+                                  "beside Script and client describes."))};
   }
   if (!errors_.empty()) {
     std::string detail;
@@ -178,10 +179,11 @@ std::pair<std::string, std::string> FurtherChecks::NoChecksText() const {
       if (!detail.empty()) detail += '\n';
       detail += error.Text();
     }
-    return {"The further checks could not be read.", detail};
+    return {std::string(texts_.Tr("The further checks could not be read.")), detail};
   }
-  return {"This data folder has no further checks.",
-          "They are described in velkaro.toml beside Script and client."};
+  return {std::string(texts_.Tr("This data folder has no further checks.")),
+          std::string(texts_.Tr("They are described in velkaro.toml beside "
+                                "Script and client."))};
 }
 
 std::vector<std::string> FurtherChecks::WatchedFiles() const {

@@ -18,6 +18,7 @@
 
 #include "checks/check_file.h"
 #include "checks/checks_in_use.h"
+#include "ui/catalog.h"
 #include "ui/check_worker.h"
 #include "ui/window_behaviour.h"
 
@@ -35,6 +36,9 @@ struct MoreCheckSection {
 // The window's further checks: what the last Check all in this folder found.
 class FurtherChecks {
  public:
+  // Its texts (status, headings, boxes) in the language of `texts`.
+  explicit FurtherChecks(Catalog texts = Catalog()) : texts_(texts) {}
+
   // Before any Check all in the folder, or after another folder was set.
   void Forget();
   // Takes what a finished Check all gave, as the built-in checks' lists
@@ -78,6 +82,7 @@ class FurtherChecks {
   // list's place among its three.
   std::optional<std::pair<size_t, size_t>> PlaceOf(int list) const;
 
+  Catalog texts_;
   bool known_ = false;
   ChecksInUse checks_;
   std::vector<CheckFileError> errors_;

@@ -22,8 +22,42 @@ std::string Clock(const ClockTime& t) {
          TwoDigits(t.second);
 }
 
-std::string Plural(int64_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+// Text made here (UTF-8, valid) as a list box takes it.
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    if (c >= 0x10000) {
+      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += char16_t(c);
+    }
+    i += length;
+  }
+  return out;
+}
+
+// "There is no folder client in /data/game." and the like, as
+// DescribeCheckError says them, in the catalog's language.
+std::string MissingText(const Catalog& texts, const MissingPart& m) {
+  if (m.folder.empty()) {  // the data folder itself
+    return m.not_a_folder ? texts.Tr("%1 is not a folder.", {m.part})
+                          : texts.Tr("There is no folder %1.", {m.part});
+  }
+  if (m.folder == ".") {
+    if (m.not_a_folder) return texts.Tr("%1 in the current folder is not a folder.", {m.part});
+    return m.is_folder ? texts.Tr("There is no folder %1 in the current folder.", {m.part})
+                       : texts.Tr("There is no file %1 in the current folder.", {m.part});
+  }
+  if (m.not_a_folder) return texts.Tr("%1 in %2 is not a folder.", {m.part, m.folder});
+  return m.is_folder ? texts.Tr("There is no folder %1 in %2.", {m.part, m.folder})
+                     : texts.Tr("There is no file %1 in %2.", {m.part, m.folder});
 }
 
 std::string UpToByte0(std::string_view bytes) {
@@ -36,17 +70,22 @@ const ButtonBehaviour& ButtonFor(CheckKind check) {
   return kButtons[check == CheckKind::kItems ? 0 : 1];
 }
 
-std::string WarningListLine(const Warning& warning) {
-  return SourceText(warning.file, warning.line) + ": " +
+std::string WarningListLine(const Catalog& texts, const Warning& warning) {
+  return SourceText(texts, warning.file, warning.line) + ": " +
          Cp1251ToUtf8(warning.text);
 }
 
-std::string ButtonToolTip(CheckKind check, std::string_view folder) {
-  const CheckDescription& description =
-      check == CheckKind::kItems ? kItemCheck : kNpcCheck;
-  const std::string what =
-      "Compares the " + std::string(description.summary) + " in ";
-  return what + std::string(folder);
+std::string ButtonToolTip(const Catalog& texts, CheckKind check,
+                          std::string_view folder) {
+  // Whole sentences, as kItemCheck's and kNpcCheck's summaries say them.
+  return check == CheckKind::kItems
+             ? texts.Tr("Compares the item ids and names of "
+                        "Script\\Itemdata.txt with client\\Itemname-e.txt and "
+                        "the item group files in %1",
+                        {folder})
+             : texts.Tr("Compares the NPC ids and names of Script\\npcdata.txt "
+                        "with client\\npcgrp.txt in %1",
+                        {folder});
 }
 
 const CommandSpec& CommandOf(Command command) {
@@ -87,17 +126,18 @@ std::vector<KeyBinding> KeyTable() {
   return table;
 }
 
-std::string CheckStatus(CheckKind check, const CheckOutcome& outcome) {
-  return CheckStatus(ButtonFor(check).status_name, outcome);
+std::string CheckStatus(const Catalog& texts, CheckKind check,
+                        const CheckOutcome& outcome) {
+  return CheckStatus(texts, texts.Tr(ButtonFor(check).status_name), outcome);
 }
 
-std::string CheckStatus(std::string_view status_name,
+std::string CheckStatus(const Catalog& texts, std::string_view status_name,
                         const CheckOutcome& outcome) {
   std::string text = std::string(status_name) + " " +
                      Clock(outcome.time) + ": ";
   switch (outcome.end) {
     case CheckOutcome::End::kCancelled:
-      text += "cancelled, the lists are as they were";
+      text += texts.Tr("cancelled, the lists are as they were");
       if (!outcome.counted) return text;
       text += " \u00b7 ";
       break;
@@ -108,38 +148,43 @@ std::string CheckStatus(std::string_view status_name,
   }
   if (outcome.end == CheckOutcome::End::kDone && outcome.added &&
       *outcome.added > 0) {
-    text += Plural(*outcome.added, "line", "lines") + " added \u00b7 ";
+    text += texts.TrN("%1 line added", "%1 lines added", uint64_t(*outcome.added));
+    text += " \u00b7 ";
   }
   const auto& c = outcome.counts;
   if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
-    text += "no findings";
+    text += texts.Tr("no findings");
   } else {
     // Every check counts its lists in the same words.
     const ButtonBehaviour& button = kButtons[0];
     for (size_t i = 0; i < c.size(); ++i) {
       if (i > 0) text += " \u00b7 ";
-      text += std::to_string(c[i]) + " " +
-              std::string(button.count_names[i][c[i] == 1 ? 0 : 1]);
+      text += texts.TrN(button.count_names[i][0], button.count_names[i][1],
+                        uint64_t(c[i]));
     }
   }
   if (outcome.warnings && *outcome.warnings > 0) {
-    text += " \u00b7 " + Plural(*outcome.warnings, "warning", "warnings");
+    text += " \u00b7 ";
+    text += texts.TrN("%1 warning", "%1 warnings", uint64_t(*outcome.warnings));
   }
   return text;
 }
 
-std::vector<StatusPart> StatusLineParts(std::string_view folder,
+std::vector<StatusPart> StatusLineParts(const Catalog& texts,
+                                        std::string_view folder,
                                         const std::optional<CheckOutcome>& items,
                                         const std::optional<CheckOutcome>& npcs) {
   std::vector<StatusPart> parts;
   parts.push_back({StatusPart::Kind::kFolder,
-                   folder.empty() ? std::string("No data folder")
-                                  : "Folder " + std::string(folder)});
+                   folder.empty() ? std::string(texts.Tr("No data folder"))
+                                  : texts.Tr("Folder %1", {folder})});
   if (items) {
-    parts.push_back({StatusPart::Kind::kCheck, CheckStatus(CheckKind::kItems, *items)});
+    parts.push_back({StatusPart::Kind::kCheck,
+                     CheckStatus(texts, CheckKind::kItems, *items)});
   }
   if (npcs) {
-    parts.push_back({StatusPart::Kind::kCheck, CheckStatus(CheckKind::kNpcs, *npcs)});
+    parts.push_back({StatusPart::Kind::kCheck,
+                     CheckStatus(texts, CheckKind::kNpcs, *npcs)});
   }
   return parts;
 }
@@ -153,19 +198,18 @@ std::string JoinedStatus(const std::vector<StatusPart>& parts) {
   return line;
 }
 
-std::string StatusLine(std::string_view folder,
+std::string StatusLine(const Catalog& texts, std::string_view folder,
                        const std::optional<CheckOutcome>& items,
                        const std::optional<CheckOutcome>& npcs) {
-  return JoinedStatus(StatusLineParts(folder, items, npcs));
+  return JoinedStatus(StatusLineParts(texts, folder, items, npcs));
 }
 
-std::string ProgressText(uint64_t done, uint64_t total) {
-  char text[96];
+std::string ProgressText(const Catalog& texts, uint64_t done, uint64_t total) {
   const double mb = 1024.0 * 1024.0;
   const int percent = total == 0 ? 100 : int(done * 100 / total);
-  std::snprintf(text, sizeof text, "Reading the files: %.1f of %.1f MB (%d %%)",
-                double(done) / mb, double(total) / mb, percent);
-  return text;
+  return texts.Tr("Reading the files: %1 of %2 MB (%3 %)",
+                  {texts.Decimal(double(done) / mb, 1),
+                   texts.Decimal(double(total) / mb, 1), std::to_string(percent)});
 }
 
 std::u16string ShownLine(std::string_view bytes) {
@@ -224,66 +268,64 @@ size_t ShownLength(std::string_view bytes) {
   return std::min(bytes.find('\0'), bytes.size());
 }
 
-std::u16string ListBoxLine(std::string_view part, size_t whole_length) {
+std::u16string ListBoxLine(const Catalog& texts, std::string_view part,
+                           size_t whole_length) {
   std::u16string text = ShownLine(part.substr(0, kListLineMost));
   if (whole_length <= kListLineMost) return text;
-  // Digits in groups of three, as a person counts them.
-  std::string digits = std::to_string(whole_length);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  text += u"\u2026 (";
-  text.append(digits.begin(), digits.end());
-  text += u" characters)";
+  // The length in digits grouped as a person counts them.
+  text += u"\u2026 ";
+  text += Utf8ToUtf16(
+      texts.TrN("(%1 character)", "(%1 characters)", uint64_t(whole_length)));
   return text;
 }
 
-std::string SourceText(std::string_view file, int64_t line) {
-  return Cp1251ToUtf8(file) + ", line " + std::to_string(line);
+std::string SourceText(const Catalog& texts, std::string_view file, int64_t line) {
+  return texts.Tr("%1, line %2", {Cp1251ToUtf8(file), std::to_string(line)});
 }
 
-std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
-                              const RecordSource& client,
+std::string LineSourceToolTip(const Catalog& texts, const RecordSource& source,
+                              bool mismatch, const RecordSource& client,
                               std::string_view warnings) {
   if (!source.exists()) return {};
-  std::string tip = SourceText(source.file, source.line);
+  std::string tip = SourceText(texts, source.file, source.line);
   if (mismatch) {
     tip += "\n";
-    tip += client.exists() ? SourceText(client.file, client.line)
-                           : std::string(kNoClientRecord);
+    tip += client.exists() ? SourceText(texts, client.file, client.line)
+                           : std::string(texts.Tr(kNoClientRecord));
   }
   // Each warning on a line of its own.
   size_t start = 0;
   while (start < warnings.size()) {
     size_t end = warnings.find('\n', start);
     if (end == std::string_view::npos) end = warnings.size();
-    tip += "\nWarning: " + Cp1251ToUtf8(warnings.substr(start, end - start));
+    tip += "\n";
+    tip += texts.Tr("Warning: %1", {Cp1251ToUtf8(warnings.substr(start, end - start))});
     start = end + 1;
   }
   return tip;
 }
 
-ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
+ErrorBox ErrorBoxFor(const Catalog& texts, Env& env, const std::exception& error,
                      std::string_view folder) {
   const ErrorDescription description = DescribeCheckError(env, error);
   ErrorBox box;
   box.text = description.text;
   box.where = description.file.empty()
-                  ? "Data folder: " + std::string(folder)
-                  : description.file + " in " + std::string(folder);
+                  ? texts.Tr("Data folder: %1", {folder})
+                  : texts.Tr("%1 in %2", {description.file, folder});
   box.system_message = description.system_message;
-  box.missing = description.missing;
+  box.missing = description.missing_part
+                    ? MissingText(texts, *description.missing_part)
+                    : description.missing;
   box.file = description.file;
   box.folder = std::string(folder);
   return box;
 }
 
-std::string FailedCheckLine(const ErrorBox& box, std::string_view folder) {
-  std::string text = "The check failed: " + box.text;
-  const std::string in_folder = " in " + std::string(folder);
-  const std::string_view where = box.where;
-  if (where.size() > in_folder.size() && where.ends_with(in_folder)) {
-    text += " ";
-    text += where.substr(0, where.size() - in_folder.size());
-  }
+std::string FailedCheckLine(const Catalog& texts, const ErrorBox& box) {
+  const std::string text =
+      box.file.empty() ? texts.Tr("The check failed: %1", {box.text})
+                       : texts.Tr("The check failed: %1 %2", {box.text, box.file});
   // UTF-8 to Windows-1251, as a line's bytes are.
   std::string bytes;
   for (size_t i = 0; i < text.size();) {
@@ -318,35 +360,44 @@ std::string ErrorBoxDetail(const ErrorBox& box) {
   return text;
 }
 
-std::string SettingsRefusedText(std::string_view path) {
-  return "The settings file " + std::string(path) +
-         " is not a regular file, so it is neither read nor written.";
+std::string SettingsRefusedText(const Catalog& texts, std::string_view path) {
+  return texts.Tr("The settings file %1 is not a regular file, so it is "
+                  "neither read nor written.",
+                  {path});
 }
 
-std::string NoSuchFolderText(std::string_view folder) {
-  return "There is no folder " + std::string(folder) +
-         ". Choose the data folder with \u201cOpen data folder\u2026\u201d.";
+std::string NoSuchFolderText(const Catalog& texts, std::string_view folder) {
+  return texts.Tr("There is no folder %1. Choose the data folder with "
+                  "\u201cOpen data folder\u2026\u201d.",
+                  {folder});
 }
 
-std::string CannotOpenText(std::string_view path, bool tried_editor) {
-  return std::string(tried_editor ? "Neither the editor command nor the "
-                                    "desktop could open "
-                                  : "No program could open ") +
-         std::string(path) +
-         ". Set an editor command (with %f for the file and %l for the "
-         "line) in the settings.";
+std::string CannotOpenText(const Catalog& texts, std::string_view path,
+                           bool tried_editor) {
+  return tried_editor
+             ? texts.Tr("Neither the editor command nor the desktop could "
+                        "open %1. Set an editor command (with %f for the "
+                        "file and %l for the line) in the settings.",
+                        {path})
+             : texts.Tr("No program could open %1. Set an editor command "
+                        "(with %f for the file and %l for the line) in the "
+                        "settings.",
+                        {path});
 }
 
-std::string NotARegularFileText(std::string_view path) {
-  return std::string(path) +
-         " is not a regular file: the lines are saved only to a file.";
+std::string NotARegularFileText(const Catalog& texts, std::string_view path) {
+  return texts.Tr("%1 is not a regular file: the lines are saved only to a file.",
+                  {path});
 }
 
-std::string ReportText(std::string_view folder, std::string_view time,
+std::string ReportText(const Catalog& texts, std::string_view folder,
+                       std::string_view time,
                        const std::array<std::vector<ReportLine>, 6>& lists) {
-  std::string text = "Velkaro " VELKARO_VERSION "\nFolder: " +
-                     std::string(folder) + "\nTime: " + std::string(time) +
-                     "\n";
+  std::string text = "Velkaro " VELKARO_VERSION "\n";
+  text += texts.Tr("Folder: %1", {folder});
+  text += "\n";
+  text += texts.Tr("Time: %1", {time});
+  text += "\n";
   for (const ResultListInfo& info : kResultLists) {
     const std::vector<ReportLine>& lines = lists[size_t(info.number - 1)];
     text += '\n';
@@ -354,17 +405,18 @@ std::string ReportText(std::string_view folder, std::string_view time,
     text += ". ";
     text += Cp1251ToUtf8(info.caption);
     text += ": ";
-    text += Plural(int64_t(lines.size()), "line", "lines");
+    text += texts.TrN("%1 line", "%1 lines", lines.size());
     text += '\n';
     for (const ReportLine& line : lines) {
       text += "    " + line.text;
       if (line.source.exists()) {
-        text += "  (" + SourceText(line.source.file, line.source.line);
+        text += "  (" + SourceText(texts, line.source.file, line.source.line);
         if (line.mismatch) {
           text += line.client.exists()
-                      ? "; client: " +
-                            SourceText(line.client.file, line.client.line)
-                      : std::string("; no client record with this id");
+                      ? texts.Tr("; client: %1",
+                                 {SourceText(texts, line.client.file,
+                                             line.client.line)})
+                      : std::string(texts.Tr("; no client record with this id"));
         }
         text += ")";
       }

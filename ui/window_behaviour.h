@@ -25,6 +25,7 @@
 #include "checks/env.h"
 #include "checks/finding.h"
 #include "checks/warnings.h"
+#include "ui/catalog.h"
 
 namespace velkaro {
 
@@ -37,29 +38,31 @@ struct ButtonBehaviour {
   CheckKind check;
   std::array<int, 3> lists;   // the result lists it appends to
   std::string_view status_name;  // "Items": names the check in the status
-  // What each list's count means in the status line: for one, for more.
+  // What each list's count means in the status line: for one, for more
+  // (the catalog's plural entry, %1 the count).
   std::array<std::array<std::string_view, 2>, 3> count_names;
 };
 
 inline constexpr std::array<ButtonBehaviour, 2> kButtons = {{
-    {"Button1", CheckKind::kItems, {1, 2, 3}, "Items",
-     {{{"missing in client", "missing in client"},
-       {"missing in script", "missing in script"},
-       {"name differs", "names differ"}}}},
-    {"Button2", CheckKind::kNpcs, {4, 5, 6}, "NPCs",
-     {{{"missing in client", "missing in client"},
-       {"missing in script", "missing in script"},
-       {"name differs", "names differ"}}}},
+    {"Button1", CheckKind::kItems, {1, 2, 3}, TrMark("Items"),
+     {{TrNMark("%1 missing in client", "%1 missing in client"),
+       TrNMark("%1 missing in script", "%1 missing in script"),
+       TrNMark("%1 name differs", "%1 names differ")}}},
+    {"Button2", CheckKind::kNpcs, {4, 5, 6}, TrMark("NPCs"),
+     {{TrNMark("%1 missing in client", "%1 missing in client"),
+       TrNMark("%1 missing in script", "%1 missing in script"),
+       TrNMark("%1 name differs", "%1 names differ")}}},
 }};
 
 const ButtonBehaviour& ButtonFor(CheckKind check);
 
 // A line of the warnings list: "client\Itemname-e.txt, line 4: no id= in
 // this line: its id is empty".
-std::string WarningListLine(const Warning& warning);
+std::string WarningListLine(const Catalog& texts, const Warning& warning);
 
 // The button's tool tip: what it compares, in `folder`.
-std::string ButtonToolTip(CheckKind check, std::string_view folder);
+std::string ButtonToolTip(const Catalog& texts, CheckKind check,
+                          std::string_view folder);
 
 // ---- Commands ----------------------------------------------------------
 
@@ -104,72 +107,72 @@ struct CommandSpec {
 
 // In menu order.
 inline constexpr std::array<CommandSpec, 17> kCommands = {{
-    {Command::kCheckAll, "Check all", "F5", KeyScope::kWindow,
+    {Command::kCheckAll, TrMark("Check all"), "F5", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Runs the item check, then the NPC check, then the data folder's "
      "further checks; each check's lists get its lines in place of theirs "
      "once all have ended.",
-     "Chec&k all"},
-    {Command::kOpenAtLine, "Open at the line", "Enter", KeyScope::kList,
+     TrMark("Chec&k all")},
+    {Command::kOpenAtLine, TrMark("Open at the line"), "Enter", KeyScope::kList,
      kListMenu, true, false,
      "Opens the selected line's file at its line in the editor, or with the "
      "desktop's default program.",
-     "&Open at the line"},
-    {Command::kOpenClientRecord, "Open the client's record", "",
+     TrMark("&Open at the line")},
+    {Command::kOpenClientRecord, TrMark("Open the client's record"), "",
      KeyScope::kList, kListMenu, false, false,
      "Opens the client's record of a name mismatch at its line.",
-     "Open the c&lient's record"},
-    {Command::kCopyLine, "Copy line", "Ctrl+C", KeyScope::kList, kListMenu,
-     false, false, "Puts the selected line on the clipboard.", "&Copy line"},
-    {Command::kCopyAllLines, "Copy all lines", "Ctrl+Shift+C",
+     TrMark("Open the c&lient's record")},
+    {Command::kCopyLine, TrMark("Copy line"), "Ctrl+C", KeyScope::kList, kListMenu,
+     false, false, "Puts the selected line on the clipboard.", TrMark("&Copy line")},
+    {Command::kCopyAllLines, TrMark("Copy all lines"), "Ctrl+Shift+C",
      KeyScope::kList, kListMenu, false, false,
      "Puts every line of the list on the clipboard, one a line.",
-     "Copy &all lines"},
-    {Command::kSaveLinesAs, "Save lines as\u2026", "", KeyScope::kList,
+     TrMark("Copy &all lines")},
+    {Command::kSaveLinesAs, TrMark("Save lines as\u2026"), "", KeyScope::kList,
      kListMenu, false, false,
      "Writes the list's lines to a UTF-8 text file, each followed by LF.",
-     "&Save lines as\u2026"},
-    {Command::kClearList, "Clear list", "", KeyScope::kList, kListMenu, false,
-     false, "Empties the list.", "Clea&r list"},
-    {Command::kCopyReport, "Copy report", "", KeyScope::kWindow,
+     TrMark("&Save lines as\u2026")},
+    {Command::kClearList, TrMark("Clear list"), "", KeyScope::kList, kListMenu, false,
+     false, "Empties the list.", TrMark("Clea&r list")},
+    {Command::kCopyReport, TrMark("Copy report"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, true, false,
      "Puts all six lists on the clipboard as plain text, each line with its "
      "file and line, with the folder, the time and the version.",
-     "Copy re&port"},
-    {Command::kShowWarnings, "Show warnings\u2026", "", KeyScope::kWindow,
+     TrMark("Copy re&port")},
+    {Command::kShowWarnings, TrMark("Show warnings\u2026"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Lists the warnings of the files the last checks read, each with its "
      "file and line.",
-     "Show &warnings\u2026"},
-    {Command::kMoreChecks, "More checks\u2026", "", KeyScope::kWindow,
+     TrMark("Show &warnings\u2026")},
+    {Command::kMoreChecks, TrMark("More checks\u2026"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Shows the lists of the further checks that the data folder's "
      "velkaro.toml describes, as Check all last ran them.",
-     "&More checks\u2026"},
-    {Command::kOpenDataFolder, "Open data folder\u2026", "", KeyScope::kWindow,
+     TrMark("&More checks\u2026")},
+    {Command::kOpenDataFolder, TrMark("Open data folder\u2026"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, true, false,
      "Asks for the folder that holds Script and client; the lists are "
      "emptied.",
-     "Open data &folder\u2026"},
-    {Command::kWatchFiles, "Check again when files change", "",
+     TrMark("Open data &folder\u2026")},
+    {Command::kWatchFiles, TrMark("Check again when files change"), "",
      KeyScope::kWindow, kListMenu | kBackgroundMenu, false, true,
      "When one of the seven files is saved, runs Check all once the writes "
      "have settled.",
-     "Check again when files c&hange"},
-    {Command::kSetEditorCommand, "Editor command\u2026", "", KeyScope::kWindow,
+     TrMark("Check again when files c&hange")},
+    {Command::kSetEditorCommand, TrMark("Editor command\u2026"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Sets the command that opens a file at a line, with %f for the file and "
      "%l for the line (\"gvim +%l %f\"); empty: the desktop's default "
      "program.",
-     "&Editor command\u2026"},
-    {Command::kSetRecordLimit, "Record limit\u2026", "", KeyScope::kWindow,
+     TrMark("&Editor command\u2026")},
+    {Command::kSetRecordLimit, TrMark("Record limit\u2026"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, false, false,
      "Sets how many records a table of the data folder holds; the folder "
      "keeps it for the next start.",
-     "Record limi&t\u2026"},
-    {Command::kAbout, "About Velkaro", "", KeyScope::kWindow,
+     TrMark("Record limi&t\u2026")},
+    {Command::kAbout, TrMark("About Velkaro"), "", KeyScope::kWindow,
      kListMenu | kBackgroundMenu, true, false,
-     "Says what the program is, with its version.", "A&bout Velkaro"},
+     "Says what the program is, with its version.", TrMark("A&bout Velkaro")},
     {Command::kCancel, "", "Esc", KeyScope::kWindow, 0, false, false,
      "Stops the check that runs.", ""},
     {Command::kContextMenu, "", "Shift+F10", KeyScope::kWindow, 0, false,
@@ -233,9 +236,10 @@ struct CheckOutcome {
 // appended, "Items 12:03:04: 4 lines added · …"; "Items 12:03:04: cancelled,
 // the lists are as they were · 2 missing in client · …" (their counts when
 // they are counted); "Items 12:03:04: File not found.".
-std::string CheckStatus(CheckKind check, const CheckOutcome& outcome);
+std::string CheckStatus(const Catalog& texts, CheckKind check,
+                        const CheckOutcome& outcome);
 // The same for a check named `status_name` ("skills 12:03:04: …").
-std::string CheckStatus(std::string_view status_name,
+std::string CheckStatus(const Catalog& texts, std::string_view status_name,
                         const CheckOutcome& outcome);
 
 // The status line in parts, so that a front end can lay it out on more
@@ -251,19 +255,20 @@ struct StatusPart {
 
 // The parts of the status line of the built-in checks: the folder ("No data
 // folder" without one), then each check that has run in this folder.
-std::vector<StatusPart> StatusLineParts(std::string_view folder,
+std::vector<StatusPart> StatusLineParts(const Catalog& texts,
+                                        std::string_view folder,
                                         const std::optional<CheckOutcome>& items,
                                         const std::optional<CheckOutcome>& npcs);
 // The parts on one line, four spaces between them.
 std::string JoinedStatus(const std::vector<StatusPart>& parts);
 
 // The whole status line on one line.
-std::string StatusLine(std::string_view folder,
+std::string StatusLine(const Catalog& texts, std::string_view folder,
                        const std::optional<CheckOutcome>& items,
                        const std::optional<CheckOutcome>& npcs);
 
 // While a long check runs: "Reading the files: 12.5 of 46.1 MB (27 %)".
-std::string ProgressText(uint64_t done, uint64_t total);
+std::string ProgressText(const Catalog& texts, uint64_t done, uint64_t total);
 
 // ---- Lines -------------------------------------------------------------
 
@@ -285,9 +290,10 @@ std::string_view ListLinePart(std::string_view bytes);
 // The characters of the whole line as shown, up to its first byte 0.
 size_t ShownLength(std::string_view bytes);
 // From the part kept and the whole line's length.
-std::u16string ListBoxLine(std::string_view part, size_t whole_length);
-inline std::u16string ListBoxLine(std::string_view bytes) {
-  return ListBoxLine(ListLinePart(bytes), ShownLength(bytes));
+std::u16string ListBoxLine(const Catalog& texts, std::string_view part,
+                           size_t whole_length);
+inline std::u16string ListBoxLine(const Catalog& texts, std::string_view bytes) {
+  return ListBoxLine(texts, ListLinePart(bytes), ShownLength(bytes));
 }
 
 // A path or name as the system gave its bytes, made fit to show: UTF-8 as
@@ -297,16 +303,17 @@ inline std::u16string ListBoxLine(std::string_view bytes) {
 std::string ShownName(std::string_view bytes);
 
 // "Script\Itemdata.txt, line 12" (`file` as the check names it).
-std::string SourceText(std::string_view file, int64_t line);
+std::string SourceText(const Catalog& texts, std::string_view file, int64_t line);
 
 inline constexpr std::string_view kNoClientRecord =
-    "No client record has this id.";
+    TrMark("No client record has this id.");
 
 // A line's tool tip below the line itself: where it comes from, for a
 // mismatch the client's record or kNoClientRecord, then each warning of its
 // record ("Warning: …"), one a line. `client_file` empty with `mismatch`
 // means no client record has the id.
-std::string LineSourceToolTip(const RecordSource& source, bool mismatch,
+std::string LineSourceToolTip(const Catalog& texts, const RecordSource& source,
+                              bool mismatch,
                               const RecordSource& client,
                               std::string_view warnings);
 
@@ -328,7 +335,7 @@ struct ErrorBox {
 
 // From DescribeCheckError (checks/error_report.h), which looks at the disk
 // through `env` for what is missing.
-ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
+ErrorBox ErrorBoxFor(const Catalog& texts, Env& env, const std::exception& error,
                      std::string_view folder);
 
 // The one line that each list of a check that failed in Check all shows in
@@ -336,7 +343,7 @@ ErrorBox ErrorBoxFor(Env& env, const std::exception& error,
 // nothing: "The check failed: File not found. client\npcgrp.txt". As a
 // line's bytes (Windows-1251, a character the code page lacks as '?'); the
 // folder, which the status line names, is left out.
-std::string FailedCheckLine(const ErrorBox& box, std::string_view folder);
+std::string FailedCheckLine(const Catalog& texts, const ErrorBox& box);
 // The error box's lines, one a line: the tool tip of that line and its
 // entry in the report.
 std::string ErrorBoxText(const ErrorBox& box);
@@ -345,17 +352,18 @@ std::string ErrorBoxText(const ErrorBox& box);
 // "The further checks did not run; data folder: …"), what is missing.
 std::string ErrorBoxDetail(const ErrorBox& box);
 
-// The error of a button pressed while no data folder is set (Windows-1251,
-// as the checks' errors are).
-inline constexpr char kNoDataFolder[] =
-    "No data folder: choose one with \x93Open data folder\x85\x94";
+// The error of a button pressed while no data folder is set.
+inline constexpr std::string_view kNoDataFolder = TrMark(
+    "No data folder: choose one with \u201cOpen data folder\u2026\u201d.");
 // The start-up message for a folder that does not exist.
-std::string NoSuchFolderText(std::string_view folder);
+std::string NoSuchFolderText(const Catalog& texts, std::string_view folder);
 // When nothing opens a line's file.
-std::string CannotOpenText(std::string_view path, bool tried_editor);
+std::string CannotOpenText(const Catalog& texts, std::string_view path,
+                           bool tried_editor);
 // Saving: the first line of the box, then the file and the system's reason.
-inline constexpr std::string_view kCannotSave = "The lines could not be saved.";
-std::string NotARegularFileText(std::string_view path);
+inline constexpr std::string_view kCannotSave =
+    TrMark("The lines could not be saved.");
+std::string NotARegularFileText(const Catalog& texts, std::string_view path);
 
 // ---- Copy report and Save ----------------------------------------------
 
@@ -369,7 +377,8 @@ struct ReportLine {
 // All six lists under their captions, with their counts, each line followed
 // by its file and line; above them the folder, the time and the version.
 // `lists[0]` is list 1. `time` is the clock text ("2026-12-16 12:03:04").
-std::string ReportText(std::string_view folder, std::string_view time,
+std::string ReportText(const Catalog& texts, std::string_view folder,
+                       std::string_view time,
                        const std::array<std::vector<ReportLine>, 6>& lists);
 
 // "velkaro-list-3.txt".
@@ -390,9 +399,9 @@ std::vector<std::string> EditorArguments(std::string_view command,
 // Settings are read and written only through a regular file: in its place
 // a symbolic link would have its target replaced, a pipe would hold up the
 // start for ever, a device would be overwritten.
-std::string SettingsRefusedText(std::string_view path);
+std::string SettingsRefusedText(const Catalog& texts, std::string_view path);
 inline constexpr std::string_view kSettingsRefusedDetail =
-    "The window goes on with the default settings and keeps none.";
+    TrMark("The window goes on with the default settings and keeps none.");
 
 inline constexpr std::string_view kSettingEditorCommand = "editor/command";
 inline constexpr std::string_view kSettingWatchFiles = "checks/watchFiles";

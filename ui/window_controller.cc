@@ -162,7 +162,12 @@ struct WindowController::ActiveRun {
 
 WindowController::WindowController(WindowView& view, SettingsStore& settings,
                                    ControllerOptions options)
-    : view_(view), settings_(settings), options_(std::move(options)) {
+    : view_(view),
+      settings_(settings),
+      options_(std::move(options)),
+      texts_(ChosenLanguage(LanguageChoiceFromSetting(settings_.Text(kSettingLanguage)),
+                            options_.system_languages)),
+      further_(texts_) {
   lists_.resize(size_t(ListCount()));
   outcomes_.resize(kButtons.size());
   warnings_.resize(kButtons.size());
@@ -184,13 +189,14 @@ WindowController::~WindowController() {
 void WindowController::Start(const WindowStartOptions& options,
                              const std::string& current_folder) {
   if (const std::string refused = settings_.Refused(); !refused.empty()) {
-    view_.ShowMessage(refused, std::string(kSettingsRefusedDetail));
+    view_.ShowMessage(refused, std::string(texts_.Tr(kSettingsRefusedDetail)));
   }
   if (options.max_records) SetMaxRecords(*options.max_records);
   if (options.folder) {
     if (!PathOnDisk(*options.folder)) {
       SetFolder("");
-      view_.ShowMessage(NoSuchFolderText(ShownName(AbsoluteFolder(*options.folder))));
+      view_.ShowMessage(NoSuchFolderText(texts_,
+                                         ShownName(AbsoluteFolder(*options.folder))));
       return;
     }
     // A folder without Script and client is checked all the same: its
@@ -233,7 +239,7 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
   }
   if (folder_.empty()) {
     // Said once, as the error box of every check would say it.
-    view_.ShowError(ErrorBox{Cp1251ToUtf8(WithFullStop(kNoDataFolder)), {},
+    view_.ShowError(ErrorBox{std::string(texts_.Tr(kNoDataFolder)), {},
                              {}, {}, {}, {}});
     return;
   }
@@ -245,7 +251,7 @@ void WindowController::StartRun(std::vector<size_t> checks, bool check_all,
   run_ = std::move(run);
   run_->worker = std::make_unique<CheckWorker>(
       std::move(checks), folder_, *tables_, options_.make_env,
-      [this] { view_.WakeFromWorker(); }, check_all, &line_blocks_);
+      [this] { view_.WakeFromWorker(); }, check_all, &line_blocks_, texts_);
   view_.StartTimer(WindowTimer::kProgress, kProgressDelayMilliseconds);
   view_.CommandsChanged();
 }
@@ -263,10 +269,12 @@ void WindowController::OnTimer(WindowTimer timer) {
       const bool further = worker.Current() >= built_in;
       const size_t current = std::min(worker.Current(), built_in - 1);
       const uint64_t done = worker.BytesRead(), total = worker.BytesTotal();
-      std::string text =
-          (further ? std::string("More checks")
-                   : std::string(kButtons[run_->checks[current]].status_name)) +
-          ": " + ProgressText(done, total);
+      const Catalog& texts = texts_;
+      std::string text = texts.Tr(
+          "%1: %2",
+          {further ? texts.Tr("More checks")
+                   : texts.Tr(kButtons[run_->checks[current]].status_name),
+           ProgressText(texts, done, total)});
       if (further) {
         const int per_mille = total == 0 ? 0 : int(done * 1000 / total);
         view_.ShowProgress(text, per_mille);
@@ -274,8 +282,9 @@ void WindowController::OnTimer(WindowTimer timer) {
         return;
       }
       if (run_->checks.size() > 1) {
-        text += " \u00b7 check " + std::to_string(current + 1) + " of " +
-                std::to_string(run_->checks.size());
+        text += " \u00b7 ";
+        text += texts.Tr("check %1 of %2", {std::to_string(current + 1),
+                                             std::to_string(run_->checks.size())});
       }
       const int per_mille =
           total == 0 ? 0
@@ -361,7 +370,7 @@ void WindowController::OnRunEnded() {
           if (result.error_box && run->check_all) {
             // In place of the lines read before the error, which are no
             // check's result.
-            lines.AddNotice(list, FailedCheckLine(*result.error_box, ShownName(folder_)));
+            lines.AddNotice(list, FailedCheckLine(texts_, *result.error_box));
           } else {
             lines.Append(std::move(result.lists[i]));
             added += int64_t(lines.size() - first);
@@ -376,7 +385,8 @@ void WindowController::OnRunEnded() {
               // ends at a file it cannot read.
               added -= int64_t(lines.size() - first);
               lines.Truncate(first);
-              refused = ErrorBox{WithFullStop(error.what()), "Data folder: " + folder_,
+              refused = ErrorBox{WithFullStop(error.what()),
+                                 texts_.Tr("Data folder: %1", {folder_}),
                                  {}, {}, {}, folder_};
             }
           }
@@ -421,8 +431,8 @@ void WindowController::OnRunEnded() {
     if (first_error && !run->watch_started) {
       const int offered = first_error->offered_records;
       if (offered > 0 && !close_when_ended_) {
-        if (view_.AskAfterError(*first_error, RecordLimitQuestion(offered),
-                                std::string(kCheckAgain))) {
+        if (view_.AskAfterError(*first_error, RecordLimitQuestion(texts_, offered),
+                                std::string(texts_.Tr(kCheckAgain)))) {
           RememberRecordLimit(folder_, offered);
           ApplyRecordLimit();
           check_all_when_ended_ = true;
@@ -460,8 +470,9 @@ bool WindowController::CanClose() {
 void WindowController::OpenFolder(const std::string& path) {
   const std::string folder = DataFolderOf(path);
   if (!HoldsData(folder)) {
-    view_.ShowMessage("There is no folder Script or client in " + ShownName(folder) + ".",
-                      "Choose the folder that holds both.");
+    view_.ShowMessage(
+        texts_.Tr("There is no folder Script or client in %1.", {ShownName(folder)}),
+        std::string(texts_.Tr("Choose the folder that holds both.")));
     return;
   }
   SetFolder(folder);
@@ -566,6 +577,20 @@ void WindowController::ChooseRecordLimit() {
   // The folder's limit, also below this start's.
   max_records_ = *chosen;
   if (run_ == nullptr) tables_.reset();
+}
+
+// ---- Language -----------------------------------------------------------
+
+LanguageChoice WindowController::LanguageChosen() const {
+  return LanguageChoiceFromSetting(settings_.Text(kSettingLanguage));
+}
+
+void WindowController::ChooseLanguage(LanguageChoice choice) {
+  if (choice == LanguageChosen()) return;
+  settings_.SetText(kSettingLanguage, std::string(LanguageChoiceSetting(choice)));
+  view_.ShowMessage(
+      LanguageChangedText(velkaro::ChosenLanguage(choice, options_.system_languages)));
+  view_.CommandsChanged();
 }
 
 // ---- Watching -----------------------------------------------------------
@@ -684,7 +709,7 @@ std::string WindowController::LineText(int list, size_t row) const {
 
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
-  std::string tip = Utf16ToUtf8(ListBoxLine(Lines(list).Text(row)));
+  std::string tip = Utf16ToUtf8(ListBoxLine(texts_, Lines(list).Text(row)));
   const std::string below = LineSource(list, row);
   if (!below.empty()) tip += "\n" + below;
   return tip;
@@ -705,7 +730,7 @@ std::string WindowController::LineSource(int list, size_t row) const {
     if (!words.empty() && !client.empty()) words += '\n';
     words += client;
   }
-  return LineSourceToolTip({line.file, line.line}, line.mismatch,
+  return LineSourceToolTip(texts_, {line.file, line.line}, line.mismatch,
                            {line.client_file, line.client_line}, words);
 }
 
@@ -738,11 +763,12 @@ void WindowController::OpenFile(std::string_view file, int64_t line) {
     if (!words.empty() && view_.StartProgram(words)) return;
     // Said first, so that a mistyped command is not hidden by whatever
     // the desktop opens instead.
-    view_.ShowMessage("The editor command could not be started: " + command,
-                      "Set it with \u201cEditor command\u2026\u201d.");
+    view_.ShowMessage(
+        texts_.Tr("The editor command could not be started: %1", {command}),
+        std::string(texts_.Tr("Set it with \u201cEditor command\u2026\u201d.")));
   }
   if (view_.OpenWithDesktop(path)) return;
-  view_.ShowMessage(CannotOpenText(ShownName(path), !command.empty()));
+  view_.ShowMessage(CannotOpenText(texts_, ShownName(path), !command.empty()));
 }
 
 void WindowController::CopyLine(int list, size_t row) {
@@ -775,7 +801,8 @@ void WindowController::SaveLines(int list) {
     // Saving puts a new file in the target's place: a device or a pipe
     // there would be replaced by a file rather than written to.
     if (!fs::is_regular_file(status)) {
-      view_.ShowMessage(std::string(kCannotSave), NotARegularFileText(path));
+      view_.ShowMessage(std::string(texts_.Tr(kCannotSave)),
+                        NotARegularFileText(texts_, path));
       return;
     }
     if (!view_.AskReplace(path)) return;
@@ -791,7 +818,7 @@ void WindowController::SaveLines(int list) {
   }
   const std::string reason = view_.WriteFileSafely(path, bytes);
   if (!reason.empty()) {
-    view_.ShowMessage(std::string(kCannotSave),
+    view_.ShowMessage(std::string(texts_.Tr(kCannotSave)),
                       reason.rfind(path, 0) == 0 ? reason : path + ": " + reason);
   }
 }
@@ -825,7 +852,8 @@ CheckOutcome& WindowController::OutcomeOf(size_t check) {
 
 std::vector<StatusPart> WindowController::StatusParts() const {
   std::vector<StatusPart> parts =
-      StatusLineParts(ShownName(folder_), outcomes_[CheckIndex(CheckKind::kItems)],
+      StatusLineParts(texts_, ShownName(folder_),
+                      outcomes_[CheckIndex(CheckKind::kItems)],
                       outcomes_[CheckIndex(CheckKind::kNpcs)]);
   for (StatusPart& part : further_.StatusParts()) parts.push_back(std::move(part));
   return parts;
@@ -837,7 +865,9 @@ std::string WindowController::StatusText() const {
 
 void WindowController::ShowStatus() { view_.ShowStatusParts(StatusParts()); }
 
-std::string WindowController::AboutText() const { return velkaro::AboutText(); }
+std::string WindowController::AboutText() const {
+  return velkaro::AboutText(texts_);
+}
 
 // ---- Commands -------------------------------------------------------------
 
@@ -900,7 +930,7 @@ void WindowController::Run(Command command, int list, size_t row) {
 }
 
 std::string WindowController::ButtonToolTipText(size_t button) const {
-  return ButtonToolTip(kButtons.at(button).check, ShownName(folder_));
+  return ButtonToolTip(texts_, kButtons.at(button).check, ShownName(folder_));
 }
 
 void WindowController::ShowToolTips() {
@@ -923,26 +953,28 @@ std::string WindowController::ReportText() const {
       lists[size_t(list - 1)].push_back(std::move(line));
     }
   }
-  const std::string time =
-      checked_at_ ? ClockText(*checked_at_) : std::string("no check has run");
-  std::string text = velkaro::ReportText(ShownName(folder_), time, lists);
+  const Catalog& texts = texts_;
+  const std::string time = checked_at_ ? ClockText(*checked_at_)
+                                       : std::string(texts.Tr("no check has run"));
+  std::string text = velkaro::ReportText(texts, ShownName(folder_), time, lists);
   // The further checks' lists after the six, in the same form.
   for (const MoreCheckSection& section : further_.Sections()) {
     for (size_t k = 0; k < 3; ++k) {
       const int list = section.lists[k];
       const size_t count = LineCount(list);
       text += "\n" + section.keys[k] + ". " + section.captions[k] + ": " +
-              std::to_string(count) + (count == 1 ? " line\n" : " lines\n");
+              texts.TrN("%1 line", "%1 lines", count) + "\n";
       for (size_t row = 0; row < count; ++row) {
         const HeldFinding& finding = Line(list, row);
         text += "    " + LineText(list, row);
         if (!finding.file.empty()) {
-          text += "  (" + SourceText(finding.file, finding.line);
+          text += "  (" + SourceText(texts, finding.file, finding.line);
           if (finding.mismatch) {
             text += !finding.client_file.empty()
-                        ? "; client: " +
-                              SourceText(finding.client_file, finding.client_line)
-                        : std::string("; no client record with this id");
+                        ? texts.Tr("; client: %1",
+                                   {SourceText(texts, finding.client_file,
+                                               finding.client_line)})
+                        : std::string(texts.Tr("; no client record with this id"));
           }
           text += ")";
         }
@@ -952,8 +984,9 @@ std::string WindowController::ReportText() const {
   }
   for (size_t check = 0; check < kButtons.size(); ++check) {
     if (failures_[check].empty()) continue;
-    text += "\n" + std::string(kButtons[check].status_name) +
-            ": the check failed\n";
+    text += "\n";
+    text += texts.Tr("%1: the check failed", {texts.Tr(kButtons[check].status_name)});
+    text += "\n";
     size_t start = 0;
     while (start < failures_[check].size()) {
       size_t end = failures_[check].find('\n', start);
@@ -962,7 +995,9 @@ std::string WindowController::ReportText() const {
       start = end + 1;
     }
   }
-  text += "\nWarnings\n";
+  text += "\n";
+  text += texts.Tr("Warnings");
+  text += "\n";
   for (const std::string& line : WarningLines()) text += "    " + line + "\n";
   return text;
 }
@@ -973,13 +1008,17 @@ std::vector<std::string> WindowController::WarningLines() const {
   std::vector<std::string> lines;
   for (size_t check = 0; check < kButtons.size(); ++check) {
     for (const Warning& warning : warnings_[check]) {
-      lines.push_back(WarningListLine(warning));
+      lines.push_back(WarningListLine(texts_, warning));
     }
   }
   for (const std::vector<Warning>& warnings : further_.Warnings()) {
-    for (const Warning& warning : warnings) lines.push_back(WarningListLine(warning));
+    for (const Warning& warning : warnings) {
+      lines.push_back(WarningListLine(texts_, warning));
+    }
   }
-  if (lines.empty()) lines.emplace_back("No warnings in the files the last checks read.");
+  if (lines.empty()) {
+    lines.emplace_back(texts_.Tr("No warnings in the files the last checks read."));
+  }
   return lines;
 }
 

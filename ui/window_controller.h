@@ -28,6 +28,7 @@
 #include "ui/check_worker.h"
 #include "ui/command_line.h"
 #include "ui/further_checks.h"
+#include "ui/language_menu.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_view.h"
 
@@ -38,6 +39,10 @@ struct ControllerOptions {
   // on Windows) rather than UTF-8 with LF.
   bool windows_text = false;
   EnvMaker make_env = DiskEnvMaker();
+  // The system's interface languages (BCP 47 tags, in order of
+  // preference): the window's texts are in the first one it has, unless
+  // the "Language" menu chose one (ui/catalog.h, ui/language_menu.h).
+  std::vector<std::string> system_languages;
 };
 
 class WindowController {
@@ -144,6 +149,16 @@ class WindowController {
   std::string StatusText() const;
   // "About Velkaro".
   std::string AboutText() const;
+  // The language of the window's texts, for what the front end shows
+  // itself (menus, dialogs, its own boxes).
+  const Catalog& Texts() const { return texts_; }
+
+  // ---- The "Language" menu (ui/language_menu.h)
+  // What it chose, as the settings keep it.
+  LanguageChoice LanguageChosen() const;
+  // Keeps the choice; the window's texts follow it from the next start,
+  // which a box says in the language chosen.
+  void ChooseLanguage(LanguageChoice choice);
   std::string ButtonToolTipText(size_t button) const;
   std::string ReportText() const;
   void CopyReport();
@@ -187,6 +202,7 @@ class WindowController {
   WindowView& view_;
   SettingsStore& settings_;
   ControllerOptions options_;
+  const Catalog texts_;  // made once, from the settings and the system
   std::string folder_;
   std::unique_ptr<Env> folder_env_;  // for paths on disk; no run reads it
   // The memory of the lists' lines, kept from one run to the next; before

@@ -1,14 +1,16 @@
 #include "ui/window_texts.h"
 
 #include "checks/table_loader.h"
+#include "ui/command_line.h"
 
 namespace velkaro {
 
-std::string AboutText() {
-  return "Velkaro " VELKARO_VERSION
-         "\n\nCompares the item and NPC ids and system names of a game's "
-         "server data (Script) with its client data (client), and lists what "
-         "one side has and the other lacks.";
+std::string AboutText(const Catalog& texts) {
+  return "Velkaro " VELKARO_VERSION "\n\n" +
+         std::string(texts.Tr(
+             "Compares the item and NPC ids and system names of a game's "
+             "server data (Script) with its client data (client), and lists "
+             "what one side has and the other lacks."));
 }
 
 bool DropRecordLimitHint(std::string& text) {
@@ -28,15 +30,20 @@ std::string GroupedNumber(long long n) {
   return digits;
 }
 
-std::string RecordLimitQuestion(int records) {
-  return "Check again with room for " + GroupedNumber(records) +
-         " records in each table? The data folder keeps that limit.";
+std::string RecordLimitQuestion(const Catalog& texts, int records) {
+  return texts.TrN("Check again with room for %1 record in each table? The "
+                   "data folder keeps that limit.",
+                   "Check again with room for %1 records in each table? The "
+                   "data folder keeps that limit.",
+                   uint64_t(records));
 }
 
-std::string RecordLimitPrompt(std::string_view folder) {
-  std::string text = "How many records a table holds";
-  if (!folder.empty()) text += " for " + std::string(folder);
-  return text + " (1 to 16,777,216):";
+std::string RecordLimitPrompt(const Catalog& texts, std::string_view folder) {
+  const std::string most = texts.Number(kMostRecords);
+  return folder.empty()
+             ? texts.Tr("How many records a table holds (1 to %1):", {most})
+             : texts.Tr("How many records a table holds for %1 (1 to %2):",
+                        {folder, most});
 }
 
 }  // namespace velkaro

@@ -9,22 +9,24 @@
 #include <string>
 #include <string_view>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
 // "About Velkaro": the program, its version and what it does.
-std::string AboutText();
+std::string AboutText(const Catalog& texts);
 
 // An error of too many records says in the window what the window offers,
 // not the command line's option: the error's text without the hint that
 // names --max-records. False, and `text` as it was, for any other error.
 bool DropRecordLimitHint(std::string& text);
 // Below such an error: the question, and the button that says yes.
-std::string RecordLimitQuestion(int records);
-inline constexpr std::string_view kCheckAgain = "Check again";
+std::string RecordLimitQuestion(const Catalog& texts, int records);
+inline constexpr std::string_view kCheckAgain = TrMark("Check again");
 
 // The record limit's dialog: its title and what it asks.
-inline constexpr std::string_view kRecordLimitTitle = "Record limit";
-std::string RecordLimitPrompt(std::string_view folder);
+inline constexpr std::string_view kRecordLimitTitle = TrMark("Record limit");
+std::string RecordLimitPrompt(const Catalog& texts, std::string_view folder);
 
 // A count as a person reads it: "1,000,000".
 std::string GroupedNumber(long long n);

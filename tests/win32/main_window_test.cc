@@ -1210,7 +1210,7 @@ TEST_F(Win32WindowTest, AnotherFolderEmptiesTheLists) {
   EXPECT_EQ(form_->StatusText(), L"No data folder");
   Click(form_->Button1);
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0].text, LineText(kNoDataFolder) + L".");
+  EXPECT_EQ(errors_[0].text, Widen(kNoDataFolder));
 }
 
 TEST_F(Win32WindowTest, WatchedFilesCheckAgainWhenRewritten) {
@@ -1313,12 +1313,12 @@ TEST_F(Win32WindowTest, OpenAtTheLineRunsTheEditorCommand) {
   shell_opens = false;
   form_->OpenAtLine(form_->ListBox2, 0);
   ASSERT_EQ(errors_.size(), 3u);
-  EXPECT_EQ(errors_[2].text, Widen(CannotOpenText(Narrow(path), true)));
+  EXPECT_EQ(errors_[2].text, Widen(CannotOpenText(Catalog(), Narrow(path), true)));
   form_->SetEditorCommand(L"");
   form_->OpenAtLine(form_->ListBox2, 0);
   EXPECT_EQ(started.size(), 4u);
   ASSERT_EQ(errors_.size(), 4u);
-  EXPECT_EQ(errors_[3].text, Widen(CannotOpenText(Narrow(path), false)));
+  EXPECT_EQ(errors_[3].text, Widen(CannotOpenText(Catalog(), Narrow(path), false)));
   EXPECT_EQ(GetFocus(), form_->ListBox2);
 }
 
@@ -1415,7 +1415,7 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
   const Lines shown = BoxLines(form_->WarningsBox());
   ASSERT_EQ(shown.size(), warnings.size());
   for (size_t i = 0; i < warnings.size(); ++i) {
-    EXPECT_EQ(shown[i], Widen(WarningListLine(warnings[i])));
+    EXPECT_EQ(shown[i], Widen(WarningListLine(Catalog(), warnings[i])));
   }
   EXPECT_EQ(GetFocus(), form_->WarningsBox());
   SendMessageW(form_->WarningsBox(), LB_SETCURSEL, 0, 0);

@@ -369,7 +369,7 @@ TEST(Win32ProgramTest, VersionInABoxAndAMissingFolderSaidAtStart) {
     HWND box = program.Window(L"#32770");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetWindow(box, GW_OWNER), program.MainWindow());
-    EXPECT_EQ(CloseBox(box), Widen(NoSuchFolderText(Narrow(missing))));
+    EXPECT_EQ(CloseBox(box), Widen(NoSuchFolderText(Catalog(), Narrow(missing))));
     // The window opens on no folder.
     HWND status = FindWindowExW(program.MainWindow(), nullptr, L"Static", nullptr);
     EXPECT_EQ(TextOf(status), L"No data folder");

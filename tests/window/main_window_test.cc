@@ -964,13 +964,13 @@ class MainWindowTest : public QObject {
         "Save lines as\u2026", "Clear list", "", "Copy report",
         "Show warnings\u2026", "More checks\u2026", "", "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026",
-        "Record limit\u2026", "", "About Velkaro"};
+        "Record limit\u2026", "", "About Velkaro", "", "Language"};
     const QStringList windowActions = {
         "Check all", "", "Copy report", "Show warnings\u2026",
         "More checks\u2026", "",
         "Open data folder\u2026",
         "Check again when files change", "Editor command\u2026",
-        "Record limit\u2026", "", "About Velkaro"};
+        "Record limit\u2026", "", "About Velkaro", "", "Language"};
     QAction* open = ActionOf(form_.get(), "Open data folder\u2026");
     QVERIFY(open != nullptr);
     QStringList texts;

@@ -8,7 +8,7 @@ velkaro_catalog_template() {
     cd "$1" &&
       find ui -name '*.cc' -o -name '*.h' | LC_ALL=C sort |
       xgettext --from-code=UTF-8 --language=C++ --qt \
-        --keyword= --keyword=Tr --keyword=TrN:1,2 --keyword=TrMark \
+        --keyword= --keyword=Tr --keyword=TrN:1,2 --keyword=TrMark --keyword=TrNMark:1,2 \
         --add-location=file --package-name=velkaro --files-from=- --output=- |
       sed 's/charset=CHARSET/charset=UTF-8/'
   ) >"$2"

@@ -22,12 +22,14 @@ QList<QKeySequence> KeysOf(Command command) {
   return keys;
 }
 
-QString MenuTextOf(Command command) { return Utf8(CommandOf(command).menu_text); }
+QString MenuTextOf(Command command, const Catalog& texts) {
+  return Utf8(texts.Tr(CommandOf(command).menu_text));
+}
 
 QAction* NewCommandAction(Command command, QWidget* owner,
-                          Qt::ShortcutContext context) {
+                          Qt::ShortcutContext context, const Catalog& texts) {
   const CommandSpec& spec = CommandOf(command);
-  auto* action = new QAction(MenuTextOf(command), owner);
+  auto* action = new QAction(MenuTextOf(command, texts), owner);
   action->setShortcuts(KeysOf(command));
   action->setShortcutContext(context);
   action->setShortcutVisibleInContextMenu(true);
@@ -57,7 +59,7 @@ LineCommands::LineCommands(QAbstractItemView* view, int list,
     if (action == nullptr && !own) continue;
     separate(spec.separator_before);
     if (own) {
-      action = NewCommandAction(spec.command, view, Qt::WidgetShortcut);
+      action = NewCommandAction(spec.command, view, Qt::WidgetShortcut, controller_.Texts());
       actions_.emplace_back(spec.command, action);
       connect(action, &QAction::triggered, this,
               [this, command = spec.command] { controller_.Run(command, list_, Row()); });

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ui/catalog.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_controller.h"
 
@@ -23,12 +24,13 @@ namespace velkaro {
 // The command's keys, from KeyTable.
 QList<QKeySequence> KeysOf(Command command);
 // The command's menu text, with "&" before its access key.
-QString MenuTextOf(Command command);
+QString MenuTextOf(Command command, const Catalog& texts = Catalog());
 
 // An action of `owner` for the command: its menu text, its keys working in
 // `context`, checkable where the command is.
 QAction* NewCommandAction(Command command, QWidget* owner,
-                          Qt::ShortcutContext context);
+                          Qt::ShortcutContext context,
+                          const Catalog& texts = Catalog());
 
 // The line commands of list `list` shown in `view`: actions of the view,
 // with their keys while it has the focus, in its context menu (with

@@ -45,7 +45,7 @@ std::string_view ListBoxModel::LineBytes(int row) const {
 QString ListBoxModel::Line(int row) const {
   if (!IsRow(row)) return {};
   const Row& line = rows_[size_t(row)];
-  return QString::fromStdU16String(ListBoxLine(line.bytes, line.length));
+  return QString::fromStdU16String(ListBoxLine(texts_, line.bytes, line.length));
 }
 
 void ListBoxModel::Hold(std::string_view bytes) {

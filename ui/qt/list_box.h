@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
 // `bytes` as Windows-1251 text, up to the first byte 0, with control bytes
@@ -42,8 +44,10 @@ class ListBoxModel final : public QAbstractListModel {
   // first byte 0, at most kListLineMost); empty for a row that does not
   // exist.
   std::string_view LineBytes(int row) const;
-  // The line as the box shows it, cut where it is longer than kListLineMost.
+  // The line as the box shows it, cut where it is longer than kListLineMost
+  // with its length said in the language of `texts` (SetTexts).
   QString Line(int row) const;
+  void SetTexts(const Catalog& texts) { texts_ = texts; }
 
   // Keeps `bytes` (as much of them as a list box shows) as a line to come.
   // Throws std::bad_alloc when they cannot be kept.
@@ -71,6 +75,7 @@ class ListBoxModel final : public QAbstractListModel {
 
   // The rows from shown_ on are held, not yet in the model.
   std::vector<Row> rows_;
+  Catalog texts_;
   int shown_ = 0;
   int longest_ = -1;
 };

@@ -15,6 +15,7 @@
 #include "ui/command_line.h"
 #include "ui/qt/application_title.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/system_language.h"
 
 namespace {
 
@@ -63,7 +64,13 @@ int main(int argc, char* argv[]) {
   const velkaro::WindowStartOptions options =
       velkaro::ParseWindowCommandLine(arguments);
   if (options.exit) return Print(options);
-  velkaro::TForm1 Form1;
+  velkaro::ControllerOptions window_options;
+  window_options.system_languages = velkaro::SystemUiLanguages();
+  velkaro::TForm1 Form1(nullptr, std::move(window_options));
+  // What Qt draws itself (its file dialog), where its translations are.
+  const std::unique_ptr<QTranslator> qt_texts =
+      velkaro::QtOwnTranslations(Form1.Controller().Texts().language());
+  if (qt_texts != nullptr) QApplication::installTranslator(qt_texts.get());
   Form1.show();
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);

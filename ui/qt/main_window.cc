@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -41,7 +42,9 @@
 #include <QVBoxLayout>
 
 #include "ui/qt/commands.h"
+#include "ui/language_menu.h"
 #include "ui/qt/list_box.h"
+#include "ui/qt/system_language.h"
 #include "ui/qt/more_checks_window.h"
 #include "ui/qt/status_strip.h"
 #include "ui/window_layout.h"
@@ -190,48 +193,55 @@ ListBox* AddListBox(QWidget* canvas, const ControlSpec& spec,
 
 }  // namespace
 
-Desktop SystemDesktop() {
+static QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+Desktop SystemDesktop(const Catalog& texts) {
   return {
-      [](QWidget* parent, const QString& folder) {
+      [texts](QWidget* parent, const QString& folder) {
         return QFileDialog::getExistingDirectory(
-            parent, QStringLiteral("Open data folder"), folder);
+            parent, Text(texts.Tr("Open data folder")), folder);
       },
-      [](QWidget* parent, const QString& proposed) {
+      [texts](QWidget* parent, const QString& proposed) {
         return QFileDialog::getSaveFileName(
-            parent, QStringLiteral("Save lines as"), proposed,
-            QStringLiteral("Text files (*.txt);;All files (*)"), nullptr,
+            parent, Text(texts.Tr("Save lines as")), proposed,
+            Text(texts.Tr("Text files (*.txt);;All files (*)")), nullptr,
             QFileDialog::DontConfirmOverwrite);
       },
       [](const QUrl& url) { return QDesktopServices::openUrl(url); },
       [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
       },
-      [](QWidget* parent, const QString& current) -> std::optional<QString> {
-        bool ok = false;
-        const QString command = QInputDialog::getText(
-            parent, QStringLiteral("Editor command"),
-            QStringLiteral("Command that opens a file at a line (%f the file, "
-                           "%l the line), e.g. gvim +%l %f, code -g %f:%l.\n"
-                           "Empty: the desktop's default program."),
-            QLineEdit::Normal, current, &ok);
-        if (!ok) return std::nullopt;
-        return command;
+      [texts](QWidget* parent, const QString& current) -> std::optional<QString> {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(Text(texts.Tr("Editor command")));
+        dialog.setLabelText(Text(texts.Tr(
+            "Command that opens a file at a line (%f the file, %l the line), "
+            "e.g. gvim +%l %f, code -g %f:%l.\nEmpty: the desktop's default "
+            "program.")));
+        dialog.setTextValue(current);
+        dialog.setOkButtonText(Text(texts.Tr("OK")));
+        dialog.setCancelButtonText(Text(texts.Tr("Cancel")));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
       },
-      [](QWidget* parent, const QString& path) {
+      [texts](QWidget* parent, const QString& path) {
         QMessageBox box(QMessageBox::Question,
                         QCoreApplication::applicationName(),
-                        QStringLiteral("%1 exists. Replace it?")
-                            .arg(QDir::toNativeSeparators(path)),
+                        Text(texts.Tr("%1 exists. Replace it?",
+                                      {QDir::toNativeSeparators(path).toStdString()})),
                         QMessageBox::Yes | QMessageBox::No, parent);
+        box.button(QMessageBox::Yes)->setText(Text(texts.Tr("&Yes")));
+        box.button(QMessageBox::No)->setText(Text(texts.Tr("&No")));
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
       },
-      [](QWidget* parent, const QString& prompt, int current) -> std::optional<int> {
+      [texts](QWidget* parent, const QString& prompt, int current) -> std::optional<int> {
         bool ok = false;
         const int limit = QInputDialog::getInt(
-            parent, QString::fromUtf8(kRecordLimitTitle.data(),
-                                      qsizetype(kRecordLimitTitle.size())),
+            parent, Text(texts.Tr(kRecordLimitTitle)),
             prompt, current, 1, kMostRecords, 1, &ok);
         if (!ok) return std::nullopt;
         return limit;
@@ -262,7 +272,9 @@ QtSettingsStore::~QtSettingsStore() = default;
 std::string QtSettingsStore::Check() const {
   const QFileInfo file(path_);
   if (!file.isSymLink() && (!file.exists() || file.isFile())) return {};
-  return SettingsRefusedText(QDir::toNativeSeparators(path_).toStdString());
+  // Refused, the settings say no language: the system's is the window's.
+  return SettingsRefusedText(Catalog(SystemLanguage(SystemUiLanguages())),
+                             QDir::toNativeSeparators(path_).toStdString());
 }
 
 std::optional<std::string> QtSettingsStore::Text(std::string_view key) {
@@ -291,10 +303,13 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   WindowView& view = *this;
   controller_ = std::make_unique<WindowController>(view, settings_,
                                                    std::move(options));
+  for (int list = 1; list <= 6; ++list) BoxOf(list)->Lines()->SetTexts(controller_->Texts());
+  desktop_ = SystemDesktop(controller_->Texts());
   AddWindowActions();
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);
   for (int list = 1; list <= 6; ++list) AddListActions(BoxOf(list), list);
+  AddLanguageMenu();
   CommandsChanged();
 
   watcher_ = new QFileSystemWatcher(this);
@@ -404,6 +419,31 @@ ListBox* TForm1::BoxOf(int list) const {
   return boxes[list - 1];
 }
 
+void TForm1::AddLanguageMenu() {
+  const Catalog& texts = controller_->Texts();
+  languageMenu_ = new QMenu(Text(LanguageMenuTitle(texts)), this);
+  languageMenu_->setObjectName(QStringLiteral("LanguageMenu"));
+  auto* choices = new QActionGroup(languageMenu_);
+  for (const LanguageMenuItem& item : LanguageMenuItems(texts)) {
+    QAction* action = languageMenu_->addAction(Text(item.text));
+    action->setCheckable(true);
+    action->setChecked(item.choice == controller_->LanguageChosen());
+    choices->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, choice = item.choice] { controller_->ChooseLanguage(choice); });
+  }
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  addAction(separator);
+  addAction(languageMenu_->menuAction());
+  for (int list = 1; list <= 6; ++list) {
+    auto* line = new QAction(BoxOf(list));
+    line->setSeparator(true);
+    BoxOf(list)->addAction(line);
+    BoxOf(list)->addAction(languageMenu_->menuAction());
+  }
+}
+
 QAction* TForm1::WindowAction(Command command) const {
   for (const auto& [c, action] : windowActions_) {
     if (c == command) return action;
@@ -414,7 +454,8 @@ QAction* TForm1::WindowAction(Command command) const {
 void TForm1::AddWindowActions() {
   for (const CommandSpec& spec : kCommands) {
     if (spec.key_scope != KeyScope::kWindow || spec.name.empty()) continue;
-    QAction* action = NewCommandAction(spec.command, this, Qt::WindowShortcut);
+    QAction* action =
+        NewCommandAction(spec.command, this, Qt::WindowShortcut, controller_->Texts());
     windowActions_.emplace_back(spec.command, action);
     connect(action, &QAction::triggered, this,
             [this, command = spec.command] { controller_->Run(command); });
@@ -475,7 +516,7 @@ void TForm1::AddListActions(ListBox* box, int list) {
 void TForm1::ShowWarnings() {
   if (warningsDialog_ == nullptr) {
     warningsDialog_ = new QDialog(this);
-    warningsDialog_->setWindowTitle(QStringLiteral("Warnings"));
+    warningsDialog_->setWindowTitle(Text(controller_->Texts().Tr("Warnings")));
     warningsDialog_->resize(700, 300);
     auto* list = new QListWidget(warningsDialog_);
     list->setObjectName(QStringLiteral("WarningsList"));
@@ -485,7 +526,10 @@ void TForm1::ShowWarnings() {
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, warningsDialog_);
     QPushButton* copyAll =
-        buttons->addButton(QStringLiteral("Copy all"), QDialogButtonBox::ActionRole);
+        buttons->addButton(Text(controller_->Texts().Tr("Copy all")),
+                           QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Close)
+        ->setText(Text(controller_->Texts().Tr("Close")));
     copyAll->setObjectName(QStringLiteral("CopyAllWarnings"));
     connect(copyAll, &QPushButton::clicked, this,
             [this] { controller_->CopyWarnings(); });
@@ -495,8 +539,10 @@ void TForm1::ShowWarnings() {
     const auto open = [this, list] {
       if (list->currentRow() >= 0) controller_->OpenWarning(size_t(list->currentRow()));
     };
-    QAction* openAction = NewCommandAction(Command::kOpenAtLine, list, Qt::WidgetShortcut);
-    QAction* copyAction = NewCommandAction(Command::kCopyLine, list, Qt::WidgetShortcut);
+    QAction* openAction = NewCommandAction(Command::kOpenAtLine, list, Qt::WidgetShortcut,
+                                           controller_->Texts());
+    QAction* copyAction = NewCommandAction(Command::kCopyLine, list, Qt::WidgetShortcut,
+                                           controller_->Texts());
     list->addActions({openAction, copyAction});
     connect(openAction, &QAction::triggered, this, open);
     connect(copyAction, &QAction::triggered, this, [list] {
@@ -546,7 +592,7 @@ void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
 
 void TForm1::ShowProgress(const std::string& text, int per_mille) {
   if (progress_ == nullptr) {
-    progress_ = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0,
+    progress_ = new QProgressDialog(QString(), Text(controller_->Texts().Tr("Cancel")), 0,
                                     1000, this);
     progress_->setObjectName(QStringLiteral("CheckProgress"));
     progress_->setWindowTitle(QCoreApplication::applicationName());
@@ -581,8 +627,9 @@ void TForm1::WarningsChanged() {
 void TForm1::ShowMoreChecks() {
   if (moreChecks_ == nullptr) {
     moreChecks_ = new MoreChecksWindow(*controller_, this);
-    moreChecks_->setWindowTitle(QCoreApplication::applicationName() +
-                                QStringLiteral(": more checks"));
+    moreChecks_->setWindowTitle(
+        Text(controller_->Texts().Tr("%1: more checks",
+                                     {QCoreApplication::applicationName().toStdString()})));
   }
   moreChecks_->Refill();
   moreChecks_->show();
@@ -629,7 +676,7 @@ bool TForm1::AskAfterError(const ErrorBox& error, const std::string& question,
 }
 
 void TForm1::ShowAbout(const std::string& text) {
-  const std::string_view title = CommandOf(Command::kAbout).name;
+  const std::string_view title = controller_->Texts().Tr(CommandOf(Command::kAbout).name);
   QMessageBox box(QMessageBox::Information, Utf8(std::string(title)), Utf8(text),
                   QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("AboutVelkaro"));
@@ -641,7 +688,8 @@ void TForm1::ShowAbout(const std::string& text) {
 std::optional<int> TForm1::AskRecordLimit(int current) {
   if (!desktop_.askRecordLimit) return std::nullopt;
   return desktop_.askRecordLimit(
-      this, Utf8(RecordLimitPrompt(ShownName(controller_->Folder()))), current);
+      this, Utf8(RecordLimitPrompt(controller_->Texts(), ShownName(controller_->Folder()))),
+      current);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
@@ -705,7 +753,8 @@ std::string TForm1::WriteFileSafely(const std::string& path,
   }
   const std::string reason = file.errorString().toStdString();
   file.cancelWriting();
-  return reason.empty() ? std::string("the file could not be written") : reason;
+  return reason.empty() ? std::string(controller_->Texts().Tr("the file could not be written"))
+                        : reason;
 }
 
 LocalTime TForm1::Now() {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QMenu>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -67,7 +68,7 @@ struct Desktop {
 };
 
 // The standard dialogs and QDesktopServices.
-Desktop SystemDesktop();
+Desktop SystemDesktop(const Catalog& texts = Catalog());
 
 // The window's settings in QSettings' file (on Linux
 // ~/.config/velkaro/velkaro.conf), read once at the start and written at
@@ -207,6 +208,8 @@ class TForm1 : public QWidget, private WindowView {
   void CreateControls();
   void AddWindowActions();
   void AddListActions(ListBox* box, int list);
+  // "Language" (ui/language_menu.h), last in every context menu.
+  void AddLanguageMenu();
   QAction* WindowAction(Command command) const;
   // Shift+F10: the context menu of the control that has the focus, as the
   // Menu key opens it.
@@ -221,6 +224,7 @@ class TForm1 : public QWidget, private WindowView {
   void FitToFrame();
 
   Desktop desktop_;
+  QMenu* languageMenu_ = nullptr;
   QtSettingsStore settings_;
   std::unique_ptr<WindowController> controller_;
   bool fittedToFrame_ = false;

@@ -25,7 +25,8 @@ QString Utf8(const std::string& text) {
 MoreChecksWindow::MoreChecksWindow(WindowController& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
   setObjectName(QStringLiteral("MoreChecks"));
-  setWindowTitle(QStringLiteral("More checks"));
+  setWindowTitle(QString::fromUtf8(controller_.Texts().Tr("More checks").data(),
+                                   qsizetype(controller_.Texts().Tr("More checks").size())));
   resize(912, 560);
   auto* layout = new QVBoxLayout(this);
   scroll_ = new QScrollArea(this);
@@ -51,7 +52,8 @@ QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
   box->viewport()->installEventFilter(this);
   // As the main lists show them: a line of megabytes cut, with its length.
   for (size_t row = 0; row < controller_.LineCount(list); ++row) {
-    const std::u16string shown = ListBoxLine(controller_.Line(list, row).text);
+    const std::u16string shown =
+        ListBoxLine(controller_.Texts(), controller_.Line(list, row).text);
     new QListWidgetItem(QString::fromUtf16(shown.data(), qsizetype(shown.size())), box);
   }
   // The main lists' line commands, greyed out as the controller says.

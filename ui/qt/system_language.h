@@ -1,15 +1,26 @@
-// The languages the desktop's interface is shown in, for the catalog
-// (ui/catalog.h): QLocale::system().uiLanguages() (LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG on Linux), as BCP 47 tags in order of preference.
+// The desktop's side of the windows' language (ui/catalog.h): the
+// languages its interface is shown in, and Qt's own translations of what
+// Qt draws itself (the file dialogs, the standard buttons).
 #ifndef VELKARO_UI_QT_SYSTEM_LANGUAGE_H_
 #define VELKARO_UI_QT_SYSTEM_LANGUAGE_H_
 
+#include <QTranslator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
+// QLocale::system().uiLanguages() (from LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG on Linux), as BCP 47 tags in order of preference.
 std::vector<std::string> SystemUiLanguages();
+
+// Qt's translations of its own texts into `language`, to be installed in
+// the application, where the system has them (Debian's
+// qt6-translations-l10n); none for English or where they are missing.
+std::unique_ptr<QTranslator> QtOwnTranslations(Language language);
 
 }  // namespace velkaro
 

@@ -1,5 +1,7 @@
 #include "ui/win32/dialogs.h"
 
+#include "checks/windows_text.h"
+
 #include <algorithm>
 
 #include "ui/win32/dpi.h"
@@ -12,7 +14,8 @@
 
 namespace velkaro {
 
-std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed) {
+std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed,
+                                       const Catalog& texts) {
   const size_t slash = proposed.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : proposed.substr(0, slash);
   wchar_t path[MAX_PATH] = {};
@@ -21,7 +24,10 @@ std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed)
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = L"Text files (*.txt)\0*.txt\0All files\0*.*\0";
+  // Its names and patterns, each ended by a 0, the whole by another.
+  std::wstring filter = Widen(texts.Tr("Text files (*.txt)")) + L'\0' + L"*.txt" + L'\0' +
+                        Widen(texts.Tr("All files")) + L'\0' + L"*.*" + L'\0';
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
   if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
@@ -31,10 +37,12 @@ std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed)
   return std::wstring(path);
 }
 
-std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring&) {
+std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring&,
+                                         const Catalog& texts) {
   BROWSEINFOW browse = {};
   browse.hwndOwner = owner;
-  browse.lpszTitle = L"The folder that holds Script and client";
+  const std::wstring title = Widen(texts.Tr("The folder that holds Script and client"));
+  browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
   if (chosen == nullptr) return std::nullopt;
@@ -158,12 +166,15 @@ std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT fon
 
 std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
                                                 HFONT font,
-                                                const std::wstring& current) {
-  return TextDialog(instance, owner, font, font, L"Editor command",
-                    L"The command that opens a file at a line: %f the file, %l the line.\n"
-                    L"For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
-                    L"Empty: the program Windows opens the file with.",
-                    current, false);
+                                                const std::wstring& current,
+                                                const Catalog& texts) {
+  const std::wstring title = Widen(texts.Tr("Editor command"));
+  const std::wstring note = Widen(texts.Tr(
+      "The command that opens a file at a line: %f the file, %l the line.\n"
+      "For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
+      "Empty: the program Windows opens the file with."));
+  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current,
+                    false);
 }
 
 void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,

@@ -9,17 +9,22 @@
 #include <optional>
 #include <string>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
 // A file to save to, proposing `proposed` (a path); asks nothing about an
 // existing file and adds no extension.
-std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed);
+std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed,
+                                       const Catalog& texts = Catalog());
 // A folder.
-std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring& start);
+std::optional<std::wstring> FolderDialog(HWND owner, const std::wstring& start,
+                                         const Catalog& texts = Catalog());
 // The editor command, starting from `current`, with the examples that work.
 std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
                                                 HFONT font,
-                                                const std::wstring& current);
+                                                const std::wstring& current,
+                                                const Catalog& texts = Catalog());
 // One line to edit, starting from `current`, below `note`, with OK and
 // Cancel.
 std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,

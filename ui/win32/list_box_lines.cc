@@ -4,8 +4,8 @@
 
 namespace velkaro {
 
-std::wstring LineText(std::string_view bytes) {
-  const std::u16string text = ListBoxLine(bytes);
+std::wstring LineText(std::string_view bytes, const Catalog& texts) {
+  const std::u16string text = ListBoxLine(texts, bytes);
   return std::wstring(text.begin(), text.end());
 }
 

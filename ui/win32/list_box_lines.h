@@ -13,12 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
 // The text a box shows for a line's bytes: up to the first byte 0, each
 // byte decoded as Windows-1251, control bytes as their marks, a line of
-// more than kListLineMost characters cut there (ListBoxLine).
-std::wstring LineText(std::string_view bytes);
+// more than kListLineMost characters cut there (ListBoxLine), its length
+// said in the language of `texts`.
+std::wstring LineText(std::string_view bytes, const Catalog& texts = Catalog());
 
 // The lines a box holds, in order.
 std::vector<std::wstring> BoxLines(HWND box);

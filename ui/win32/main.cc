@@ -11,6 +11,7 @@
 #include "ui/win32/command_line.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/system_language.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const std::wstring title = velkaro::ApplicationTitle(velkaro::ProgramPath());
@@ -29,7 +30,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     }
     return options.exit_code;
   }
-  velkaro::TForm1 Form1(instance, title);
+  velkaro::ControllerOptions window_options;
+  window_options.system_languages = velkaro::SystemUiLanguages();
+  velkaro::TForm1 Form1(instance, title, velkaro::Settings(), std::move(window_options));
   Form1.Show(show_command);
   Form1.Controller().Start(
       options, velkaro::Narrow(std::filesystem::current_path().wstring()));

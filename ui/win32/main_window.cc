@@ -124,14 +124,20 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   RegisterWindowClass(instance_, kCanvasClass, CanvasProc);
   RegisterWindowClass(instance_, kWarningsClass, WarningsProc);
   error_box_ = MessageBoxW;
-  ask_save_ = [this](const std::wstring& proposed) { return SaveDialog(hwnd_, proposed); };
-  ask_folder_ = [this](const std::wstring& start) { return FolderDialog(hwnd_, start); };
+  ask_save_ = [this](const std::wstring& proposed) {
+    return SaveDialog(hwnd_, proposed, controller_->Texts());
+  };
+  ask_folder_ = [this](const std::wstring& start) {
+    return FolderDialog(hwnd_, start, controller_->Texts());
+  };
   ask_editor_ = [this](const std::wstring& current) {
-    return EditorCommandDialog(instance_, hwnd_, font_, current);
+    return EditorCommandDialog(instance_, hwnd_, font_, current, controller_->Texts());
   };
   ask_record_limit_ = [this](const std::wstring& current) {
-    return LineDialog(instance_, hwnd_, font_, Widen(kRecordLimitTitle),
-                      Widen(RecordLimitPrompt(ShownName(controller_->Folder()))), current);
+    const Catalog& texts = controller_->Texts();
+    return LineDialog(instance_, hwnd_, font_, Widen(texts.Tr(kRecordLimitTitle)),
+                      Widen(RecordLimitPrompt(texts, ShownName(controller_->Folder()))),
+                      current);
   };
   launch_ = velkaro::StartProgram;
   shell_open_ = velkaro::OpenWithShell;
@@ -146,6 +152,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
     RunCommand(command, list, row);
   };
   list_actions_.checked = [this](Command command) { return controller_->Checked(command); };
+  list_actions_.texts = [this]() -> const Catalog& { return controller_->Texts(); };
   // The warnings list: its lines are the controller's texts.
   warnings_actions_.utf8 = true;
   warnings_actions_.line = [this](int, size_t row) {
@@ -165,6 +172,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
     if (command == Command::kCopyLine) PutOnClipboard(warning_lines_[row]);
   };
   warnings_actions_.checked = [](Command) { return false; };
+  warnings_actions_.texts = list_actions_.texts;
   warnings_actions_.tool_tip = [this](int, size_t row) { return Widen(warning_lines_[row]); };
   warnings_actions_.escape = [this] {
     ShowWindow(warnings_window_, SW_HIDE);
@@ -618,7 +626,7 @@ void TForm1::ShowBackgroundMenu(LPARAM where) {
   const std::optional<Command> chosen = TrackCommandMenu(
       hwnd_, kBackgroundMenu, point,
       [this](Command command) { return controller_->Enabled(command); },
-      list_actions_.checked);
+      list_actions_.checked, {}, controller_->Texts());
   if (chosen) RunCommand(*chosen, 0, size_t(-1));
 }
 
@@ -646,7 +654,8 @@ void TForm1::ShowWarnings() {
     GetWindowRect(hwnd_, &frame);
     // Owned by the window: above it, minimized and closed with it.
     warnings_window_ = CreateWindowExW(
-        0, kWarningsClass, L"Warnings", WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
+        0, kWarningsClass, Widen(controller_->Texts().Tr("Warnings")).c_str(),
+        WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
         frame.top + scale_(60), scale_(700), scale_(300), hwnd_, nullptr, instance_, this);
     warnings_list_ = std::make_unique<ResultListBox>(warnings_window_, instance_, 1, 0,
                                                      kListMenu, warnings_actions_);

@@ -34,7 +34,8 @@ MoreChecksWindow::MoreChecksWindow(WindowController& controller, HINSTANCE insta
   RECT frame;
   GetWindowRect(owner_, &frame);
   // Owned by the window: above it, minimized and closed with it.
-  hwnd_ = CreateWindowExW(0, kMoreChecksClass, L"More checks",
+  hwnd_ = CreateWindowExW(0, kMoreChecksClass,
+                          Widen(controller_.Texts().Tr("More checks")).c_str(),
                           WS_OVERLAPPEDWINDOW | WS_VSCROLL, frame.left + scale_(30),
                           frame.top + scale_(40), scale_(kWidth), scale_(kHeight), owner_,
                           nullptr, instance_, this);

@@ -33,8 +33,8 @@ std::optional<Command> CommandForKey(KeyScope scope, WPARAM key, bool ctrl, bool
   return std::nullopt;
 }
 
-std::wstring MenuText(const CommandSpec& spec) {
-  std::wstring text = Widen(spec.menu_text);
+std::wstring MenuText(const CommandSpec& spec, const Catalog& texts) {
+  std::wstring text = Widen(texts.Tr(spec.menu_text));
   if (!spec.keys.empty()) text += L"\t" + Widen(spec.keys);
   return text;
 }
@@ -42,7 +42,8 @@ std::wstring MenuText(const CommandSpec& spec) {
 std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
                                         const std::function<bool(Command)>& enabled,
                                         const std::function<bool(Command)>& checked,
-                                        const std::function<bool(Command)>& offers) {
+                                        const std::function<bool(Command)>& offers,
+                                        const Catalog& texts) {
   HMENU menu = CreatePopupMenu();
   bool first = true;
   for (size_t i = 0; i < kCommands.size(); ++i) {
@@ -52,7 +53,7 @@ std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
     first = false;
     UINT flags = MF_STRING | (enabled(spec.command) ? MF_ENABLED : MF_GRAYED);
     if (spec.checkable && checked(spec.command)) flags |= MF_CHECKED;
-    AppendMenuW(menu, flags, UINT(i + 1), MenuText(spec).c_str());
+    AppendMenuW(menu, flags, UINT(i + 1), MenuText(spec, texts).c_str());
   }
   const UINT id = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, owner, nullptr));
@@ -149,7 +150,8 @@ void ResultListBox::ShowMenu(LPARAM where) {
   const std::optional<Command> chosen = TrackCommandMenu(
       GetAncestor(box_, GA_ROOT), menu_place_, point,
       [&](Command command) { return actions_.can_run(command, list_, row); },
-      actions_.checked, actions_.offers);
+      actions_.checked, actions_.offers,
+      actions_.texts ? actions_.texts() : Catalog());
   if (chosen) actions_.run(*chosen, list_, row);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/catalog.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/owner_data_list.h"
 #include "ui/window_behaviour.h"
@@ -36,6 +37,8 @@ struct ListActions {
   // The commands its menu offers of those for lists; all when empty.
   std::function<bool(Command)> offers;
   bool utf8 = false;  // lines of UTF-8 text rather than of the data's bytes
+  // The language of its menu; English when empty.
+  std::function<const Catalog&()> texts;
 };
 
 class ResultListBox {
@@ -87,8 +90,9 @@ class ResultListBox {
 // for keys no command has.
 std::optional<Command> CommandForKey(KeyScope scope, WPARAM key, bool ctrl, bool shift);
 
-// A command's menu text with its access key, then a tab and its keys.
-std::wstring MenuText(const CommandSpec& spec);
+// A command's menu text with its access key, then a tab and its keys, in
+// the language of `texts`.
+std::wstring MenuText(const CommandSpec& spec, const Catalog& texts = Catalog());
 
 // Shows the menu of the commands for `place` at `point` (screen
 // coordinates), those `offers` names where it is given, each greyed out
@@ -97,7 +101,8 @@ std::wstring MenuText(const CommandSpec& spec);
 std::optional<Command> TrackCommandMenu(HWND owner, unsigned place, POINT point,
                                         const std::function<bool(Command)>& enabled,
                                         const std::function<bool(Command)>& checked,
-                                        const std::function<bool(Command)>& offers = {});
+                                        const std::function<bool(Command)>& offers = {},
+                                        const Catalog& texts = Catalog());
 
 }  // namespace velkaro
 

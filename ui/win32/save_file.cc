@@ -9,10 +9,11 @@
 namespace velkaro {
 namespace {
 
-std::wstring Failure(const std::wstring& path, DWORD code) {
-  std::wstring text = Widen(kCannotSave) + L"\n\nFile: " + path;
+std::wstring Failure(const Catalog& texts, const std::wstring& path, DWORD code) {
+  std::wstring text = Widen(texts.Tr(kCannotSave)) + L"\n\n" +
+                      Widen(texts.Tr("File: %1", {Narrow(path)}));
   const std::string reason = SystemErrorMessage(static_cast<int>(code));
-  text += L"\n" + (reason.empty() ? L"Error " + std::to_wstring(code)
+  text += L"\n" + (reason.empty() ? Widen(texts.Tr("Error %1", {std::to_string(code)}))
                                   : Widen(reason));
   return text;
 }
@@ -51,19 +52,19 @@ std::wstring FolderOf(const std::wstring& path) {
 }  // namespace
 
 std::wstring SaveFile(const std::wstring& path, std::string_view bytes,
-                      const SaveCalls& calls) {
-  if (IsSomethingElse(path)) return Widen(NotARegularFileText(Narrow(path)));
+                      const SaveCalls& calls, const Catalog& texts) {
+  if (IsSomethingElse(path)) return Widen(NotARegularFileText(texts, Narrow(path)));
 
   wchar_t temporary[MAX_PATH + 1] = {};
   if (!GetTempFileNameW(FolderOf(path).c_str(), L"vlk", 0, temporary)) {
-    return Failure(path, LastError());
+    return Failure(texts, path, LastError());
   }
   HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = LastError();
     DeleteFileW(temporary);
-    return Failure(path, code);
+    return Failure(texts, path, code);
   }
   DWORD code = ERROR_SUCCESS;
   for (size_t done = 0; done < bytes.size() && code == ERROR_SUCCESS;) {
@@ -84,7 +85,7 @@ std::wstring SaveFile(const std::wstring& path, std::string_view bytes,
   }
   if (code != ERROR_SUCCESS) {
     DeleteFileW(temporary);
-    return Failure(path, code);
+    return Failure(texts, path, code);
   }
   return {};
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
 // The system calls a save makes that can fail on a sound path: a test
@@ -29,9 +31,11 @@ struct SaveCalls {
 };
 
 // Writes `bytes` as the file `path`. Empty on success; otherwise the error
-// box's text: what failed, the file, and the system's reason.
+// box's text: what failed, the file, and the system's reason, in the
+// language of `texts`.
 std::wstring SaveFile(const std::wstring& path, std::string_view bytes,
-                      const SaveCalls& calls = SaveCalls());
+                      const SaveCalls& calls = SaveCalls(),
+                      const Catalog& texts = Catalog());
 
 }  // namespace velkaro
 
