@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/window_arithmetic.h"
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
@@ -40,12 +41,8 @@ class StatusStrip final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  struct Piece {
-    QString text;
-    int x = 0;
-  };
-  // Each line's pieces, placed for `width`.
-  std::vector<std::vector<Piece>> Layout(int width) const;
+  // Each line's pieces, placed for `width` (StatusPieces).
+  std::vector<std::vector<StatusPiece>> Layout(int width) const;
 
   std::vector<StatusPart> parts_;
   QString text_;

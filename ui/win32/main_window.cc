@@ -21,6 +21,7 @@
 #include "ui/win32/more_checks_window.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/window_class.h"
+#include "ui/window_arithmetic.h"
 #include "ui/window_texts.h"
 
 namespace velkaro {
@@ -41,26 +42,6 @@ constexpr UINT kDrawHeldList = WM_APP + 3;
 constexpr UINT_PTR kSettleTimer = 1;
 constexpr UINT_PTR kProgressTimer = 2;
 constexpr int kCancelWidth = 75;
-
-// A command line word as a program's C runtime splits it back.
-std::wstring Quoted(const std::wstring& word) {
-  if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) {
-    return word;
-  }
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
 
 bool StartProgram(const std::wstring& program, const std::wstring& command_line) {
   STARTUPINFOW startup = {};
@@ -420,13 +401,10 @@ std::wstring TForm1::ShownStatus() const {
 void TForm1::ShowStatusLines() {
   // The parts: the folder, each check, the progress while a check runs.
   std::vector<std::wstring> parts;
-  constexpr std::wstring_view kGap = L"    ";
   for (const StatusPart& part : status_parts_) parts.push_back(Widen(part.text));
   if (!progress_text_.empty()) parts.push_back(progress_text_);
-  if (parts.empty()) parts.emplace_back();
   RECT client;
   GetClientRect(status_, &client);
-  const int width = std::max<int>(client.right, 1);
   HDC dc = GetDC(status_);
   HGDIOBJ old_font = SelectObject(dc, font_);
   const auto width_of = [dc](const std::wstring& text) {
@@ -434,38 +412,10 @@ void TForm1::ShowStatusLines() {
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return int(size.cx);
   };
-  // A folder too long for a line gives way in its middle; a count never.
-  const std::wstring whole = parts.front();
-  for (size_t keep = whole.size(); keep > 8 && width_of(parts.front()) > width; --keep) {
-    parts.front() = whole.substr(0, keep / 2) + L"\u2026" + whole.substr(whole.size() - keep / 2);
+  std::wstring shown;
+  for (const std::wstring& line : StatusLines(parts, client.right, width_of)) {
+    shown += (shown.empty() ? L"" : L"\r\n") + line;
   }
-  // Each part on the line before where it fits, else on a line of its
-  // own; one wider than a line (an error naming a long path) goes on at
-  // its spaces.
-  std::wstring shown, line;
-  const auto add = [&](const std::wstring& piece, std::wstring_view gap) {
-    const std::wstring joined = line.empty() ? piece : line + std::wstring(gap) + piece;
-    if (!line.empty() && width_of(joined) > width) {
-      shown += line + L"\r\n";
-      line = piece;
-    } else {
-      line = joined;
-    }
-  };
-  for (const std::wstring& part : parts) {
-    if (width_of(part) <= width) {
-      add(part, kGap);
-      continue;
-    }
-    std::wstring_view gap = kGap;
-    for (size_t at = 0; at < part.size();) {
-      const size_t end = std::min(part.find(L' ', at), part.size());
-      add(part.substr(at, end - at), gap);
-      gap = L" ";
-      at = end + 1;
-    }
-  }
-  shown += line;
   SelectObject(dc, old_font);
   ReleaseDC(status_, dc);
   SetWindowTextW(status_, shown.c_str());
@@ -578,47 +528,35 @@ void TForm1::UpdateScrollBars() {
   const int bar_height = GetSystemMetrics(SM_CYHSCROLL);
   int width = client.right + ((style & WS_VSCROLL) ? bar_width : 0);
   int height = client.bottom + ((style & WS_HSCROLL) ? bar_height : 0);
-  const int canvas_width = scale_.Canvas().cx, canvas_height = scale_.Canvas().cy;
-  const int status_height = scale_.NeededClient().cy - canvas_height;
-
-  bool horizontal = width < canvas_width;
-  bool vertical = height < canvas_height;
-  if (horizontal && !vertical) vertical = height - bar_height < canvas_height;
-  if (vertical && !horizontal) horizontal = width - bar_width < canvas_width;
-  if (vertical) width -= bar_width;
-  if (horizontal) height -= bar_height;
-
-  scroll_x_ = horizontal ? std::clamp(scroll_x_, 0, canvas_width - width) : 0;
-  scroll_y_ = vertical ? std::clamp(scroll_y_, 0, canvas_height - height) : 0;
-
-  ShowScrollBar(hwnd_, SB_HORZ, horizontal);
-  ShowScrollBar(hwnd_, SB_VERT, vertical);
+  const SIZE start = StartClient(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
+  const ScrollPlace place = PlaceScroll(
+      {.width = width, .height = height, .bar_width = bar_width, .bar_height = bar_height,
+       .canvas_width = scale_.Canvas().cx, .canvas_height = scale_.Canvas().cy,
+       .status_height = scale_.NeededClient().cy - scale_.Canvas().cy,
+       .start_width = start.cx, .start_height = start.cy, .x = scroll_x_, .y = scroll_y_});
+  width = place.width;
+  height = place.height;
+  scroll_x_ = place.x;
+  scroll_y_ = place.y;
+  ShowScrollBar(hwnd_, SB_HORZ, place.horizontal);
+  ShowScrollBar(hwnd_, SB_VERT, place.vertical);
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  if (horizontal) {
-    info.nMax = canvas_width - 1;
+  if (place.horizontal) {
+    info.nMax = scale_.Canvas().cx - 1;
     info.nPage = static_cast<UINT>(width);
     info.nPos = scroll_x_;
     SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
   }
-  if (vertical) {
-    info.nMax = canvas_height - 1;
+  if (place.vertical) {
+    info.nMax = scale_.Canvas().cy - 1;
     info.nPage = static_cast<UINT>(height);
     info.nPos = scroll_y_;
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
   }
-  // Larger than at the start, the canvas grows and the lists share the
-  // room; at the start size they are where the table puts them.
-  const SIZE start = StartClient(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
-  const SIZE grown = {
-      horizontal ? canvas_width : canvas_width + std::max<int>(0, width - start.cx),
-      vertical ? canvas_height
-               : std::max<int>(canvas_height,
-                               std::min<int>(height - status_height,
-                                             canvas_height + height - start.cy))};
-  if (grown.cx != canvas_size_.cx || grown.cy != canvas_size_.cy) {
-    canvas_size_ = grown;
+  if (place.grown_width != canvas_size_.cx || place.grown_height != canvas_size_.cy) {
+    canvas_size_ = {place.grown_width, place.grown_height};
     PlaceControls();
   }
   PlaceCanvas();
@@ -631,20 +569,16 @@ void TForm1::Scroll(int bar, WORD request) {
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
   if (!GetScrollInfo(hwnd_, bar, &info)) return;
-  int pos = info.nPos;
-  const int page = static_cast<int>(info.nPage);
-  switch (request) {
-    case SB_LINEUP: pos -= scale_(kScrollLine); break;
-    case SB_LINEDOWN: pos += scale_(kScrollLine); break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = info.nTrackPos; break;
-    case SB_TOP: pos = info.nMin; break;
-    case SB_BOTTOM: pos = info.nMax; break;
-    default: return;
-  }
-  pos = std::clamp(pos, 0, std::max(0, info.nMax + 1 - page));
+  static constexpr std::pair<WORD, ScrollRequest> kRequests[] = {
+      {SB_LINEUP, ScrollRequest::kLineBack}, {SB_LINEDOWN, ScrollRequest::kLineOn},
+      {SB_PAGEUP, ScrollRequest::kPageBack}, {SB_PAGEDOWN, ScrollRequest::kPageOn},
+      {SB_THUMBTRACK, ScrollRequest::kTrack}, {SB_THUMBPOSITION, ScrollRequest::kTrack},
+      {SB_TOP, ScrollRequest::kFirst},       {SB_BOTTOM, ScrollRequest::kLast}};
+  const auto known = std::find_if(std::begin(kRequests), std::end(kRequests),
+                                  [request](const auto& r) { return r.first == request; });
+  if (known == std::end(kRequests)) return;
+  const int pos = ScrolledTo(known->second, info.nPos, static_cast<int>(info.nPage),
+                             info.nMin, info.nMax, info.nTrackPos, scale_(kScrollLine));
   info.fMask = SIF_POS;
   info.nPos = pos;
   SetScrollInfo(hwnd_, bar, &info, TRUE);
@@ -913,21 +847,11 @@ std::optional<std::string> TForm1::AskEditorCommand(const std::string& current) 
 }
 
 void TForm1::PutOnClipboard(const std::string& text) {
-  std::wstring crlf;
-  for (wchar_t c : Widen(text)) {
-    if (c == L'\n') crlf += L'\r';
-    crlf += c;
-  }
-  velkaro::PutOnClipboard(hwnd_, crlf);
+  velkaro::PutOnClipboard(hwnd_, WithCrLf(Widen(text)));
 }
 
 bool TForm1::StartProgram(const std::vector<std::string>& words) {
-  std::wstring line;
-  for (const std::string& word : words) {
-    if (!line.empty()) line += L' ';
-    line += Quoted(Widen(word));
-  }
-  return launch_(Widen(words.at(0)), line);
+  return launch_(Widen(words.at(0)), Widen(CommandLineOf(words)));
 }
 
 bool TForm1::OpenWithDesktop(const std::string& path) {

@@ -1,0 +1,186 @@
+// The window's arithmetic without a toolkit: command line words, the status
+// line's lines and the scroll bars' places.
+#include "ui/window_arithmetic.h"
+
+#include <gtest/gtest.h>
+
+namespace velkaro {
+namespace {
+
+TEST(QuotedWord, SplitsBackAsTheCRuntimeReadsIt) {
+  const struct {
+    std::string word, quoted;
+  } cases[] = {
+      {"notepad.exe", "notepad.exe"},
+      {"", "\"\""},
+      {"C:\\Program Files\\ed.exe", "\"C:\\Program Files\\ed.exe\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""},          // backslashes before a quote double
+      {"end with\\", "\"end with\\\\\""},     // and before the closing quote
+      {"C:\\no\\space", "C:\\no\\space"},     // elsewhere they stay single
+      {"tab\there", "\"tab\there\""},
+      {"\xd0\xb4\xd0\xb0 \xd0\xbd\xd0\xb5\xd1\x82", "\"\xd0\xb4\xd0\xb0 \xd0\xbd\xd0\xb5\xd1\x82\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedWord(c.word), c.quoted) << c.word;
+  EXPECT_EQ(CommandLineOf({"ed", "+12", "C:\\Game dir\\Script\\x.txt"}),
+            "ed +12 \"C:\\Game dir\\Script\\x.txt\"");
+}
+
+TEST(WithCrLf, MakesEveryLineEndTwoCharacters) {
+  EXPECT_EQ(WithCrLf(L"a\nb\n"), L"a\r\nb\r\n");
+  EXPECT_EQ(WithCrLf(L"no end"), L"no end");
+}
+
+// One unit of width a character: the lines are easy to read off.
+int Chars(const std::wstring& text) { return int(text.size()); }
+
+TEST(StatusLines, PartsShareALineWhereTheyFit) {
+  const std::vector<std::wstring> parts = {L"C:\\Game", L"Items: 3", L"NPCs: 2"};
+  EXPECT_EQ(StatusLines(parts, 100, Chars),
+            std::vector<std::wstring>({L"C:\\Game    Items: 3    NPCs: 2"}));
+  EXPECT_EQ(StatusLines(parts, 20, Chars),
+            std::vector<std::wstring>({L"C:\\Game    Items: 3", L"NPCs: 2"}));
+  EXPECT_EQ(StatusLines(parts, 8, Chars),
+            std::vector<std::wstring>({L"C:\\Game", L"Items: 3", L"NPCs: 2"}));
+  EXPECT_EQ(StatusLines({}, 10, Chars), std::vector<std::wstring>({L""}));
+}
+
+TEST(StatusLines, AWidePartGoesOnAtItsSpacesAndNoCountIsCut) {
+  EXPECT_EQ(StatusLines({L"F", L"one two three four"}, 9, Chars),
+            std::vector<std::wstring>({L"F    one", L"two three", L"four"}));
+  // A word wider than the line stands whole on a line of its own.
+  EXPECT_EQ(StatusLines({L"F", L"x 1234567890"}, 5, Chars),
+            std::vector<std::wstring>({L"F", L"x", L"1234567890"}));
+}
+
+TEST(StatusLines, ALongFolderGivesWayInItsMiddle) {
+  const std::vector<std::wstring> lines =
+      StatusLines({L"C:\\a\\very\\long\\folder\\name", L"Items: 3"}, 12, Chars);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], L"C:\\a\\\u2026\\name");
+  EXPECT_EQ(lines[1], L"Items: 3");
+  // Never shorter than eight characters around the ellipsis.
+  EXPECT_EQ(StatusLines({L"0123456789"}, 3, Chars)[0], L"0123\u20266789");
+}
+
+// The pieces' texts and places, one line a string: "x:text|x:text".
+std::vector<std::string> Placed(const std::vector<std::vector<StatusPiece>>& lines) {
+  std::vector<std::string> shown;
+  for (const auto& line : lines) {
+    std::string text;
+    for (const StatusPiece& piece : line) {
+      if (!text.empty()) text += '|';
+      text += std::to_string(piece.x) + ':' + piece.text;
+    }
+    shown.push_back(text);
+  }
+  return shown;
+}
+
+int Bytes(const std::string& text) { return int(text.size()); }
+
+// Keeps the first room - 1 bytes and marks the cut with "~".
+std::string CutTo(const std::string& text, int room) {
+  return int(text.size()) <= room ? text : text.substr(0, size_t(std::max(room - 1, 0))) + "~";
+}
+
+using Kind = StatusPart::Kind;
+
+TEST(StatusPieces, PartsFollowEachOtherAndWrapWhole) {
+  const std::vector<StatusPart> parts = {
+      {Kind::kFolder, "Folder /g"}, {Kind::kCheck, "Items: 3"}, {Kind::kCheck, "NPCs: 2"}};
+  EXPECT_EQ(Placed(StatusPieces(parts, 100, Bytes, CutTo)),
+            std::vector<std::string>({"0:Folder /g|13:Items: 3|25:NPCs: 2"}));
+  EXPECT_EQ(Placed(StatusPieces(parts, 24, Bytes, CutTo)),
+            std::vector<std::string>({"0:Folder /g|13:Items: 3", "0:NPCs: 2"}));
+  EXPECT_EQ(Placed(StatusPieces({}, 10, Bytes, CutTo)), std::vector<std::string>({""}));
+}
+
+TEST(StatusPieces, AWidePartBreaksAfterItsDots) {
+  const std::vector<StatusPart> parts = {
+      {Kind::kFolder, "F"}, {Kind::kCheck, "Items: 4 added \u00b7 1 missing \u00b7 2 differ"}};
+  // Each piece keeps its dot; "·" is two bytes of Bytes' width.
+  EXPECT_EQ(Placed(StatusPieces(parts, 22, Bytes, CutTo)),
+            std::vector<std::string>({"0:F|5:Items: 4 added\u00b7",
+                                      "0:1 missing\u00b7|12:2 differ"}));
+}
+
+TEST(StatusPieces, TheFolderGivesWaySoTheNextPartSharesItsLine) {
+  const std::string folder = "Folder /" + std::string(40, 'd');
+  const std::vector<StatusPart> parts = {{Kind::kFolder, folder}, {Kind::kCheck, "Items: 3"}};
+  // Room for the folder's least beside "Items: 3": the folder takes the rest.
+  EXPECT_EQ(Placed(StatusPieces(parts, 40, Bytes, CutTo, 20)),
+            std::vector<std::string>({"0:" + folder.substr(0, 27) + "~|32:Items: 3"}));
+  // No room for its least: the folder keeps the whole line and the count
+  // goes below it, whole.
+  EXPECT_EQ(Placed(StatusPieces(parts, 30, Bytes, CutTo, 20)),
+            std::vector<std::string>({"0:" + folder.substr(0, 29) + "~", "0:Items: 3"}));
+}
+
+ScrollInput StartSized() {
+  return {.width = 900, .height = 600, .bar_width = 17, .bar_height = 17,
+          .canvas_width = 900, .canvas_height = 560, .status_height = 40,
+          .start_width = 900, .start_height = 600};
+}
+
+TEST(PlaceScroll, AtTheStartSizeNoBarAndTheTablesCanvas) {
+  const ScrollPlace place = PlaceScroll(StartSized());
+  EXPECT_FALSE(place.horizontal);
+  EXPECT_FALSE(place.vertical);
+  EXPECT_EQ(place.grown_width, 900);
+  EXPECT_EQ(place.grown_height, 560);
+}
+
+TEST(PlaceScroll, LargerTheCanvasGrowsBelowTheStatusStrip) {
+  ScrollInput in = StartSized();
+  in.width = 1200;
+  in.height = 800;
+  const ScrollPlace place = PlaceScroll(in);
+  EXPECT_FALSE(place.horizontal || place.vertical);
+  EXPECT_EQ(place.grown_width, 1200);
+  EXPECT_EQ(place.grown_height, 760);  // the strip keeps its height
+}
+
+TEST(PlaceScroll, SmallerBarsShowAndOneMayBringTheOther) {
+  ScrollInput in = StartSized();
+  in.width = 800;  // narrower: a horizontal bar, whose height needs a vertical one
+  in.canvas_height = 590;
+  in.x = 5000;
+  in.y = -3;
+  const ScrollPlace place = PlaceScroll(in);
+  EXPECT_TRUE(place.horizontal);
+  EXPECT_TRUE(place.vertical);
+  EXPECT_EQ(place.width, 783);
+  EXPECT_EQ(place.height, 583);
+  EXPECT_EQ(place.x, 900 - 783);  // clamped to the canvas
+  EXPECT_EQ(place.y, 0);
+  EXPECT_EQ(place.grown_width, 900);
+  EXPECT_EQ(place.grown_height, 590);
+
+  in.height = 700;  // room for the horizontal bar below the canvas
+  const ScrollPlace tall = PlaceScroll(in);
+  EXPECT_TRUE(tall.horizontal);
+  EXPECT_FALSE(tall.vertical);
+  EXPECT_EQ(tall.y, 0);
+}
+
+TEST(ScrolledTo, EachRequestStaysWithinTheRange) {
+  // A range of 0..999 with a page of 200: the last position is 800.
+  const struct {
+    ScrollRequest request;
+    int pos, expected;
+  } cases[] = {
+      {ScrollRequest::kLineBack, 100, 92}, {ScrollRequest::kLineBack, 3, 0},
+      {ScrollRequest::kLineOn, 100, 108},  {ScrollRequest::kLineOn, 799, 800},
+      {ScrollRequest::kPageBack, 500, 300}, {ScrollRequest::kPageOn, 500, 700},
+      {ScrollRequest::kPageOn, 700, 800},  {ScrollRequest::kTrack, 0, 333},
+      {ScrollRequest::kFirst, 500, 0},     {ScrollRequest::kLast, 0, 800},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScrolledTo(c.request, c.pos, 200, 0, 999, 333, 8), c.expected)
+        << int(c.request) << " from " << c.pos;
+  }
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,181 @@
+#include "ui/window_arithmetic.h"
+
+#include <algorithm>
+
+namespace velkaro {
+
+std::string QuotedWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+std::string CommandLineOf(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += QuotedWord(word);
+  }
+  return line;
+}
+
+std::wstring WithCrLf(std::wstring_view text) {
+  std::wstring crlf;
+  for (wchar_t c : text) {
+    if (c == L'\n') crlf += L'\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+std::vector<std::wstring> StatusLines(std::vector<std::wstring> parts, int width,
+                                      const std::function<int(const std::wstring&)>& width_of,
+                                      std::wstring_view gap) {
+  if (parts.empty()) parts.emplace_back();
+  width = std::max(width, 1);
+  const std::wstring whole = parts.front();
+  for (size_t keep = whole.size(); keep > 8 && width_of(parts.front()) > width; --keep) {
+    parts.front() = whole.substr(0, keep / 2) + L"\u2026" + whole.substr(whole.size() - keep / 2);
+  }
+  std::vector<std::wstring> lines;
+  std::wstring line;
+  const auto add = [&](const std::wstring& piece, std::wstring_view spacing) {
+    const std::wstring joined = line.empty() ? piece : line + std::wstring(spacing) + piece;
+    if (!line.empty() && width_of(joined) > width) {
+      lines.push_back(line);
+      line = piece;
+    } else {
+      line = joined;
+    }
+  };
+  for (const std::wstring& part : parts) {
+    if (width_of(part) <= width) {
+      add(part, gap);
+      continue;
+    }
+    std::wstring_view spacing = gap;
+    for (size_t at = 0; at < part.size();) {
+      const size_t end = std::min(part.find(L' ', at), part.size());
+      add(part.substr(at, end - at), spacing);
+      spacing = L" ";
+      at = end + 1;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::vector<StatusPiece>> StatusPieces(
+    const std::vector<StatusPart>& parts, int width,
+    const std::function<int(const std::string&)>& width_of,
+    const std::function<std::string(const std::string&, int room)>& elide_middle,
+    int folder_least) {
+  constexpr std::string_view kDot = " \u00b7 ";  // within a part
+  const int gap = width_of("    ");              // between parts, as JoinedStatus has
+  width = std::max(width, 1);
+  std::vector<std::vector<StatusPiece>> lines(1);
+  int x = 0;
+  // Places a unit that is never cut; a new line where it does not fit.
+  const auto place = [&](const std::string& text, int spacing) {
+    const int w = width_of(text);
+    if (!lines.back().empty() && x + spacing + w > width) {
+      lines.emplace_back();
+      x = 0;
+    } else if (!lines.back().empty()) {
+      x += spacing;
+    }
+    lines.back().push_back({text, x});
+    x += w;
+  };
+  const auto place_part = [&](const std::string& text) {
+    if (width_of(text) <= width) {
+      place(text, gap);
+      return;
+    }
+    // Wider than a line: broken after its dots, each piece whole.
+    const int space = width_of(" ");
+    bool first = true;
+    for (size_t at = 0;;) {
+      const size_t dot = text.find(kDot, at);
+      if (dot == std::string::npos) {
+        place(text.substr(at), first ? gap : space);
+        break;
+      }
+      place(text.substr(at, dot - at) + std::string(kDot.substr(1, kDot.size() - 2)),
+            first ? gap : space);
+      first = false;
+      at = dot + kDot.size();
+    }
+  };
+  size_t first = 0;
+  if (!parts.empty() && parts[0].kind == StatusPart::Kind::kFolder) {
+    const std::string& folder = parts[0].text;
+    int room = width_of(folder);
+    // What follows the folder on its line if the folder took its least.
+    if (parts.size() > 1) {
+      const int next_width = width_of(parts[1].text);
+      const int least = std::min(room, folder_least);
+      if (room + gap + next_width > width && least + gap + next_width <= width) {
+        room = width - gap - next_width;
+      }
+    }
+    const std::string shown = elide_middle(folder, std::min(room, width));
+    lines.back().push_back({shown, 0});
+    x = width_of(shown);
+    first = 1;
+  }
+  for (size_t i = first; i < parts.size(); ++i) place_part(parts[i].text);
+  return lines;
+}
+
+ScrollPlace PlaceScroll(const ScrollInput& in) {
+  ScrollPlace out;
+  out.width = in.width;
+  out.height = in.height;
+  out.horizontal = out.width < in.canvas_width;
+  out.vertical = out.height < in.canvas_height;
+  // A bar that shows takes room that may make the other one needed.
+  if (out.horizontal && !out.vertical) out.vertical = out.height - in.bar_height < in.canvas_height;
+  if (out.vertical && !out.horizontal) out.horizontal = out.width - in.bar_width < in.canvas_width;
+  if (out.vertical) out.width -= in.bar_width;
+  if (out.horizontal) out.height -= in.bar_height;
+  out.x = out.horizontal ? std::clamp(in.x, 0, in.canvas_width - out.width) : 0;
+  out.y = out.vertical ? std::clamp(in.y, 0, in.canvas_height - out.height) : 0;
+  out.grown_width = out.horizontal ? in.canvas_width
+                                   : in.canvas_width + std::max(0, out.width - in.start_width);
+  out.grown_height =
+      out.vertical ? in.canvas_height
+                   : std::max(in.canvas_height,
+                              std::min(out.height - in.status_height,
+                                       in.canvas_height + out.height - in.start_height));
+  return out;
+}
+
+int ScrolledTo(ScrollRequest request, int pos, int page, int min, int max, int track,
+               int line) {
+  switch (request) {
+    case ScrollRequest::kLineBack: pos -= line; break;
+    case ScrollRequest::kLineOn: pos += line; break;
+    case ScrollRequest::kPageBack: pos -= page; break;
+    case ScrollRequest::kPageOn: pos += page; break;
+    case ScrollRequest::kTrack: pos = track; break;
+    case ScrollRequest::kFirst: pos = min; break;
+    case ScrollRequest::kLast: pos = max; break;
+  }
+  return std::clamp(pos, 0, std::max(0, max + 1 - page));
+}
+
+}  // namespace velkaro

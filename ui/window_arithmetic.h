@@ -1,0 +1,88 @@
+// The window's arithmetic that needs no toolkit: how a program's words join
+// into one Windows command line, how the status line's parts lay out into
+// lines of a given width, and where the scroll bars go and how far the
+// canvas grows. Each front end measures and draws; these decide.
+#ifndef VELKARO_UI_WINDOW_ARITHMETIC_H_
+#define VELKARO_UI_WINDOW_ARITHMETIC_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/window_behaviour.h"
+
+namespace velkaro {
+
+// A command line word as a program's C runtime splits it back: bare where
+// it has no space, tab or quote, else quoted with its backslashes doubled
+// where they stand before a quote. Works on UTF-8 bytes as well, since only
+// ASCII bytes decide.
+std::string QuotedWord(const std::string& word);
+
+// The words joined into one command line, each quoted as QuotedWord does.
+std::string CommandLineOf(const std::vector<std::string>& words);
+
+// `text` with each "\n" made "\r\n", as Windows' clipboard wants lines.
+std::wstring WithCrLf(std::wstring_view text);
+
+// The status line's parts (the folder first) laid out into lines no wider
+// than `width` by `width_of`: each part on the line before where it fits,
+// else on a line of its own; one wider than a line (an error naming a long
+// path) goes on at its spaces. A first part too long for a line gives way
+// in its middle (an ellipsis); a count never. Parts stand `gap` apart.
+std::vector<std::wstring> StatusLines(std::vector<std::wstring> parts, int width,
+                                      const std::function<int(const std::wstring&)>& width_of,
+                                      std::wstring_view gap = L"    ");
+
+// A piece of the status line and where it starts on its line.
+struct StatusPiece {
+  std::string text;  // UTF-8
+  int x = 0;
+};
+
+// The status line's parts laid out as pieces on lines no wider than
+// `width` by `width_of`, each part whole where it fits on the line, else on
+// a new one; a part wider than a line breaks after its " · ", each piece
+// whole. A first part of the folder gives way first: shortened by
+// `elide_middle` (to at most the room it is given) so that the part after
+// it shares its line where the folder can keep `folder_least` of its width.
+// No count is ever cut.
+std::vector<std::vector<StatusPiece>> StatusPieces(
+    const std::vector<StatusPart>& parts, int width,
+    const std::function<int(const std::string&)>& width_of,
+    const std::function<std::string(const std::string&, int room)>& elide_middle,
+    int folder_least = 160);
+
+// Where a canvas of `canvas` size goes in a client area: which scroll bars
+// show, the clamped scroll positions and the size the canvas grows to.
+struct ScrollPlace {
+  bool horizontal = false, vertical = false;
+  int width = 0, height = 0;  // the client area without the bars that show
+  int x = 0, y = 0;           // the scroll positions
+  int grown_width = 0, grown_height = 0;
+};
+
+struct ScrollInput {
+  int width = 0, height = 0;  // the client area without either scroll bar
+  int bar_width = 0, bar_height = 0;
+  int canvas_width = 0, canvas_height = 0;
+  int status_height = 0;  // the status strip's, below the canvas
+  int start_width = 0, start_height = 0;  // the client area at the start size
+  int x = 0, y = 0;       // the scroll positions so far
+};
+
+// Larger than at the start, the canvas grows and the lists share the room;
+// at the start size and below it stays the table's, with scroll bars.
+ScrollPlace PlaceScroll(const ScrollInput& in);
+
+// What a scroll bar request asks for.
+enum class ScrollRequest { kLineBack, kLineOn, kPageBack, kPageOn, kTrack, kFirst, kLast };
+
+// The scroll position after `request`, within [0, max + 1 - page].
+int ScrolledTo(ScrollRequest request, int pos, int page, int min, int max, int track,
+               int line);
+
+}  // namespace velkaro
+
+#endif  // VELKARO_UI_WINDOW_ARITHMETIC_H_
