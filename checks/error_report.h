@@ -28,7 +28,7 @@ struct ErrorDescription {
   // empty when nothing is known.
   std::string missing;
   // The same as parts, for a window that says it in another language.
-  std::optional<MissingPart> missing_part;
+  std::optional<MissingPart> missing_part = {};
 };
 
 // Describes `error`, thrown by a check that ran on `env`. Looks at the disk
