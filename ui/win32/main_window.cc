@@ -327,7 +327,12 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
+  // Not grown before, not grown after: the suggested rectangle's frame may
+  // differ from the one the new DPI's metrics give by a few pixels.
+  const bool at_start = canvas_size_.cx == scale_.Canvas().cx &&
+                        canvas_size_.cy == scale_.Canvas().cy;
   scale_.dpi = dpi;
+  start_client_ = {};
   MakeFonts();
   PlaceControls();
   // The rectangle Windows suggests keeps the window's place and size in
@@ -335,6 +340,14 @@ void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
                suggested.right - suggested.left, suggested.bottom - suggested.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  if (at_start) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+    start_client_ = {
+        client.right + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+        client.bottom + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0)};
+  }
   UpdateScrollBars();
   InvalidateRect(hwnd_, nullptr, TRUE);
   if (more_checks_ != nullptr) more_checks_->Refill();  // in the new font
@@ -528,7 +541,9 @@ void TForm1::UpdateScrollBars() {
   const int bar_height = GetSystemMetrics(SM_CYHSCROLL);
   int width = client.right + ((style & WS_VSCROLL) ? bar_width : 0);
   int height = client.bottom + ((style & WS_HSCROLL) ? bar_height : 0);
-  const SIZE start = StartClient(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
+  const SIZE start = start_client_.cx > 0
+                         ? start_client_
+                         : StartClient(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
   const ScrollPlace place = PlaceScroll(
       {.width = width, .height = height, .bar_width = bar_width, .bar_height = bar_height,
        .canvas_width = scale_.Canvas().cx, .canvas_height = scale_.Canvas().cy,

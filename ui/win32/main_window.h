@@ -252,6 +252,9 @@ class TForm1 : private WindowView {
   ListActions list_actions_;  // before the lists, which keep it
   std::array<std::unique_ptr<ResultListBox>, 6> lists_;
   SIZE canvas_size_ = {};  // the canvas, grown with the client area
+  // The client area at which the canvas is not grown: the start size's,
+  // or the one a move to another DPI gave a window at its start size.
+  SIZE start_client_ = {};
   HWND last_focus_ = nullptr;
   HWND progress_focus_ = nullptr;  // the focus before Cancel showed
   int scroll_x_ = 0, scroll_y_ = 0;
