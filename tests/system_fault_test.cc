@@ -92,6 +92,11 @@ dirent* __wrap_readdir(DIR* dir) {
 }
 }  // extern "C"
 
+// The replacements pair malloc with free themselves; GCC cannot see that
+// the delete it warns about is this file's own.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t n) {
   if (n >= new_limit) throw std::bad_alloc();
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
