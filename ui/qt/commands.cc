@@ -83,12 +83,20 @@ LineCommands::LineCommands(QAbstractItemView* view, int list,
   Refresh();
 }
 
+// A list being destroyed (its window refilled) still tells of its model's
+// end; by then it is a list no more, and its commands have nothing to say.
+bool LineCommands::ViewAlive() const {
+  return qobject_cast<const QAbstractItemView*>(static_cast<const QObject*>(view_)) != nullptr;
+}
+
 size_t LineCommands::Row() const {
+  if (!ViewAlive()) return WindowController::kNoRow;
   const QModelIndex current = view_->currentIndex();
   return current.isValid() ? size_t(current.row()) : WindowController::kNoRow;
 }
 
 void LineCommands::Refresh() {
+  if (!ViewAlive()) return;
   const size_t row = Row();
   for (const auto& [command, action] : actions_) {
     action->setEnabled(controller_.Enabled(command, list_, row));

@@ -49,6 +49,7 @@ class LineCommands final : public QObject {
 
  private:
   size_t Row() const;
+  bool ViewAlive() const;
 
   QAbstractItemView* view_;
   int list_;
