@@ -1679,6 +1679,9 @@ TEST(WindowErrorBox, DetailKeepsWhereItHappened) {
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorBoxDetail(c.box), c.detail) << c.box.text;
     EXPECT_EQ(ErrorBoxText(c.box), c.detail.empty() ? c.box.text : c.box.text + "\n" + c.detail);
+    // A box that asks something after it keeps it all, the question apart.
+    EXPECT_EQ(ErrorBoxDetail(c.box, "Check again?"),
+              c.detail.empty() ? "Check again?" : c.detail + "\n\nCheck again?");
   }
 }
 

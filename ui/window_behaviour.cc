@@ -372,6 +372,11 @@ std::string ErrorBoxDetail(const ErrorBox& box) {
   return text;
 }
 
+std::string ErrorBoxDetail(const ErrorBox& box, std::string_view question) {
+  const std::string detail = ErrorBoxDetail(box);
+  return detail.empty() ? std::string(question) : detail + "\n\n" + std::string(question);
+}
+
 std::string SettingsRefusedText(const Catalog& texts, std::string_view path) {
   return texts.Tr("The settings file %1 is not a regular file, so it is "
                   "neither read nor written.",

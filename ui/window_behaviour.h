@@ -364,6 +364,9 @@ std::string ErrorBoxText(const ErrorBox& box);
 // system's words, where (the file and its folder, the data folder, or
 // "The further checks did not run; data folder: …"), what is missing.
 std::string ErrorBoxDetail(const ErrorBox& box);
+// The same for a box that asks `question` after it (AskAfterError): the
+// detail, a blank line, the question.
+std::string ErrorBoxDetail(const ErrorBox& box, std::string_view question);
 
 // The error of a button pressed while no data folder is set.
 inline constexpr std::string_view kNoDataFolder = TrMark(

@@ -1255,7 +1255,7 @@ class MainWindowTest : public QObject {
 
   void watchChecksAgainWhenAFileIsRewritten() {
     QVERIFY(!form_->Watching());  // off by default
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope,
                       "velkaro", "velkaro")
                 .value("checks/watchFiles")
@@ -1303,7 +1303,7 @@ class MainWindowTest : public QObject {
     form_ = std::make_unique<TForm1>();
     form_->SetDataFolder(QString::fromStdString(data_->path()));
     QVERIFY(form_->Watching());
-    form_->SetWatching(false);
+    form_->Controller().SetWatching(false);
     form_->CheckAll(); WaitForChecks();
     data_->Write("client\\npcgrp.txt", "");
     QTest::qWait(velkaro::kWatchSettleMilliseconds + 300);
@@ -1333,7 +1333,7 @@ class MainWindowTest : public QObject {
     write();
     const QStringList items = LinesIn(data_->path())[0];
     form_->SetDataFolder(QString::fromStdString(data.string()));
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     form_->CheckAll(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox1), items);
 
@@ -1362,7 +1362,7 @@ class MainWindowTest : public QObject {
     ListBox* box = form_->ListBox1;  // line 3 of Script\Itemdata.txt
 
     // Without an editor command, the desktop's default program.
-    form_->OpenAtLine(*box, 0);
+    form_->Controller().OpenAtLine(box->List(), 0);
     QCOMPARE(desktop.started, QList<QStringList>{});
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
 
@@ -1384,7 +1384,7 @@ class MainWindowTest : public QObject {
     desktop.programStarts = false;
     desktop.opens = false;
     MessageBoxAnswerer answerer;
-    form_->OpenAtLine(*box, 0);
+    form_->Controller().OpenAtLine(box->List(), 0);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
     QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     // The command that failed is named first.
@@ -1401,7 +1401,7 @@ class MainWindowTest : public QObject {
     form_->CheckAll(); WaitForChecks();
     ActionOf(form_.get(), "Copy report")->trigger();
     const QString report = QGuiApplication::clipboard()->text();
-    QCOMPARE(report, form_->ReportText());
+    QCOMPARE(report, QString::fromStdString(form_->Controller().ReportText()));
     QVERIFY(report.startsWith("Velkaro " VELKARO_VERSION "\nFolder: " +
                               FolderName(*data_) + "\nTime: "));
     for (const velkaro::ResultListInfo& info : velkaro::kResultLists) {
@@ -1597,7 +1597,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     WaitForChecks();
     form_->Button2->click();
-    form_->CancelCheck();
+    form_->Controller().Cancel();
     WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(AllLines(), Joined(expected));
@@ -1613,7 +1613,7 @@ class MainWindowTest : public QObject {
     // Check all, cancelled, leaves them too; uninterrupted, it gives
     // exactly the lines of a check.
     form_->CheckAll();
-    form_->CancelCheck();
+    form_->Controller().Cancel();
     WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
     form_->Button1->click(); WaitForChecks();
@@ -1793,7 +1793,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(answerer.textFormat, Qt::PlainText);
     }
     // Goes on, keeping settings for itself only.
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     QVERIFY(form_->Watching());
     form_->SetDataFolder(QString::fromStdString(data_->path()));
     form_.reset();

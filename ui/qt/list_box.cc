@@ -96,18 +96,6 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
   return Line(index.row());
 }
 
-bool ListBoxModel::removeRows(int row, int count, const QModelIndex& parent) {
-  if (parent.isValid() || count <= 0 || row < 0 || count > shown_ - row) {
-    return false;
-  }
-  beginRemoveRows(QModelIndex(), row, row + count - 1);
-  rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
-  shown_ -= count;
-  FindLongestRow();
-  endRemoveRows();
-  return true;
-}
-
 std::string_view ListBoxModel::LineBytes(int row) const {
   if (!IsRow(row)) return {};
   return rows_[size_t(row)].bytes;
@@ -147,16 +135,6 @@ void ListBoxModel::Clear() {
   shown_ = 0;
   longest_ = -1;
   endResetModel();
-}
-
-void ListBoxModel::FindLongestRow() {
-  longest_ = -1;
-  for (int row = 0; row < shown_; ++row) {
-    if (longest_ < 0 ||
-        rows_[size_t(row)].length > rows_[size_t(longest_)].length) {
-      longest_ = row;
-    }
-  }
 }
 
 ListBox::ListBox(QWidget* parent, WindowController& controller, int list,

@@ -50,8 +50,6 @@ class ListBoxModel final : public QAbstractListModel {
   // The line as text for Qt::DisplayRole; nothing for other roles.
   QVariant data(const QModelIndex& index,
                 int role = Qt::DisplayRole) const override;
-  bool removeRows(int row, int count,
-                  const QModelIndex& parent = QModelIndex()) override;
 
   // The bytes the box keeps of the line in `row` (ListLinePart: up to its
   // first byte 0, at most kListLineMost); empty for a row that does not
@@ -80,8 +78,6 @@ class ListBoxModel final : public QAbstractListModel {
   int LongestRow() const { return longest_; }
 
  private:
-  void FindLongestRow();
-
   struct Row {
     std::string bytes;  // ListLinePart of the line
     size_t length = 0;  // of the whole line, up to its first byte 0

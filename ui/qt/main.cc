@@ -2,7 +2,6 @@
 // script data ("Script") with its client data ("client"), both read from the
 // folder named on the command line (`velkaro [FOLDER]`, ui/command_line.h).
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <cerrno>
 #include <cstdio>
@@ -18,12 +17,6 @@
 #include "ui/qt/system_language.h"
 
 namespace {
-
-std::vector<std::string> Arguments(const QStringList& all) {
-  std::vector<std::string> arguments;
-  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
-  return arguments;
-}
 
 // Help, version and the errors of the arguments; a write that fails (a full
 // disk, a closed pipe) is an error too.
@@ -44,10 +37,8 @@ int Print(const velkaro::WindowStartOptions& options) {
 int main(int argc, char* argv[]) {
   // Help and version need no display: they are answered before Qt opens
   // one. Other arguments wait until Qt has taken out its own options.
-  QStringList raw;
-  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
   if (const velkaro::WindowStartOptions early =
-          velkaro::ParseWindowCommandLine(Arguments(raw));
+          velkaro::ParseWindowCommandLine({argv + 1, argv + argc});
       early.exit && early.exit_code == 0) {
     return Print(early);
   }

@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -34,7 +32,6 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "ui/language_menu.h"
 #include "ui/qt/commands.h"
@@ -130,8 +127,7 @@ Desktop SystemDesktop(const Catalog& texts) {
       [texts](QWidget* parent, const QString& path) {
         QMessageBox box(QMessageBox::Question,
                         QCoreApplication::applicationName(),
-                        QtText(texts.Tr("%1 exists. Replace it?",
-                                      {QDir::toNativeSeparators(path).toStdString()})),
+                        QtText(ReplaceQuestion(texts, QDir::toNativeSeparators(path).toStdString())),
                         QMessageBox::Yes | QMessageBox::No, parent);
         box.button(QMessageBox::Yes)->setText(QtText(texts.Tr("&Yes")));
         box.button(QMessageBox::No)->setText(QtText(texts.Tr("&No")));
@@ -144,8 +140,7 @@ Desktop SystemDesktop(const Catalog& texts) {
         const int limit = QInputDialog::getInt(
             parent, QtText(texts.Tr(kRecordLimitTitle)),
             prompt, current, 1, kMostRecords, 1, &ok);
-        if (!ok) return std::nullopt;
-        return limit;
+        return ok ? std::optional<int>(limit) : std::nullopt;
       },
   };
 }
@@ -217,11 +212,10 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
           [this] { controller_->OnFilesChanged(); });
   connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
           [this] { controller_->OnFilesChanged(); });
-  for (QTimer* timer : {&settle_, &progressTick_}) timer->setSingleShot(true);
-  connect(&settle_, &QTimer::timeout, this,
-          [this] { controller_->OnTimer(WindowTimer::kSettle); });
-  connect(&progressTick_, &QTimer::timeout, this,
-          [this] { controller_->OnTimer(WindowTimer::kProgress); });
+  for (WindowTimer timer : {WindowTimer::kSettle, WindowTimer::kProgress}) {
+    TimerOf(timer)->setSingleShot(true);
+    connect(TimerOf(timer), &QTimer::timeout, this, [this, timer] { controller_->OnTimer(timer); });
+  }
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -291,7 +285,6 @@ void TForm1::CreateControls() {
 void TForm1::Button1Click() { controller_->ClickButton(0); }
 void TForm1::Button2Click() { controller_->ClickButton(1); }
 void TForm1::CheckAll() { controller_->CheckAll(); }
-void TForm1::CancelCheck() { controller_->Cancel(); }
 
 QString TForm1::DataFolder() const { return QtText(controller_->Folder()); }
 
@@ -300,14 +293,6 @@ void TForm1::SetDataFolder(const QString& folder) {
 }
 
 QString TForm1::StatusText() const { return status_->text(); }
-
-void TForm1::SetWatching(bool on) { controller_->SetWatching(on); }
-
-void TForm1::OpenAtLine(const ListBox& box, int row, bool clientRecord) {
-  controller_->OpenAtLine(box.List(), size_t(row), clientRecord);
-}
-
-QString TForm1::ReportText() const { return QtText(controller_->ReportText()); }
 
 ListBox* TForm1::BoxOf(int list) const {
   ListBox* const boxes[] = {ListBox1, ListBox2, ListBox3,
@@ -362,9 +347,7 @@ void TForm1::AddWindowActions() {
 
 void TForm1::ShowWarnings() {
   if (warnings_ == nullptr) warnings_ = new WarningsWindow(*controller_, this);
-  WarningsChanged();
-  warnings_->show();
-  warnings_->raise();
+  warnings_->Present();
 }
 
 // ---- WindowView -----------------------------------------------------------
@@ -422,14 +405,12 @@ void TForm1::HideProgress() {
 }
 
 void TForm1::WarningsChanged() {
-  if (warnings_ != nullptr) warnings_->List()->Refill();
+  if (warnings_ != nullptr) warnings_->Refill();
 }
 
 void TForm1::ShowMoreChecks() {
   if (moreChecks_ == nullptr) moreChecks_ = new MoreChecksWindow(*controller_, this);
-  moreChecks_->Refill();
-  moreChecks_->show();
-  moreChecks_->raise();
+  moreChecks_->Present();
 }
 
 void TForm1::MoreChecksChanged() {
@@ -468,9 +449,8 @@ void TForm1::ShowError(const ErrorBox& error) {
 
 bool TForm1::AskAfterError(const ErrorBox& error, const std::string& question,
                            const std::string& offer) {
-  const std::string detail = ErrorBoxDetail(error);
-  return ShowBox(QMessageBox::Critical, error.text,
-                 detail.empty() ? question : detail + "\n\n" + question, false, offer);
+  return ShowBox(QMessageBox::Critical, error.text, ErrorBoxDetail(error, question), false,
+                 offer);
 }
 
 void TForm1::ShowAbout(const std::string& text) {
@@ -559,10 +539,8 @@ void TForm1::StartTimer(WindowTimer timer, int milliseconds) {
 void TForm1::StopTimer(WindowTimer timer) { TimerOf(timer)->stop(); }
 
 void TForm1::WatchPaths(const std::string&, const std::vector<std::string>& paths) {
-  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
-  if (!watcher_->directories().isEmpty()) {
-    watcher_->removePaths(watcher_->directories());
-  }
+  const QStringList watched = watcher_->files() + watcher_->directories();
+  if (!watched.isEmpty()) watcher_->removePaths(watched);
   QStringList add;
   for (const std::string& path : paths) add << QtText(path);
   if (!add.isEmpty()) watcher_->addPaths(add);
@@ -589,9 +567,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedPath(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
   if (!DroppedPath(event->mimeData()).isEmpty()) event->acceptProposedAction();

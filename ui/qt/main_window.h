@@ -129,7 +129,6 @@ class TForm1 : public QWidget, private WindowView {
   void Button1Click();
   void Button2Click();
   void CheckAll();
-  void CancelCheck();
   bool Running() const { return controller_->Running(); }
 
   // The data folder, as the controller has it; empty for none. Set, it is
@@ -143,10 +142,8 @@ class TForm1 : public QWidget, private WindowView {
   QString StatusText() const;
   StatusStrip* StatusLabel() const { return status_; }
 
-  void SetWatching(bool on);
   bool Watching() const { return controller_->Watching(); }
 
-  void OpenAtLine(const ListBox& box, int row, bool clientRecord = false);
   void SetMaxRecords(int maxRecords) { controller_->SetMaxRecords(maxRecords); }
   int MaxRecords() const { return controller_->MaxRecords(); }
 
@@ -156,9 +153,6 @@ class TForm1 : public QWidget, private WindowView {
   WarningsWindow* Warnings() const { return warnings_; }
   // "More checks…", once opened (ui/qt/more_checks_window.h).
   MoreChecksWindow* MoreChecks() const { return moreChecks_; }
-
-  // The text of "Copy report".
-  QString ReportText() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

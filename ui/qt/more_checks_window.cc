@@ -23,6 +23,12 @@ ListsWindow::ListsWindow(WindowController& controller, QWidget* parent,
   BindContextMenuKey(this);
 }
 
+void ListsWindow::Present() {
+  Refill();
+  show();
+  raise();
+}
+
 MoreChecksWindow::MoreChecksWindow(WindowController& controller, QWidget* parent)
     : ListsWindow(controller, parent,
                   QtText(controller.Texts().Tr(
@@ -84,5 +90,7 @@ WarningsWindow::WarningsWindow(WindowController& controller, QWidget* parent)
   layout_->addWidget(list_);
   layout_->addWidget(buttons_);
 }
+
+void WarningsWindow::Refill() { list_->Refill(); }
 
 }  // namespace velkaro

@@ -26,6 +26,11 @@ class ListsWindow : public QDialog {
  public:
   ListsWindow(WindowController& controller, QWidget* parent, const QString& title);
 
+  // Draws the lists anew from the controller.
+  virtual void Refill() = 0;
+  // Refilled, shown and raised.
+  void Present();
+
  protected:
   WindowController& controller_;
   QVBoxLayout* layout_;
@@ -38,8 +43,7 @@ class MoreChecksWindow final : public ListsWindow {
  public:
   MoreChecksWindow(WindowController& controller, QWidget* parent);
 
-  // Draws the lists anew from the controller.
-  void Refill();
+  void Refill() override;
 
   // The list box of list `list` (7 on), or null. Named "MoreChecksList7".
   ListBox* ListOf(int list) const;
@@ -56,6 +60,7 @@ class WarningsWindow final : public ListsWindow {
  public:
   WarningsWindow(WindowController& controller, QWidget* parent);
 
+  void Refill() override;
   ListBox* List() const { return list_; }
 
  private:
