@@ -476,12 +476,22 @@ int Run(int argc, char** argv) {
   report.lint = check == "lint";
   report.with_warnings = warnings && !report.lint;
   report.further_lists = velkaro::FurtherListLabels(in_use);
-  if (check == "checks") {
-    if (quiet) return check_file_failed ? 2 : 0;
-    if (WriteInformation(CheckListing(in_use), "list of checks") != 0) {
-      return 2;
+  // The errors of the further checks' file from `first` on, those of
+  // velkaro.toml changed since it was read: the checks run or listed may
+  // not be those it now describes.
+  const auto say_check_file_errors_from = [&](size_t first) {
+    for (size_t i = first; i < run.CheckFileErrors().size(); ++i) {
+      if (!quiet) WriteError(run.CheckFileErrors()[i].Text());
+      check_file_failed = true;
     }
-    return check_file_failed ? 2 : 0;
+  };
+  if (check == "checks") {
+    const bool written =
+        quiet || WriteInformation(CheckListing(in_use), "list of checks") == 0;
+    const size_t errors_before = run.CheckFileErrors().size();
+    run.LookAtCheckFileAgain();
+    say_check_file_errors_from(errors_before);
+    return written && !check_file_failed ? 0 : 2;
   }
   std::vector<size_t> places;
   for (size_t i = 0; i < in_use.size(); ++i) {
@@ -501,16 +511,11 @@ int Run(int argc, char** argv) {
     }
   }
   std::vector<std::string_view> files_linted;  // whose warnings were read
-  const size_t further_errors_before = run.CheckFileErrors().size();
+  const size_t errors_before = run.CheckFileErrors().size();
   std::vector<CheckOutcome> outcomes =
       RunChecks(run, places, !report.lint, report.shows_warnings(), folder,
                 *env, max_records, store);
-  // velkaro.toml that changed while the checks ran.
-  for (size_t i = 0; i < run.CheckFileErrors().size(); ++i) {
-    if (i < further_errors_before) continue;
-    if (!quiet) WriteError(run.CheckFileErrors()[i].Text());
-    check_file_failed = true;
-  }
+  say_check_file_errors_from(errors_before);  // Run looked again at its end
   for (size_t i = 0; i < outcomes.size(); ++i) {
     CheckOutcome& outcome = outcomes[i];
     if (!outcome.failure && report.shows_warnings()) {
