@@ -240,22 +240,18 @@ std::optional<velkaro::Baseline> ReadBaseline(const std::string& path,
   return std::nullopt;
 }
 
-// The whole of the further checks' file `path`, read as a baseline is (a
-// file or a pipe, never a device); at most 4 MiB, since a description of
-// checks is a few lines.
+// The further checks' file `path`, read as a baseline is (a file or a
+// pipe, never a device), up to one byte past kMaxCheckFileSize: the parse
+// refuses a larger file as it refuses such a velkaro.toml, and nothing more
+// of it is read.
 bool ReadChecksFile(const std::string& path, std::string* bytes,
                     std::string* why) {
-  constexpr size_t kMaxChecksFileBytes = size_t{4} << 20;
   std::unique_ptr<velkaro::InputFile> file = velkaro::OpenInputFile(path, why);
   if (file == nullptr) return false;
   std::string block(64 * 1024, '\0');
-  for (size_t got = 1; got > 0;) {
+  for (size_t got = 1; got > 0 && bytes->size() <= velkaro::kMaxCheckFileSize;) {
     if (!file->Read(block.data(), block.size(), &got, why)) return false;
     bytes->append(block.data(), got);
-    if (bytes->size() > kMaxChecksFileBytes) {
-      *why = "larger than 4 MiB";
-      return false;
-    }
   }
   return true;
 }

@@ -274,6 +274,8 @@ TEST_F(FurtherChecksTest, ADeepOrHugeCheckFileIsAClearError) {
       {"x = " + std::string(200'000, '['), "velkaro.toml:1: nested deeper than 32 levels"},
       {std::string(kToml) + "# " + std::string(2 << 20, 'x') + "\n",
        "velkaro.toml: larger than 1 MB"},
+      {std::string(kToml) + "# " + std::string(5 << 20, 'x') + "\n",
+       "velkaro.toml: larger than 1 MB"},
   };
   for (const Case& c : cases) {
     dir_.Write("velkaro.toml", c.toml);
@@ -282,6 +284,29 @@ TEST_F(FurtherChecksTest, ADeepOrHugeCheckFileIsAClearError) {
       EXPECT_EQ(r.status, 2) << c.error;
       EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
+  }
+}
+
+// The same file given with --checks is the same error of its own, every
+// word of it as for velkaro.toml, however large it is.
+TEST_F(FurtherChecksTest, AHugeChecksFileIsTheSameErrorAsAHugeVelkaroToml) {
+  TempFolder elsewhere;
+  for (size_t size : {(size_t{1} << 20) + 1, size_t{5} << 20}) {
+    SCOPED_TRACE(size);
+    std::string toml = kToml;
+    toml += "# " + std::string(size - toml.size() - 3, 'x') + "\n";
+    ASSERT_EQ(toml.size(), size);
+    dir_.Write("velkaro.toml", toml);
+    elsewhere.Write("ci.toml", toml);
+    const Result own = RunCli({"skills", "."}, dir_.path());
+    const Result given =
+        RunCli({"--checks", elsewhere.path() + "/ci.toml", "skills", "."}, dir_.path());
+    EXPECT_EQ(own.status, 2);
+    EXPECT_EQ(given.status, 2);
+    const std::string error = ": larger than 1 MB; a file of checks needs a few kilobytes\n";
+    EXPECT_EQ(own.err, "velkaro-check: velkaro.toml" + error);
+    EXPECT_EQ(given.err,
+              "velkaro-check: " + testing::ShownPath(elsewhere.path() + "/ci.toml") + error);
   }
 }
 
