@@ -61,6 +61,8 @@ if [ -n "$pictures" ]; then
 fi
 
 set_managed N
+# The pointer out of the pictures' way, where it would bring up a tool tip.
+if [ -n "$pictures" ] && command -v xdotool >/dev/null; then xdotool mousemove 4000 4000; fi
 failed=0
 for frames in wine windows10; do
   for dpi in 96 120 144; do

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -228,14 +229,30 @@ TEST_F(Win32DpiWindowTest, MovesToAMonitorOfAnotherDpi) {
 }
 
 // At the start size, at the system's DPI and frames, the status line
-// shows every count of the sample's checks, the further one's among them.
+// shows every count of the sample's checks, the further one's among them,
+// also where the data folder's path is far longer than a line.
 TEST_F(Win32DpiWindowTest, StatusLineShowsEveryCountAtTheStartSize) {
-  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
-  form_->CheckAll();
-  Pump();
-  ASSERT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos)
-      << Narrow(form_->StatusText());
-  ExpectStatusShownWhole(*form_);
+  const std::filesystem::path sample = Widen(VELKARO_SAMPLE_DIR);
+  const std::filesystem::path copies =
+      std::filesystem::temp_directory_path() / L"velkaro-dpi-test";
+  std::filesystem::path deep = copies;
+  for (int i = 1; i <= 4; ++i) {
+    deep /= L"Game data kept for the checks, copy " + std::to_wstring(i);
+  }
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy(sample, deep, std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing);
+  for (const std::filesystem::path& folder : {sample, deep}) {
+    SCOPED_TRACE(Narrow(folder.wstring()));
+    form_->SetFolder(folder.wstring());
+    form_->CheckAll();
+    Pump();
+    ASSERT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos)
+        << Narrow(form_->StatusText());
+    ExpectStatusShownWhole(*form_);
+  }
+  form_->SetFolder(L"");
+  std::filesystem::remove_all(copies);
 }
 
 // Where a picture is taken of the screen: the rectangle of `windows`

@@ -236,7 +236,11 @@ void TForm1::CreateControls() {
 
 void TForm1::MakeFonts() {
   HFONT old_font = font_, old_list_font = list_font_;
-  font_ = WindowFont(DEFAULT_CHARSET, scale_);
+  // The window's own texts in Russian need the font's Cyrillic form too:
+  // the system's default one may have no Cyrillic letters at all.
+  font_ = WindowFont(controller_->Texts().language() == Language::kRussian ? RUSSIAN_CHARSET
+                                                                           : DEFAULT_CHARSET,
+                     scale_);
   // The lines are Windows-1251 text: their boxes take the same font in its
   // Cyrillic form, so that the Russian words read as Russian whatever the
   // system's code page.
@@ -313,21 +317,9 @@ void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
 void TForm1::CreateToolTips() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
   // The buttons say what they compare, in which folder.
-  for (HWND button : {Button1, Button2}) {
-    TOOLINFOW tool = {};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(button);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+  tooltip_ = MakeToolTip(instance_, hwnd_, hwnd_, {Button1, Button2});
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
 }
 
 HWND TForm1::Control(std::string_view name) const {

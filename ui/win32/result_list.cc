@@ -12,6 +12,7 @@
 #include "checks/windows_text.h"
 #include "ui/language_menu.h"
 #include "ui/win32/list_box_lines.h"
+#include "ui/win32/window_class.h"
 
 namespace velkaro {
 namespace {
@@ -125,19 +126,9 @@ ResultListBox::ResultListBox(HWND parent, HINSTANCE instance, int id,
       0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
       nullptr);
   source_ = [this](size_t row) { return controller_.LineBytes(list_, row); };
-  // Several lines: the whole line, its records, its warnings.
-  tool_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              GetAncestor(parent, GA_ROOT), nullptr, instance, nullptr);
-  SendMessageW(tool_tip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
-  TOOLINFOW tool = {};
-  tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = box_;  // which is asked for the text
-  tool.uId = reinterpret_cast<UINT_PTR>(box_);
-  tool.lpszText = LPSTR_TEXTCALLBACKW;
-  SendMessageW(tool_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Several lines: the whole line, its records, its warnings; the box is
+  // asked for them.
+  tool_tip_ = MakeToolTip(instance, GetAncestor(parent, GA_ROOT), box_, {box_});
   SetPropW(box_, kProperty, this);
   SetWindowSubclass(box_, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }

@@ -1,5 +1,7 @@
 #include "ui/win32/window_class.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -22,6 +24,25 @@ void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc) 
   cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   cls.lpszClassName = name;
   RegisterClassExW(&cls);
+}
+
+HWND MakeToolTip(HINSTANCE instance, HWND owner, HWND asked,
+                 std::initializer_list<HWND> tools) {
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                             instance, nullptr);
+  SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+  for (HWND control : tools) {
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = asked;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  return tip;
 }
 
 std::optional<int> ScrollBarTo(HWND window, int bar, WORD request, int line) {

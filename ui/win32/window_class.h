@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <optional>
 
 namespace velkaro {
@@ -25,6 +26,11 @@ T* WindowObject(HWND window, UINT message, LPARAM lparam) {
   }
   return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
+
+// A tool tip owned by `owner` for each of `tools`, its text asked of
+// `asked` (TTN_GETDISPINFOW) each time it shows, shown for 30 s.
+HWND MakeToolTip(HINSTANCE instance, HWND owner, HWND asked,
+                 std::initializer_list<HWND> tools);
 
 // Moves the scroll bar `bar` of `window` as `request` (SB_LINEUP…) asks,
 // `line` pixels a line (ScrolledTo, ui/window_arithmetic.h); its new
