@@ -89,16 +89,12 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || index.parent().isValid() ||
-      index.column() != 0 || !IsRow(index.row())) {
-    return {};
-  }
-  return Line(index.row());
+  // A row that is none has no line either.
+  return role == Qt::DisplayRole && IsRow(index.row()) ? QVariant(Line(index.row())) : QVariant();
 }
 
 std::string_view ListBoxModel::LineBytes(int row) const {
-  if (!IsRow(row)) return {};
-  return rows_[size_t(row)].bytes;
+  return IsRow(row) ? std::string_view(rows_[size_t(row)].bytes) : std::string_view();
 }
 
 QString ListBoxModel::Line(int row) const {

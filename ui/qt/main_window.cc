@@ -93,6 +93,22 @@ QPushButton* AddButton(QWidget* canvas, const ControlSpec& spec) {
   return button;
 }
 
+// What a dialog that offers to choose a path gave: nothing when cancelled.
+std::optional<std::string> Chosen(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+// A dialog that asks for one value, its buttons in the window's language
+// (Qt's own translations are not always there).
+void SetUpAsking(QInputDialog& dialog, const Catalog& texts, std::string_view title,
+                 const QString& label) {
+  dialog.setWindowTitle(QtText(title));
+  dialog.setLabelText(label);
+  dialog.setOkButtonText(QtText(texts.Tr("OK")));
+  dialog.setCancelButtonText(QtText(texts.Tr("Cancel")));
+}
+
 }  // namespace
 
 Desktop SystemDesktop(const Catalog& texts) {
@@ -113,14 +129,11 @@ Desktop SystemDesktop(const Catalog& texts) {
       },
       [texts](QWidget* parent, const QString& current) -> std::optional<QString> {
         QInputDialog dialog(parent);
-        dialog.setWindowTitle(QtText(texts.Tr("Editor command")));
-        dialog.setLabelText(QtText(texts.Tr(
-            "Command that opens a file at a line (%f the file, %l the line), "
-            "e.g. gvim +%l %f, code -g %f:%l.\nEmpty: the desktop's default "
-            "program.")));
+        SetUpAsking(dialog, texts, texts.Tr("Editor command"),
+                    QtText(texts.Tr("Command that opens a file at a line (%f the file, %l "
+                                    "the line), e.g. gvim +%l %f, code -g %f:%l.\nEmpty: "
+                                    "the desktop's default program.")));
         dialog.setTextValue(current);
-        dialog.setOkButtonText(QtText(texts.Tr("OK")));
-        dialog.setCancelButtonText(QtText(texts.Tr("Cancel")));
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue();
       },
@@ -136,11 +149,12 @@ Desktop SystemDesktop(const Catalog& texts) {
         return box.exec() == QMessageBox::Yes;
       },
       [texts](QWidget* parent, const QString& prompt, int current) -> std::optional<int> {
-        bool ok = false;
-        const int limit = QInputDialog::getInt(
-            parent, QtText(texts.Tr(kRecordLimitTitle)),
-            prompt, current, 1, kMostRecords, 1, &ok);
-        return ok ? std::optional<int>(limit) : std::nullopt;
+        QInputDialog dialog(parent);
+        SetUpAsking(dialog, texts, texts.Tr(kRecordLimitTitle), prompt);
+        dialog.setIntRange(1, kMostRecords);
+        dialog.setIntValue(current);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.intValue();
       },
   };
 }
@@ -474,15 +488,11 @@ bool TForm1::AskReplace(const std::string& path) {
 }
 
 std::optional<std::string> TForm1::ChooseFolder(const std::string& start) {
-  const QString folder = desktop_.chooseFolder(this, QtText(start));
-  if (folder.isEmpty()) return std::nullopt;
-  return folder.toStdString();
+  return Chosen(desktop_.chooseFolder(this, QtText(start)));
 }
 
 std::optional<std::string> TForm1::ChooseSaveFile(const std::string& proposed) {
-  const QString path = desktop_.chooseSaveFile(this, QtText(proposed));
-  if (path.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(path).toStdString();
+  return Chosen(QDir::toNativeSeparators(desktop_.chooseSaveFile(this, QtText(proposed))));
 }
 
 std::optional<std::string> TForm1::AskEditorCommand(const std::string& current) {
@@ -646,9 +656,11 @@ void TForm1::FitToFrame() {
   const QSize margins = frameGeometry().size() - geometry().size();
   if (margins.width() <= 0 && margins.height() <= 0) return;
   fittedToFrame_ = true;
-  startSize_ = (kFrameSize - margins)
-                   .expandedTo(kCanvasSize +
-                               QSize(0, kStartStatusLines * status_->LineHeight()));
+  QSize needed = kCanvasSize + QSize(0, kStartStatusLines * status_->LineHeight());
+  // At a fractional scale the window system's whole pixels may give the
+  // client area back a pixel short of what was asked: one more keeps it.
+  if (devicePixelRatioF() != std::floor(devicePixelRatioF())) needed += QSize(1, 1);
+  startSize_ = (kFrameSize - margins).expandedTo(needed);
   resize(startSize_);
 }
 

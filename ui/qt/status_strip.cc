@@ -48,21 +48,6 @@ int StatusStrip::HeightFor(int width) const {
   return int(Layout(width).size()) * LineHeight();
 }
 
-QStringList StatusStrip::ShownLines() const {
-  QStringList shown;
-  const QFontMetrics metrics = fontMetrics();
-  for (const std::vector<StatusPiece>& line : Layout(width())) {
-    QString text;
-    for (const StatusPiece& piece : line) {
-      // Spaces standing in for the room between pieces.
-      while (metrics.horizontalAdvance(text) < piece.x) text += u' ';
-      text += QString::fromStdString(piece.text);
-    }
-    shown << text;
-  }
-  return shown;
-}
-
 QSize StatusStrip::sizeHint() const {
   return QSize(width(), HeightFor(width()));
 }
