@@ -46,8 +46,12 @@ int main(int argc, char* argv[]) {
   // one. Other arguments wait until Qt has taken out its own options.
   QStringList raw;
   for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+  // Help and mistakes in the window's own language.
+  velkaro::QtSettingsStore settings;
+  const velkaro::Catalog texts(
+      velkaro::StartLanguage(settings, velkaro::SystemUiLanguages()));
   if (const velkaro::WindowStartOptions early =
-          velkaro::ParseWindowCommandLine(Arguments(raw));
+          velkaro::ParseWindowCommandLine(Arguments(raw), velkaro::PathOnDisk, texts);
       early.exit && early.exit_code == 0) {
     return Print(early);
   }
@@ -62,7 +66,7 @@ int main(int argc, char* argv[]) {
   // in Windows-1251 from an old archive tool): decoded, they would be lost.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const velkaro::WindowStartOptions options =
-      velkaro::ParseWindowCommandLine(arguments);
+      velkaro::ParseWindowCommandLine(arguments, velkaro::PathOnDisk, texts);
   if (options.exit) return Print(options);
   velkaro::ControllerOptions window_options;
   window_options.system_languages = velkaro::SystemUiLanguages();

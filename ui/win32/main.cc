@@ -15,8 +15,12 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const std::wstring title = velkaro::ApplicationTitle(velkaro::ProgramPath());
+  // Help and mistakes in the window's own language.
+  velkaro::RegistrySettings settings{velkaro::Settings()};
+  const velkaro::Catalog texts(
+      velkaro::StartLanguage(settings, velkaro::SystemUiLanguages()));
   const velkaro::WindowStartOptions options = velkaro::ParseWindowCommandLine(
-      velkaro::WindowArguments(GetCommandLineW()));
+      velkaro::WindowArguments(GetCommandLineW()), velkaro::PathOnDisk, texts);
   // A program without a console answers these in a box, as Windows
   // programs do.
   if (options.exit) {
