@@ -72,9 +72,9 @@ int main(int argc, char* argv[]) {
   window_options.system_languages = velkaro::SystemUiLanguages();
   velkaro::TForm1 Form1(nullptr, std::move(window_options));
   // What Qt draws itself (its file dialog), where its translations are.
-  const std::unique_ptr<QTranslator> qt_texts =
+  const std::vector<std::unique_ptr<QTranslator>> qt_texts =
       velkaro::QtOwnTranslations(Form1.Controller().Texts().language());
-  if (qt_texts != nullptr) QApplication::installTranslator(qt_texts.get());
+  for (const auto& translator : qt_texts) QApplication::installTranslator(translator.get());
   Form1.show();
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);

@@ -27,7 +27,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     // --help in columns; --version and a wrong argument in a message box.
     const std::wstring output = velkaro::Widen(options.output);
     if (options.exit_code == 0 && output.find(L'\n') != output.rfind(L'\n')) {
-      velkaro::ShowTextInColumns(instance, title, output);
+      velkaro::ShowTextInColumns(instance, title, output, texts);
     } else {
       MessageBoxW(nullptr, output.c_str(), title.c_str(),
                   (options.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR) | MB_OK);
