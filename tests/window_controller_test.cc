@@ -864,6 +864,73 @@ TEST_F(ControllerTest, AFailedCheckForgetsItsWarnings) {
   EXPECT_EQ(view_.errors.size(), 1u);  // one box for the whole Check all
 }
 
+// Every list's menu offers what the list can do; the warnings list's
+// commands run through the controller as the result lists' do.
+TEST_F(ControllerTest, TheWarningsListRunsItsCommandsThroughTheController) {
+  struct Offer {
+    int list;
+    Command command;
+    bool offered;
+  };
+  const Offer offers[] = {
+      {1, Command::kClearList, true},       {6, Command::kCheckAll, true},
+      {1, Command::kCancel, false},         {0, Command::kCopyLine, false},
+      {9, Command::kSaveLinesAs, true},     {9, Command::kCopyReport, false},
+      {kWarningsList, Command::kOpenAtLine, true},
+      {kWarningsList, Command::kCopyAllLines, true},
+      {kWarningsList, Command::kSaveLinesAs, false},
+      {kWarningsList, Command::kClearList, false},
+      {kWarningsList, Command::kOpenClientRecord, false},
+  };
+  for (const Offer& offer : offers) {
+    EXPECT_EQ(ListOffers(offer.list, offer.command), offer.offered)
+        << offer.list << " " << CommandOf(offer.command).name;
+  }
+
+  data_.Write("client\\npcgrp.txt", "npcgrp_begin\tnpc_name=[x]\tnpcgrp_end\n");
+  auto controller = Make();
+  WindowController& c = *controller;
+  c.SetFolder(Folder());
+  c.CheckAll();
+  view_.EndRun(c);
+  ASSERT_EQ(c.LineCount(kWarningsList), 1u);
+  const std::string line = c.LineText(kWarningsList, 0);
+  EXPECT_EQ(line.rfind("client\\npcgrp.txt, line 1: ", 0), 0u) << line;
+  EXPECT_EQ(c.WarningLines(), std::vector<std::string>{line});
+  EXPECT_EQ(c.LineToolTip(kWarningsList, 0), line);
+  EXPECT_TRUE(c.LineBytes(kWarningsList, 0).empty());
+  // What the list does not offer, it cannot run, keys included.
+  for (Command never : {Command::kSaveLinesAs, Command::kClearList,
+                        Command::kOpenClientRecord}) {
+    EXPECT_FALSE(c.Enabled(never, kWarningsList, 0)) << CommandOf(never).name;
+    c.Run(never, kWarningsList, 0);
+  }
+  EXPECT_TRUE(view_.asked_replace.empty() && view_.written.empty());
+  EXPECT_EQ(c.LineCount(kWarningsList), 1u);
+  EXPECT_FALSE(c.Enabled(Command::kCopyLine, kWarningsList, WindowController::kNoRow));
+
+  c.Run(Command::kCopyLine, kWarningsList, 0);
+  c.Run(Command::kCopyAllLines, kWarningsList);
+  EXPECT_EQ(view_.clipboard, (std::vector<std::string>{line, line + "\n"}));
+  settings_.values[std::string(kSettingEditorCommand)] = "ed +%l %f";
+  ASSERT_TRUE(c.Enabled(Command::kOpenAtLine, kWarningsList, 0));
+  c.Run(Command::kOpenAtLine, kWarningsList, 0);
+  ASSERT_EQ(view_.started.size(), 1u);
+  EXPECT_EQ(view_.started[0][1], "+1");
+  EXPECT_NE(view_.started[0][2].find("npcgrp.txt"), std::string::npos);
+
+  // Without warnings its one line says so; it can be copied, not opened.
+  data_.Write("client\\npcgrp.txt", "npcgrp_begin\tnpc_id=1\tnpc_name=[x]\tnpcgrp_end\n");
+  c.CheckAll();
+  view_.EndRun(c);
+  ASSERT_EQ(c.LineCount(kWarningsList), 1u);
+  EXPECT_EQ(c.LineText(kWarningsList, 0), "No warnings in the files the last checks read.");
+  EXPECT_FALSE(c.Enabled(Command::kOpenAtLine, kWarningsList, 0));
+  EXPECT_TRUE(c.Enabled(Command::kCopyLine, kWarningsList, 0));
+  c.Run(Command::kOpenAtLine, kWarningsList, 0);
+  EXPECT_EQ(view_.started.size(), 1u);
+}
+
 // A name mismatch's tool tip names the warnings of both its records.
 TEST_F(ControllerTest, ToolTipsNameTheClientRecordsWarning) {
   data_.Write("client\\weapongrp.txt",
@@ -1373,55 +1440,26 @@ TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
 // lists stay empty and the error box says why.
 TEST_F(ControllerTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
   namespace fs = std::filesystem;
-  TempFolder outside;
-  outside.Write("secret.txt", "skill_begin\tx\t11\t[secret]\tskill_end\n"
-                              "skill_id=11\tskill_name=[secret]\t\n");
-  outside.Write("folder/skillgrp.txt", "skill_id=11\tskill_name=[secret]\t\n");
-  const fs::path secret = testing::PathFromUtf8(outside.path()) / "secret.txt";
   testing::WriteSkillCheck(data_);
+  const testing::LinksOut links(data_, "skill_begin\tx\t11\t[secret]\tskill_end\n"
+                                       "skill_id=11\tskill_name=[secret]\t\n");
+  if (!links.made()) GTEST_SKIP() << "no right to make links";
   const fs::path data = testing::PathFromUtf8(data_.path());
-  std::error_code no_links;
-  fs::create_symlink(secret, data / "client" / "link.txt", no_links);
-  if (no_links) GTEST_SKIP() << "no right to make links";
-  fs::create_directory_symlink(testing::PathFromUtf8(outside.path()) / "folder",
-                               data / "client" / "out");
-  std::string deep = "client";
-#ifndef _WIN32
-  // 18 folders of 250 bytes, and a link at their end that climbs out.
-  {
-    int at = open(data_.path().c_str(), O_PATH | O_DIRECTORY);
-    ASSERT_GE(at, 0);
-    for (int i = 0; i < 18; ++i) {
-      const std::string part(250, static_cast<char>('a' + i));
-      ASSERT_EQ(mkdirat(at, part.c_str(), 0755), 0);
-      const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY);
-      close(at);
-      ASSERT_GE(at = next, 0);
-      deep = deep == "client" ? part : deep + "/" + part;
-    }
-    std::string up;
-    for (int i = 0; i < 40; ++i) up += "../";
-    ASSERT_EQ(symlinkat((up + secret.string().substr(1)).c_str(), at, "link.txt"), 0);
-    close(at);
-  }
-#endif
   auto controller = Make();
   controller->SetFolder(Folder());
   const auto six = ListsOf(Folder());
   struct Case {
-    const char* what;
-    std::string from, to;  // in velkaro.toml
-    bool swap;             // the script file made a link while the run waits
-  } cases[] = {
-      {"a link to a file", "client/skillgrp.txt", "client/link.txt", false},
-      {"a link to a folder", "client/skillgrp.txt", "client/out/skillgrp.txt", false},
-      {"past the system's limit", "client/skillgrp.txt", deep + "/link.txt", false},
-      {"swapped in after the parse", "", "", true},
+    std::string to;  // in velkaro.toml, for the client name file
+    bool swap;       // the script file made a link while the run waits
   };
+  std::vector<Case> cases;
+  for (const std::string& path : links.paths()) cases.push_back({path, false});
+  cases.push_back({"", true});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.swap ? "swapped in after the parse" : c.to);
     std::string toml = testing::kSkillCheckToml;
-    if (!c.from.empty()) toml.replace(toml.find(c.from), c.from.size(), c.to);
+    const std::string from = "client/skillgrp.txt";
+    if (!c.swap) toml.replace(toml.find(from), from.size(), c.to);
     data_.Write("velkaro.toml", toml);
     view_.errors.clear();
     if (c.swap) gate_.Close("Script\\skilldata.txt");
@@ -1429,7 +1467,7 @@ TEST_F(ControllerTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
     if (c.swap) {
       ASSERT_TRUE(gate_.WaitHeld());
       fs::remove(data / "Script" / "skilldata.txt");
-      fs::create_symlink(secret, data / "Script" / "skilldata.txt");
+      fs::create_symlink(links.secret(), data / "Script" / "skilldata.txt");
       gate_.Open();
     }
     view_.EndRun(*controller);
@@ -1612,6 +1650,9 @@ TEST(WindowErrorBox, DetailKeepsWhereItHappened) {
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorBoxDetail(c.box), c.detail) << c.box.text;
     EXPECT_EQ(ErrorBoxText(c.box), c.detail.empty() ? c.box.text : c.box.text + "\n" + c.detail);
+    // A box that asks something after it keeps it all, the question apart.
+    EXPECT_EQ(ErrorBoxDetail(c.box, "Check again?"),
+              c.detail.empty() ? "Check again?" : c.detail + "\n\nCheck again?");
   }
 }
 

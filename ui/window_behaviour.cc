@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "checks/check_file.h"
 #include "checks/cp1251.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
@@ -93,6 +94,17 @@ const CommandSpec& CommandOf(Command command) {
     if (spec.command == command) return spec;
   }
   return kCommands[0];  // not reached: every command is in the table
+}
+
+bool ListOffers(int list, Command command) {
+  const CommandSpec& spec = CommandOf(command);
+  if ((spec.menus & kListMenu) == 0) return false;
+  if (list == kWarningsList) {
+    return command == Command::kOpenAtLine || command == Command::kCopyLine ||
+           command == Command::kCopyAllLines;
+  }
+  if (list >= kFirstFurtherList) return spec.key_scope == KeyScope::kList;
+  return list >= 1;
 }
 
 std::vector<KeyBinding> KeyTable() {
@@ -358,6 +370,11 @@ std::string ErrorBoxDetail(const ErrorBox& box) {
     text += *more;
   }
   return text;
+}
+
+std::string ErrorBoxDetail(const ErrorBox& box, std::string_view question) {
+  const std::string detail = ErrorBoxDetail(box);
+  return detail.empty() ? std::string(question) : detail + "\n\n" + std::string(question);
 }
 
 std::string SettingsRefusedText(const Catalog& texts, std::string_view path) {

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QDialog>
 #include <QMessageBox>
 #include <QMimeData>
@@ -1256,7 +1255,7 @@ class MainWindowTest : public QObject {
 
   void watchChecksAgainWhenAFileIsRewritten() {
     QVERIFY(!form_->Watching());  // off by default
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope,
                       "velkaro", "velkaro")
                 .value("checks/watchFiles")
@@ -1304,7 +1303,7 @@ class MainWindowTest : public QObject {
     form_ = std::make_unique<TForm1>();
     form_->SetDataFolder(QString::fromStdString(data_->path()));
     QVERIFY(form_->Watching());
-    form_->SetWatching(false);
+    form_->Controller().SetWatching(false);
     form_->CheckAll(); WaitForChecks();
     data_->Write("client\\npcgrp.txt", "");
     QTest::qWait(velkaro::kWatchSettleMilliseconds + 300);
@@ -1334,7 +1333,7 @@ class MainWindowTest : public QObject {
     write();
     const QStringList items = LinesIn(data_->path())[0];
     form_->SetDataFolder(QString::fromStdString(data.string()));
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     form_->CheckAll(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox1), items);
 
@@ -1363,7 +1362,7 @@ class MainWindowTest : public QObject {
     ListBox* box = form_->ListBox1;  // line 3 of Script\Itemdata.txt
 
     // Without an editor command, the desktop's default program.
-    form_->OpenAtLine(*box, 0);
+    form_->Controller().OpenAtLine(box->List(), 0);
     QCOMPARE(desktop.started, QList<QStringList>{});
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
 
@@ -1385,7 +1384,7 @@ class MainWindowTest : public QObject {
     desktop.programStarts = false;
     desktop.opens = false;
     MessageBoxAnswerer answerer;
-    form_->OpenAtLine(*box, 0);
+    form_->Controller().OpenAtLine(box->List(), 0);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
     QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     // The command that failed is named first.
@@ -1402,7 +1401,7 @@ class MainWindowTest : public QObject {
     form_->CheckAll(); WaitForChecks();
     ActionOf(form_.get(), "Copy report")->trigger();
     const QString report = QGuiApplication::clipboard()->text();
-    QCOMPARE(report, form_->ReportText());
+    QCOMPARE(report, QString::fromStdString(form_->Controller().ReportText()));
     QVERIFY(report.startsWith("Velkaro " VELKARO_VERSION "\nFolder: " +
                               FolderName(*data_) + "\nTime: "));
     for (const velkaro::ResultListInfo& info : velkaro::kResultLists) {
@@ -1454,28 +1453,28 @@ class MainWindowTest : public QObject {
              QStringLiteral("Missing IDs in \\client\\skillname-e.txt"));
     const velkaro::WindowController& c = form_->Controller();
     for (int list = 7; list <= 9; ++list) {
-      QListWidget* box = window->ListOf(list);
+      ListBox* box = window->ListOf(list);
       QVERIFY(box != nullptr);
-      QCOMPARE(size_t(box->count()), c.LineCount(list));
-      for (int row = 0; row < box->count(); ++row) {
-        QCOMPARE(box->item(row)->text(), QString::fromStdString(c.LineText(list, size_t(row))));
+      QCOMPARE(size_t(box->Count()), c.LineCount(list));
+      for (int row = 0; row < box->Count(); ++row) {
+        QCOMPARE(box->Line(row), QString::fromStdString(c.LineText(list, size_t(row))));
       }
     }
     QVERIFY(window->ListOf(10) == nullptr);
-    QListWidget* missing = window->ListOf(7);
-    QVERIFY(missing->item(0)->text().startsWith("Skill id= 12 "));
+    ListBox* missing = window->ListOf(7);
+    QVERIFY(missing->Line(0).startsWith("Skill id= 12 "));
     QCOMPARE(window->findChild<QLabel*>("MoreChecksCaption9")->text(),
              QStringLiteral("Sysname mismatches"));
 
     // The line commands of the main lists.
-    missing->setCurrentRow(0);
+    missing->setCurrentIndex(missing->model()->index(0, 0));
     ActionOf(missing, "Copy line")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), missing->item(0)->text());
-    QListWidget* names = window->ListOf(9);
+    QCOMPARE(QGuiApplication::clipboard()->text(), missing->Line(0));
+    ListBox* names = window->ListOf(9);
     ActionOf(names, "Copy all lines")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             names->item(0)->text() + "\n" + names->item(1)->text() + "\n");
-    names->setCurrentRow(0);
+             names->Line(0) + "\n" + names->Line(1) + "\n");
+    names->setCurrentIndex(names->model()->index(0, 0));
     ActionOf(names, "Open the client's record")->trigger();
     QCOMPARE(desktop.opened,
              QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/client/skillgrp.txt")});
@@ -1485,11 +1484,11 @@ class MainWindowTest : public QObject {
     QVERIFY(QFileInfo(FolderName(*data_) + "/skills.txt").isFile());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QRect rect = names->visualItemRect(names->item(0));
+    const QRect rect = RowRect(names, 0);
     QHelpEvent help(QEvent::ToolTip, rect.center(),
                     names->viewport()->mapToGlobal(rect.center()));
     QApplication::sendEvent(names->viewport(), &help);
-    QTRY_VERIFY(QToolTip::text().startsWith(names->item(0)->text() +
+    QTRY_VERIFY(QToolTip::text().startsWith(names->Line(0) +
                                             "\nScript\\skilldata.txt, line 2\n"
                                             "client\\skillgrp.txt, line 1"));
     QToolTip::hideText();
@@ -1501,20 +1500,20 @@ class MainWindowTest : public QObject {
       MessageBoxAnswerer answerer;
       form_->CheckAll(); WaitForChecks();
     }
-    QCOMPARE(window->ListOf(7)->count(), 1);
-    QVERIFY(window->ListOf(7)->item(0)->text().startsWith("Skill id= 11 "));
+    QCOMPARE(window->ListOf(7)->Count(), 1);
+    QVERIFY(window->ListOf(7)->Line(0).startsWith("Skill id= 11 "));
 
     // A name of thousands of bytes shows cut, as in the main lists; Copy
     // line takes it whole.
     data_->Write("Script\\skilldata.txt",
                  "skill_begin\tactive\t11\t[" + std::string(5000, 'a') + "]\tskill_end\n");
     form_->CheckAll(); WaitForChecks();
-    QListWidget* long_names = window->ListOf(9);
-    QCOMPARE(long_names->count(), 1);
-    QVERIFY(long_names->item(0)->text().size() < 1100);
-    QVERIFY2(long_names->item(0)->text().endsWith(" characters)"),
-             qPrintable(long_names->item(0)->text().right(40)));
-    long_names->setCurrentRow(0);
+    ListBox* long_names = window->ListOf(9);
+    QCOMPARE(long_names->Count(), 1);
+    QVERIFY(long_names->Line(0).size() < 1100);
+    QVERIFY2(long_names->Line(0).endsWith(" characters)"),
+             qPrintable(long_names->Line(0).right(40)));
+    long_names->setCurrentIndex(long_names->model()->index(0, 0));
     ActionOf(long_names, "Copy line")->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().size() > 5000);
   }
@@ -1558,24 +1557,33 @@ class MainWindowTest : public QObject {
     QVERIFY(!ToolTipOf(box, 1).contains("Warning"));
 
     ActionOf(form_.get(), "Show warnings\u2026")->trigger();
-    QDialog* dialog = form_->WarningsWindow();
+    velkaro::WarningsWindow* dialog = form_->Warnings();
     QVERIFY(dialog != nullptr && dialog->isVisible());
-    auto* list = dialog->findChild<QListWidget*>("WarningsList");
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(), "Script\\Itemdata.txt, line 1: " + warning);
-    list->setCurrentRow(0);
+    auto* list = dialog->findChild<ListBox*>("WarningsList");
+    QCOMPARE(list->Count(), 1);
+    QCOMPARE(list->Line(0), "Script\\Itemdata.txt, line 1: " + warning);
+    list->setCurrentIndex(list->model()->index(0, 0));
     ActionOf(list, "Copy line")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), list->item(0)->text());
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->Line(0));
     ActionOf(list, "Open at the line")->trigger();
     QCOMPARE(desktop.opened,
              QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt")});
+    // Its menu offers what the controller says a warnings list can do.
+    QVERIFY(ActionOf(list, "Save lines as\u2026") == nullptr);
+    QVERIFY(ActionOf(list, "Clear list") == nullptr);
+    QGuiApplication::clipboard()->clear();
+    dialog->findChild<QPushButton*>("CopyAllWarnings")->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->Line(0) + "\n");
 
     // Mended, the list follows the next check.
     velkaro::testing::WriteSixListsFolder(*data_);
     form_->CheckAll(); WaitForChecks();
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(),
+    QCOMPARE(list->Count(), 1);
+    QCOMPARE(list->Line(0),
              QStringLiteral("No warnings in the files the last checks read."));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QVERIFY(!ActionOf(list, "Open at the line")->isEnabled());
+    QVERIFY(ActionOf(list, "Copy line")->isEnabled());
   }
 
   void cancelledCheckLeavesTheListsAsTheyWere() {
@@ -1589,7 +1597,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     WaitForChecks();
     form_->Button2->click();
-    form_->CancelCheck();
+    form_->Controller().Cancel();
     WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(AllLines(), Joined(expected));
@@ -1605,7 +1613,7 @@ class MainWindowTest : public QObject {
     // Check all, cancelled, leaves them too; uninterrupted, it gives
     // exactly the lines of a check.
     form_->CheckAll();
-    form_->CancelCheck();
+    form_->Controller().Cancel();
     WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
     form_->Button1->click(); WaitForChecks();
@@ -1785,7 +1793,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(answerer.textFormat, Qt::PlainText);
     }
     // Goes on, keeping settings for itself only.
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     QVERIFY(form_->Watching());
     form_->SetDataFolder(QString::fromStdString(data_->path()));
     form_.reset();

@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -233,13 +232,13 @@ class WindowTextsTest : public QObject {
       QCoreApplication::processEvents();
     }
     controller.Run(velkaro::Command::kSaveLinesAs, 1);
-    QVERIFY(form.WarningsWindow() != nullptr && form.MoreChecks() != nullptr);
-    seen.AddWidget("warnings", form.WarningsWindow());
+    QVERIFY(form.Warnings() != nullptr && form.MoreChecks() != nullptr);
+    seen.AddWidget("warnings", form.Warnings());
     // A warning's own words are the check's; where it is, the window's.
-    auto* warnings = form.WarningsWindow()->findChild<QListWidget*>();
-    QVERIFY(warnings->count() > 0);
-    for (int row = 0; row < warnings->count(); ++row) {
-      const QString line = warnings->item(row)->text();
+    auto* warnings = form.Warnings()->findChild<velkaro::ListBox*>("WarningsList");
+    QVERIFY(warnings != nullptr && warnings->Count() > 0);
+    for (int row = 0; row < warnings->Count(); ++row) {
+      const QString line = warnings->Line(row);
       seen.Add("warnings line", line.left(line.indexOf(": ")));
     }
     seen.AddWidget("more checks", form.MoreChecks());

@@ -2,7 +2,6 @@
 // script data ("Script") with its client data ("client"), both read from the
 // folder named on the command line (`velkaro [FOLDER]`, ui/command_line.h).
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <cerrno>
 #include <cstdio>
@@ -18,12 +17,6 @@
 #include "ui/qt/system_language.h"
 
 namespace {
-
-std::vector<std::string> Arguments(const QStringList& all) {
-  std::vector<std::string> arguments;
-  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
-  return arguments;
-}
 
 // Help, version and the errors of the arguments; a write that fails (a full
 // disk, a closed pipe) is an error too.
@@ -43,15 +36,13 @@ int Print(const velkaro::WindowStartOptions& options) {
 
 int main(int argc, char* argv[]) {
   // Help and version need no display: they are answered before Qt opens
-  // one. Other arguments wait until Qt has taken out its own options.
-  QStringList raw;
-  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-  // Help and mistakes in the window's own language.
+  // one, in the window's language. Other arguments wait until Qt has taken
+  // out its own options.
   velkaro::QtSettingsStore settings;
   const velkaro::Catalog texts(
       velkaro::StartLanguage(settings, velkaro::SystemUiLanguages()));
-  if (const velkaro::WindowStartOptions early =
-          velkaro::ParseWindowCommandLine(Arguments(raw), velkaro::PathOnDisk, texts);
+  if (const velkaro::WindowStartOptions early = velkaro::ParseWindowCommandLine(
+          {argv + 1, argv + argc}, velkaro::PathOnDisk, texts);
       early.exit && early.exit_code == 0) {
     return Print(early);
   }
@@ -71,7 +62,7 @@ int main(int argc, char* argv[]) {
   velkaro::ControllerOptions window_options;
   window_options.system_languages = velkaro::SystemUiLanguages();
   velkaro::TForm1 Form1(nullptr, std::move(window_options));
-  // What Qt draws itself (its file dialog), where its translations are.
+  // What Qt draws itself: its file dialog, its standard buttons.
   const std::vector<std::unique_ptr<QTranslator>> qt_texts =
       velkaro::QtOwnTranslations(Form1.Controller().Texts().language());
   for (const auto& translator : qt_texts) QApplication::installTranslator(translator.get());

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextDocument>
+
+#include "ui/qt/commands.h"
 
 namespace velkaro {
 namespace {
@@ -22,7 +23,7 @@ void StatusStrip::SetParts(const std::vector<StatusPart>& parts) {
   parts_ = parts;
   text_ = QString::fromStdString(JoinedStatus(parts));
   // A path is no markup, as Qt would take a tool tip that looks like it.
-  setToolTip(Qt::mightBeRichText(text_) ? Qt::convertFromPlainText(text_) : text_);
+  setToolTip(PlainToolTip(text_));
   updateGeometry();
   update();
 }

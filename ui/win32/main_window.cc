@@ -834,7 +834,7 @@ std::optional<int> TForm1::AskRecordLimit(int current) {
 }
 
 bool TForm1::AskReplace(const std::string& path) {
-  return Box(Widen(controller_->Texts().Tr("%1 exists. Replace it?", {path})),
+  return Box(Widen(ReplaceQuestion(controller_->Texts(), path)),
              MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
