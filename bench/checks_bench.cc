@@ -27,9 +27,9 @@ VELKARO_BENCH(BM_ItemCheck);
 void BM_ItemCheckLiteralScans(benchmark::State& state) {
   CountingList discard, l1, l2, l3;
   CheckTables tables;
-  const RecordTable& itemdata = tables.itemdata;
-  const RecordTable& itemname = tables.itemname;
-  const RecordTable& itemgrp = tables.itemgrp;
+  const RecordTable& itemdata = tables.itemdata();
+  const RecordTable& itemname = tables.itemname();
+  const RecordTable& itemgrp = tables.itemgrp();
   for (auto _ : state) {
     RunItemCheck(DataEnv(), tables, discard, discard, discard);
     for (int n = 1; n <= itemdata.capacity(); ++n) {

@@ -98,12 +98,16 @@ class CheckRun {
                                       RunProgress* progress = nullptr,
                                       Env* beside = nullptr);
 
+  // Looks at velkaro.toml once more, as Run does when it ends, for a caller
+  // that uses the checks without running them (velkaro-check checks): a
+  // change since it was read is an error of the file. Says so once.
+  void LookAtCheckFileAgain();
+
  private:
   std::exception_ptr RunOne(Env& env, const CheckInUse& check,
                             OneCheckTables* tables, const CheckOutput& output,
                             CheckProgress* progress,
                             std::unique_ptr<SettlingEnv>& settled);
-  void LookAtCheckFileAgain();
 
   Env& env_;
   SettleTimes times_;

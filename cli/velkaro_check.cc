@@ -240,22 +240,18 @@ std::optional<velkaro::Baseline> ReadBaseline(const std::string& path,
   return std::nullopt;
 }
 
-// The whole of the further checks' file `path`, read as a baseline is (a
-// file or a pipe, never a device); at most 4 MiB, since a description of
-// checks is a few lines.
+// The further checks' file `path`, read as a baseline is (a file or a
+// pipe, never a device), up to one byte past kMaxCheckFileSize: the parse
+// refuses a larger file as it refuses such a velkaro.toml, and nothing more
+// of it is read.
 bool ReadChecksFile(const std::string& path, std::string* bytes,
                     std::string* why) {
-  constexpr size_t kMaxChecksFileBytes = size_t{4} << 20;
   std::unique_ptr<velkaro::InputFile> file = velkaro::OpenInputFile(path, why);
   if (file == nullptr) return false;
   std::string block(64 * 1024, '\0');
-  for (size_t got = 1; got > 0;) {
+  for (size_t got = 1; got > 0 && bytes->size() <= velkaro::kMaxCheckFileSize;) {
     if (!file->Read(block.data(), block.size(), &got, why)) return false;
     bytes->append(block.data(), got);
-    if (bytes->size() > kMaxChecksFileBytes) {
-      *why = "larger than 4 MiB";
-      return false;
-    }
   }
   return true;
 }
@@ -476,12 +472,22 @@ int Run(int argc, char** argv) {
   report.lint = check == "lint";
   report.with_warnings = warnings && !report.lint;
   report.further_lists = velkaro::FurtherListLabels(in_use);
-  if (check == "checks") {
-    if (quiet) return check_file_failed ? 2 : 0;
-    if (WriteInformation(CheckListing(in_use), "list of checks") != 0) {
-      return 2;
+  // The errors of the further checks' file from `first` on, those of
+  // velkaro.toml changed since it was read: the checks run or listed may
+  // not be those it now describes.
+  const auto say_check_file_errors_from = [&](size_t first) {
+    for (size_t i = first; i < run.CheckFileErrors().size(); ++i) {
+      if (!quiet) WriteError(run.CheckFileErrors()[i].Text());
+      check_file_failed = true;
     }
-    return check_file_failed ? 2 : 0;
+  };
+  if (check == "checks") {
+    const bool written =
+        quiet || WriteInformation(CheckListing(in_use), "list of checks") == 0;
+    const size_t errors_before = run.CheckFileErrors().size();
+    run.LookAtCheckFileAgain();
+    say_check_file_errors_from(errors_before);
+    return written && !check_file_failed ? 0 : 2;
   }
   std::vector<size_t> places;
   for (size_t i = 0; i < in_use.size(); ++i) {
@@ -501,16 +507,11 @@ int Run(int argc, char** argv) {
     }
   }
   std::vector<std::string_view> files_linted;  // whose warnings were read
-  const size_t further_errors_before = run.CheckFileErrors().size();
+  const size_t errors_before = run.CheckFileErrors().size();
   std::vector<CheckOutcome> outcomes =
       RunChecks(run, places, !report.lint, report.shows_warnings(), folder,
                 *env, max_records, store);
-  // velkaro.toml that changed while the checks ran.
-  for (size_t i = 0; i < run.CheckFileErrors().size(); ++i) {
-    if (i < further_errors_before) continue;
-    if (!quiet) WriteError(run.CheckFileErrors()[i].Text());
-    check_file_failed = true;
-  }
+  say_check_file_errors_from(errors_before);  // Run looked again at its end
   for (size_t i = 0; i < outcomes.size(); ++i) {
     CheckOutcome& outcome = outcomes[i];
     if (!outcome.failure && report.shows_warnings()) {

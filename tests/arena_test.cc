@@ -172,11 +172,11 @@ TEST(ArenaTest, TablesKeepTheirMemoryFromOneCheckToTheNext) {
   CountedBlocks blocks;
   CheckTables tables(kDefaultMaxRecords, &blocks);
   for (int run = 0; run < 3; ++run) {
-    tables.itemdata.Clear();
+    tables.itemdata().Clear();
     for (int i = 0; i < 5000; ++i) {
-      ASSERT_TRUE(tables.itemdata.Append("id" + std::to_string(i), "name"));
+      ASSERT_TRUE(tables.itemdata().Append("id" + std::to_string(i), "name"));
     }
-    EXPECT_EQ(tables.itemdata.LookupSysname("id4999"), "name");
+    EXPECT_EQ(tables.itemdata().LookupSysname("id4999"), "name");
     EXPECT_EQ(blocks.taken, 1) << "run " << run;
   }
 }

@@ -44,6 +44,19 @@ CheckFile Parse(const std::string& toml) {
   return CheckFile::Parse(toml, "velkaro.toml");
 }
 
+// The three lists of `check` run on its own tables as the first further
+// check.
+struct ThreeLists {
+  LineList a, b, c;
+};
+ThreeLists RunAlone(const CheckDescription& check, Env& env) {
+  ThreeLists lists;
+  OneCheckTables tables;
+  RunDescribedCheck(check, FirstListOfFurtherCheck(0), env, tables, lists.a,
+                    lists.b, lists.c);
+  return lists;
+}
+
 TEST(CheckFileTest, AGoodFileGivesItsChecksWithDefaultTexts) {
   TempFolder dir;
   auto env = NewDiskEnv(dir.path());
@@ -100,19 +113,16 @@ TEST(CheckFileTest, AFurtherCheckRunsAsTheBuiltInOnesDo) {
   CheckFile file = Parse(toml);
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
-  OneCheckTables tables;
-  LineList a, b, c;
-  RunDescribedCheck(d, FirstListOfFurtherCheck(0), *env, tables.For(d),
-                    tables.read_buffer, a, b, c);
-  EXPECT_EQ(a.lines, (std::vector<std::string>{"no 3 in client"}));
-  EXPECT_EQ(b.lines, (std::vector<std::string>{"no 9 in script"}));
-  EXPECT_EQ(c.lines, (std::vector<std::string>{"2: bash / bash2", "3: dash / "}));
+  const ThreeLists lists = RunAlone(d, *env);
+  EXPECT_EQ(lists.a.lines, (std::vector<std::string>{"no 3 in client"}));
+  EXPECT_EQ(lists.b.lines, (std::vector<std::string>{"no 9 in script"}));
+  EXPECT_EQ(lists.c.lines,
+            (std::vector<std::string>{"2: bash / bash2", "3: dash / "}));
 
   OneCheckTables small(2);
   LineList unused;
   try {
-    RunDescribedCheck(d, 7, *env, small.For(d), small.read_buffer, unused,
-                      unused, unused);
+    RunDescribedCheck(d, 7, *env, small, unused, unused, unused);
     ADD_FAILURE() << "three client name records fit two slots";
   } catch (const CheckError& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -151,13 +161,11 @@ name = "key quest_name= without ends"
   ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
   const CheckDescription& d = file.checks()[0];
   EXPECT_TRUE(d.names_from_id_files());
-  OneCheckTables tables;
-  LineList a, b, c;
-  RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
-  EXPECT_EQ(a.lines, (std::vector<std::string>{
-                         Cp1251("Quest id= 6 отсутсвует в client\\quests.txt")}));
-  EXPECT_TRUE(b.lines.empty());
-  EXPECT_EQ(c.lines.size(), 1u);  // 6: "end" against no client record
+  const ThreeLists lists = RunAlone(d, *env);
+  EXPECT_EQ(lists.a.lines, (std::vector<std::string>{
+                               Cp1251("Quest id= 6 отсутсвует в client\\quests.txt")}));
+  EXPECT_TRUE(lists.b.lines.empty());
+  EXPECT_EQ(lists.c.lines.size(), 1u);  // 6: "end" against no client record
 }
 
 TEST(CheckFileTest, EveryKindOfBadFileIsOneErrorWithItsLine) {
@@ -319,14 +327,12 @@ name = "key имя= without ends"
   const CheckDescription& d = file.checks()[0];
   EXPECT_EQ(d.script.line_prefix, Cp1251("навык"));
   EXPECT_EQ(d.client_ids.rules.id.key, Cp1251("ид="));
-  OneCheckTables tables;
-  LineList a, b, c;
-  RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
-  EXPECT_TRUE(a.lines.empty());
-  EXPECT_TRUE(b.lines.empty());
-  ASSERT_EQ(c.lines.size(), 1u);
-  EXPECT_NE(c.lines[0].find(Cp1251("бег")), std::string::npos);
-  EXPECT_NE(c.lines[0].find(Cp1251("шаг")), std::string::npos);
+  const ThreeLists lists = RunAlone(d, *env);
+  EXPECT_TRUE(lists.a.lines.empty());
+  EXPECT_TRUE(lists.b.lines.empty());
+  ASSERT_EQ(lists.c.lines.size(), 1u);
+  EXPECT_NE(lists.c.lines[0].find(Cp1251("бег")), std::string::npos);
+  EXPECT_NE(lists.c.lines[0].find(Cp1251("шаг")), std::string::npos);
 }
 
 // A file too large or nested too deep is an error before the TOML parser
@@ -421,7 +427,7 @@ TEST(CheckFileTest, AFileALinkLeadsOutOfTheFolderToStopsItsCheck) {
     LineList a, b, c;
     const bool out = std::string_view(path).find("out") != std::string_view::npos;
     try {
-      RunDescribedCheck(d, 7, *env, tables.For(d), tables.read_buffer, a, b, c);
+      RunDescribedCheck(d, 7, *env, tables, a, b, c);
       EXPECT_FALSE(out) << "read through the link";
     } catch (const OutOfFolderError& e) {
       EXPECT_TRUE(out);

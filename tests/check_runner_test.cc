@@ -229,36 +229,27 @@ TEST(CheckRunTest, OneClientFileReadByTwoRules) {
       << lines.lists[8].lines[0];
 }
 
-constexpr char kTwoChecks[] =
-    "[[check]]\n"
-    "name = \"skills\"\n"
-    "[check.script]\n"
-    "file = \"Script/skilldata.txt\"\n"
-    "id = \"field 3\"\n"
-    "name = \"brackets\"\n"
-    "[check.client_ids]\n"
-    "files = [\"client/skillname-e.txt\"]\n"
-    "id = \"key skill_id=\"\n"
-    "name = \"key skill_name= without ends\"\n"
-    "\n"
-    "[[check]]\n"
-    "name = \"spells\"\n"
-    "[check.script]\n"
-    "file = \"Script/skilldata.txt\"\n"
-    "id = \"field 3\"\n"
-    "name = \"brackets\"\n"
-    "[check.client_ids]\n"
-    "files = [\"client/skillname-e.txt\"]\n"
-    "id = \"key skill_id=\"\n"
-    "name = \"key skill_name= without ends\"\n";
+// A check of the skill files by the name `name`.
+std::string SkillCheck(const std::string& name) {
+  return "[[check]]\n"
+         "name = \"" + name + "\"\n"
+         "[check.script]\n"
+         "file = \"Script/skilldata.txt\"\n"
+         "id = \"field 3\"\n"
+         "name = \"brackets\"\n"
+         "[check.client_ids]\n"
+         "files = [\"client/skillname-e.txt\"]\n"
+         "id = \"key skill_id=\"\n"
+         "name = \"key skill_name= without ends\"\n";
+}
 
 // velkaro.toml rewritten in place, a piece at a time, never gives fewer
 // checks: a run waits for it to settle, reads it again when it changed
 // under the read, and says so when it changed during the run or went on
 // changing past the bound.
 TEST(CheckRunTest, ACheckFileRewrittenInPlace) {
-  const std::string whole = kTwoChecks;
-  const std::string first_check = whole.substr(0, whole.find("\n[[check]]") + 1);
+  const std::string first_check = SkillCheck("skills");
+  const std::string whole = first_check + "\n" + SkillCheck("spells");
   TempFolder folder;
   testing::WriteSixListsFolder(folder);
   folder.Write("Script\\skilldata.txt", "s\ta\t1\t[x]\n");

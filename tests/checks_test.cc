@@ -52,15 +52,18 @@ std::string NpcClient(const std::string& id, const std::string& name) {
 std::string CrLf(const Lines& lines) { return testing::JoinLines(lines, "\r\n"); }
 std::string Lf(const Lines& lines) { return testing::JoinLines(lines, "\n"); }
 
+// One of the five tables, by its name.
+using Table = RecordTable& (CheckTables::*)();
+
 // What the shared cases need to know of a check.
 struct CheckKind {
   const char* what;
   Check run;
   const char* script_file;  // as the check names it
   const char* client_file;  // the client file that holds the ids
-  RecordTable CheckTables::*script_table;
-  RecordTable CheckTables::*client_table;  // of the client ids
-  RecordTable CheckTables::*other_table;   // one the check must not touch
+  Table script_table;
+  Table client_table;  // of the client ids
+  Table other_table;   // one the check must not touch
   std::string (*script)(const std::string& id, const std::string& name);
   // Writes the client side: each record as an id line and a name line
   // (one line for the NPCs).
@@ -76,7 +79,7 @@ struct CheckKind {
   // The client files that overflow first, as the error names them, and
   // their table.
   const char* client_overflow;
-  RecordTable CheckTables::*client_overflow_table;
+  Table client_overflow_table;
 
   std::string MissingInClient(const std::string& id) const {
     return id_prefix + id + missing_in_client_suffix;
@@ -160,8 +163,8 @@ class ChecksTest : public ::testing::TestWithParam<const CheckKind*> {
     ADD_FAILURE() << "the run did not fail";
     return IoError(0, "");
   }
-  const RecordTable& script_table() const { return tables_.*kind().script_table; }
-  const RecordTable& client_table() const { return tables_.*kind().client_table; }
+  const RecordTable& script_table() { return (tables_.*kind().script_table)(); }
+  const RecordTable& client_table() { return (tables_.*kind().client_table)(); }
   Lines& list(int n) { return lists_[n - 1].lines; }
   void ExpectNoLines() {
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(list(n), Lines{}) << "list " << n;
@@ -237,7 +240,7 @@ TEST_P(ChecksTest, IdsCompareAsBytes) {
 // A second run appends the same lines again, and a check leaves the other
 // check's tables alone.
 TEST_P(ChecksTest, RepeatedRunsAppendAndLeaveTheOtherTablesAlone) {
-  RecordTable& other = tables_.*kind().other_table;
+  RecordTable& other = (tables_.*kind().other_table)();
   other.Append("keep", "me");
   Write(Script({{"1", "b"}, {"2", "c"}}), {{"1", "a"}, {"3", "d"}});
   Run();
@@ -314,7 +317,7 @@ TEST_P(ChecksTest, MoreRecordsThanATableHoldsStopTheRun) {
       }
       EXPECT_TRUE(a.lines.empty() && b.lines.empty() && c.lines.empty());
       EXPECT_EQ((tables.*(in_script ? kind().script_table
-                                    : kind().client_overflow_table)).size(),
+                                    : kind().client_overflow_table))().size(),
                 slots);
     }
   }
@@ -466,9 +469,9 @@ TEST_F(ItemFilesTest, OnlyItemBeginLinesMakeScriptRecords) {
          "item_beginning\tarmor\t4\t[d]\t", "item_begin\tarmor\t5\t[e]\t"},
         {ItemName("4"), ItemName("5")});
   Run();
-  EXPECT_EQ(tables_.itemdata.size(), 2);
-  EXPECT_EQ(tables_.itemdata.slot(1).id, "4");
-  EXPECT_EQ(tables_.itemdata.slot(2).sysname, "e");
+  EXPECT_EQ(tables_.itemdata().size(), 2);
+  EXPECT_EQ(tables_.itemdata().slot(1).id, "4");
+  EXPECT_EQ(tables_.itemdata().slot(2).sysname, "e");
   EXPECT_EQ(list1_.lines, Lines{});
   EXPECT_EQ(list2_.lines, Lines{});
 }
@@ -477,10 +480,10 @@ TEST_F(ItemFilesTest, EveryClientLineTakesASlotAcrossTheGroupFiles) {
   Write({"armor header", ItemGroup("1", "a")}, {"", ItemGroup("2", "b")},
         {ItemGroup("3", "c")}, {ItemScript("3", "c")}, {"header", "", ItemName("3")});
   Run();
-  ASSERT_EQ(tables_.itemgrp.size(), 5);
-  EXPECT_EQ(tables_.itemgrp.slot(4).id, "2");
-  EXPECT_EQ(tables_.itemgrp.slot(5).sysname, "c");
-  EXPECT_EQ(tables_.itemname.size(), 3);
+  ASSERT_EQ(tables_.itemgrp().size(), 5);
+  EXPECT_EQ(tables_.itemgrp().slot(4).id, "2");
+  EXPECT_EQ(tables_.itemgrp().slot(5).sysname, "c");
+  EXPECT_EQ(tables_.itemname().size(), 3);
   // Blank and header lines have empty ids, like unwritten slots.
   EXPECT_EQ(list1_.lines, Lines{});
   EXPECT_EQ(list2_.lines, Lines{});
@@ -505,14 +508,14 @@ TEST_F(ItemFilesTest, TheGroupFilesOverflowTogether) {
                  "client\\weapongrp.txt and client\\etcitemgrp.txt. A larger "
                  "--max-records lets the tables hold more");
   }
-  EXPECT_EQ(tables_.itemgrp.size(), kDefaultMaxRecords);
+  EXPECT_EQ(tables_.itemgrp().size(), kDefaultMaxRecords);
   // Lines that make no record take no slot: 10,000 records and a comment fit.
   Lines script;
   for (int i = 1; i <= kDefaultMaxRecords; ++i) script.push_back(ItemScript(std::to_string(i), "a"));
   script.push_back("not an item line");
   Write({}, {}, {}, script, {ItemName("1")});
   Run();
-  EXPECT_EQ(tables_.itemdata.size(), kDefaultMaxRecords);
+  EXPECT_EQ(tables_.itemdata().size(), kDefaultMaxRecords);
 }
 
 // What the NPC check alone has: every script line is a record.
@@ -535,9 +538,9 @@ TEST_F(NpcFilesTest, BlankHeaderAndCommentLinesTakeASlot) {
   Write({"// npcs", "", "id\tkind\tname", NpcScript("1", "goblin")},
         {"", "npc_id\tnpc_name", NpcClient("1", "goblin")});
   Run();
-  EXPECT_EQ(tables_.npcdata.size(), 4);
-  EXPECT_EQ(tables_.npcgrp.size(), 3);
-  EXPECT_EQ(tables_.npcdata.slot(4).id, "1");
+  EXPECT_EQ(tables_.npcdata().size(), 4);
+  EXPECT_EQ(tables_.npcgrp().size(), 3);
+  EXPECT_EQ(tables_.npcdata().slot(4).id, "1");
   EXPECT_EQ(list4_.lines, Lines{});
   EXPECT_EQ(list5_.lines, Lines{});
   EXPECT_EQ(list6_.lines, Lines{});
@@ -549,9 +552,9 @@ TEST_F(NpcFilesTest, FieldRulesOfBothFiles) {
   Write({"7\tno name", "npc_begin\twarrior\t3\tno_brackets]\t"},
         {"x_npc_id=3\tnpc_name=[]", "npc_id=7\tnpc_name=[x]"});
   Run();
-  EXPECT_EQ(tables_.npcdata.slot(1).id, "");
-  EXPECT_EQ(tables_.npcdata.slot(2).sysname, "");
-  EXPECT_EQ(tables_.npcgrp.slot(1).id, "3");
+  EXPECT_EQ(tables_.npcdata().slot(1).id, "");
+  EXPECT_EQ(tables_.npcdata().slot(2).sysname, "");
+  EXPECT_EQ(tables_.npcgrp().slot(1).id, "3");
   EXPECT_EQ(list4_.lines, Lines{});
   EXPECT_EQ(list5_.lines, Lines{kNpcs.MissingInScript("7")});
   EXPECT_EQ(list6_.lines, Lines{});

@@ -15,12 +15,6 @@
 #include "tests/testing/fixture.h"
 #include "tests/testing/run_program.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace velkaro {
 namespace {
 
@@ -248,42 +242,9 @@ TEST_F(FurtherChecksTest, ABadFileStopsOnlyItself) {
 // opened: a link to a file, to a folder, or at the end of a path longer
 // than the system's limit. Nothing of the outside file is printed.
 TEST_F(FurtherChecksTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
-  namespace fs = std::filesystem;
-  TempFolder outside;
-  outside.Write("secret.txt", "g\tskill_id=1\tskill_name=[secret]\t\r\n");
-  outside.Write("folder/skillgrp.txt", "g\tskill_id=1\tskill_name=[secret]\t\r\n");
-  const fs::path secret = testing::PathFromUtf8(outside.path()) / "secret.txt";
-  const fs::path data = testing::PathFromUtf8(dir_.path());
-  std::error_code no_links;
-  fs::create_symlink(secret, data / "client" / "link.txt", no_links);
-  if (no_links) GTEST_SKIP() << "no right to make links";
-  fs::create_directory_symlink(testing::PathFromUtf8(outside.path()) / "folder",
-                               data / "client" / "out");
-  std::vector<std::string> files = {"client/link.txt", "client/out/skillgrp.txt"};
-#ifndef _WIN32
-  {
-    // 18 folders of 250 bytes, and a link at their end that climbs out,
-    // made from the folder's descriptor down: no one path to them fits the
-    // system's limit.
-    int at = open(dir_.path().c_str(), O_PATH | O_DIRECTORY);
-    ASSERT_GE(at, 0);
-    std::string deep;
-    for (int i = 0; i < 18; ++i) {
-      const std::string part(250, static_cast<char>('a' + i));
-      ASSERT_EQ(mkdirat(at, part.c_str(), 0755), 0);
-      const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY);
-      close(at);
-      ASSERT_GE(at = next, 0);
-      deep += part + "/";
-    }
-    std::string up;
-    for (int i = 0; i < 40; ++i) up += "../";
-    ASSERT_EQ(symlinkat((up + secret.string().substr(1)).c_str(), at, "link.txt"), 0);
-    close(at);
-    files.push_back(deep + "link.txt");
-  }
-#endif
-  for (const std::string& file : files) {
+  const testing::LinksOut links(dir_, "g\tskill_id=1\tskill_name=[secret]\t\r\n");
+  if (!links.made()) GTEST_SKIP() << "no right to make links";
+  for (const std::string& file : links.paths()) {
     SCOPED_TRACE(file);
     std::string toml = kToml;
     toml.replace(toml.find("client/skillgrp.txt"), 19, file);
@@ -313,6 +274,8 @@ TEST_F(FurtherChecksTest, ADeepOrHugeCheckFileIsAClearError) {
       {"x = " + std::string(200'000, '['), "velkaro.toml:1: nested deeper than 32 levels"},
       {std::string(kToml) + "# " + std::string(2 << 20, 'x') + "\n",
        "velkaro.toml: larger than 1 MB"},
+      {std::string(kToml) + "# " + std::string(5 << 20, 'x') + "\n",
+       "velkaro.toml: larger than 1 MB"},
   };
   for (const Case& c : cases) {
     dir_.Write("velkaro.toml", c.toml);
@@ -321,6 +284,29 @@ TEST_F(FurtherChecksTest, ADeepOrHugeCheckFileIsAClearError) {
       EXPECT_EQ(r.status, 2) << c.error;
       EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
+  }
+}
+
+// The same file given with --checks is the same error of its own, every
+// word of it as for velkaro.toml, however large it is.
+TEST_F(FurtherChecksTest, AHugeChecksFileIsTheSameErrorAsAHugeVelkaroToml) {
+  TempFolder elsewhere;
+  for (size_t size : {(size_t{1} << 20) + 1, size_t{5} << 20}) {
+    SCOPED_TRACE(size);
+    std::string toml = kToml;
+    toml += "# " + std::string(size - toml.size() - 3, 'x') + "\n";
+    ASSERT_EQ(toml.size(), size);
+    dir_.Write("velkaro.toml", toml);
+    elsewhere.Write("ci.toml", toml);
+    const Result own = RunCli({"skills", "."}, dir_.path());
+    const Result given =
+        RunCli({"--checks", elsewhere.path() + "/ci.toml", "skills", "."}, dir_.path());
+    EXPECT_EQ(own.status, 2);
+    EXPECT_EQ(given.status, 2);
+    const std::string error = ": larger than 1 MB; a file of checks needs a few kilobytes\n";
+    EXPECT_EQ(own.err, "velkaro-check: velkaro.toml" + error);
+    EXPECT_EQ(given.err,
+              "velkaro-check: " + testing::ShownPath(elsewhere.path() + "/ci.toml") + error);
   }
 }
 

@@ -1,6 +1,7 @@
 // velkaro-check on data files that another program is writing: a file
-// saved a moment ago is read once it has been left alone, and one that keeps
-// changing stops the check. Real time passes here (about four seconds); the
+// saved a moment ago is read once it has been left alone, one that keeps
+// changing stops the check, and a velkaro.toml changed after it was read is
+// an error of the file. Real time passes here (about four seconds); the
 // rules themselves are tested on a clock of their own in
 // file_settle_test.cc.
 
@@ -61,6 +62,42 @@ TEST(CliSettleTest, AFileBeingWrittenIsWaitedForOrStopsTheCheck) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "velkaro-check: client\\npcgrp.txt changed while it was read; check again.\n");
+}
+
+// "checks" lists the checks velkaro.toml held when it was read, then looks
+// at the file again as a run does: one changed meanwhile is an error of
+// the file, with status 2. The listing is far larger than a pipe holds, so
+// the program is still writing it when the test rewrites the file.
+TEST(CliSettleTest, ChecksSaysWhenVelkaroTomlChangedAfterItWasListed) {
+  TempFolder dir;
+  testing::WriteSkillCheck(dir);
+  std::string toml;
+  for (int i = 0; i < 400; ++i) {
+    std::string check = testing::kSkillCheckToml;
+    const std::string name = "name = \"skills\"";
+    check.replace(check.find(name), name.size(),
+                  "name = \"skills_" + std::string(200, 'k') + std::to_string(i) + "\"");
+    toml += check;
+  }
+  dir.Write("velkaro.toml", toml);
+  const std::vector<std::string> args = {"checks", dir.path()};
+  const testing::ProgramResult before = testing::RunProgram(VELKARO_CHECK_BIN, args);
+  ASSERT_EQ(before.status, 0) << before.err;
+  ASSERT_GT(before.out.size(), size_t{256} << 10);  // a pipe holds 64 KiB
+  for (bool change : {false, true}) {
+    SCOPED_TRACE(change ? "changed" : "left alone");
+    dir.Write("velkaro.toml", toml);
+    const testing::ProgramResult r =
+        testing::RunProgramHeldAtOutput(VELKARO_CHECK_BIN, args, ".", [&] {
+          if (change) dir.Write("velkaro.toml", testing::kSkillCheckToml);
+        });
+    EXPECT_EQ(r.out, before.out);
+    EXPECT_EQ(r.status, change ? 2 : 0);
+    EXPECT_EQ(r.err, change ? "velkaro-check: " + dir.path() +
+                                  "/velkaro.toml: changed while the checks ran; "
+                                  "check again\n"
+                            : "");
+  }
 }
 #endif
 

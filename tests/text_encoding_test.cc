@@ -210,9 +210,9 @@ TEST(TextEncodingTest, AUtf8MarkNoLongerHidesTheFirstItem) {
   LineList l1, l2, l3;
   CheckTables tables;
   RunItemCheck(*env, tables, l1, l2, l3);
-  ASSERT_EQ(tables.itemdata.size(), 1);
-  EXPECT_EQ(tables.itemdata.slot(1).id, "1");
-  EXPECT_EQ(tables.itemdata.slot(1).sysname, "a");
+  ASSERT_EQ(tables.itemdata().size(), 1);
+  EXPECT_EQ(tables.itemdata().slot(1).id, "1");
+  EXPECT_EQ(tables.itemdata().slot(1).sysname, "a");
 }
 
 TEST(TextEncodingTest, AFileWithACharacterWithoutAByteStopsTheCheck) {

@@ -1440,55 +1440,26 @@ TEST_F(ControllerTest, ABadCheckFileIsAnErrorAndTheSixListsStay) {
 // lists stay empty and the error box says why.
 TEST_F(ControllerTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
   namespace fs = std::filesystem;
-  TempFolder outside;
-  outside.Write("secret.txt", "skill_begin\tx\t11\t[secret]\tskill_end\n"
-                              "skill_id=11\tskill_name=[secret]\t\n");
-  outside.Write("folder/skillgrp.txt", "skill_id=11\tskill_name=[secret]\t\n");
-  const fs::path secret = testing::PathFromUtf8(outside.path()) / "secret.txt";
   testing::WriteSkillCheck(data_);
+  const testing::LinksOut links(data_, "skill_begin\tx\t11\t[secret]\tskill_end\n"
+                                       "skill_id=11\tskill_name=[secret]\t\n");
+  if (!links.made()) GTEST_SKIP() << "no right to make links";
   const fs::path data = testing::PathFromUtf8(data_.path());
-  std::error_code no_links;
-  fs::create_symlink(secret, data / "client" / "link.txt", no_links);
-  if (no_links) GTEST_SKIP() << "no right to make links";
-  fs::create_directory_symlink(testing::PathFromUtf8(outside.path()) / "folder",
-                               data / "client" / "out");
-  std::string deep = "client";
-#ifndef _WIN32
-  // 18 folders of 250 bytes, and a link at their end that climbs out.
-  {
-    int at = open(data_.path().c_str(), O_PATH | O_DIRECTORY);
-    ASSERT_GE(at, 0);
-    for (int i = 0; i < 18; ++i) {
-      const std::string part(250, static_cast<char>('a' + i));
-      ASSERT_EQ(mkdirat(at, part.c_str(), 0755), 0);
-      const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY);
-      close(at);
-      ASSERT_GE(at = next, 0);
-      deep = deep == "client" ? part : deep + "/" + part;
-    }
-    std::string up;
-    for (int i = 0; i < 40; ++i) up += "../";
-    ASSERT_EQ(symlinkat((up + secret.string().substr(1)).c_str(), at, "link.txt"), 0);
-    close(at);
-  }
-#endif
   auto controller = Make();
   controller->SetFolder(Folder());
   const auto six = ListsOf(Folder());
   struct Case {
-    const char* what;
-    std::string from, to;  // in velkaro.toml
-    bool swap;             // the script file made a link while the run waits
-  } cases[] = {
-      {"a link to a file", "client/skillgrp.txt", "client/link.txt", false},
-      {"a link to a folder", "client/skillgrp.txt", "client/out/skillgrp.txt", false},
-      {"past the system's limit", "client/skillgrp.txt", deep + "/link.txt", false},
-      {"swapped in after the parse", "", "", true},
+    std::string to;  // in velkaro.toml, for the client name file
+    bool swap;       // the script file made a link while the run waits
   };
+  std::vector<Case> cases;
+  for (const std::string& path : links.paths()) cases.push_back({path, false});
+  cases.push_back({"", true});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.swap ? "swapped in after the parse" : c.to);
     std::string toml = testing::kSkillCheckToml;
-    if (!c.from.empty()) toml.replace(toml.find(c.from), c.from.size(), c.to);
+    const std::string from = "client/skillgrp.txt";
+    if (!c.swap) toml.replace(toml.find(from), from.size(), c.to);
     data_.Write("velkaro.toml", toml);
     view_.errors.clear();
     if (c.swap) gate_.Close("Script\\skilldata.txt");
@@ -1496,7 +1467,7 @@ TEST_F(ControllerTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
     if (c.swap) {
       ASSERT_TRUE(gate_.WaitHeld());
       fs::remove(data / "Script" / "skilldata.txt");
-      fs::create_symlink(secret, data / "Script" / "skilldata.txt");
+      fs::create_symlink(links.secret(), data / "Script" / "skilldata.txt");
       gate_.Open();
     }
     view_.EndRun(*controller);

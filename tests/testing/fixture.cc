@@ -1,6 +1,8 @@
 #include "tests/testing/fixture.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -256,6 +258,45 @@ void WriteSkillCheck(const TempFolder& folder) {
                "skillgrp_begin\tskill_id=11\tskill_name=[hit]\n"
                "skillgrp_begin\tskill_id=\tskill_name=[none]\n");
 }
+
+LinksOut::LinksOut(const TempFolder& data, const std::string& secret) {
+  outside_.Write("secret.txt", secret);
+  outside_.Write("folder/skillgrp.txt", secret);
+  const fs::path inside = PathFromUtf8(data.path());
+  std::error_code no_links;
+  fs::create_symlink(this->secret(), inside / "client" / "link.txt", no_links);
+  if (no_links) return;
+  fs::create_directory_symlink(PathFromUtf8(outside_.path()) / "folder",
+                               inside / "client" / "out");
+  paths_ = {"client/link.txt", "client/out/skillgrp.txt"};
+#ifndef _WIN32
+  const auto fail = [](const char* what) {
+    throw std::runtime_error(std::string("cannot make the long path: ") + what);
+  };
+  int at = open(data.path().c_str(), O_PATH | O_DIRECTORY);
+  if (at < 0) fail("open");
+  std::string deep;
+  for (int i = 0; i < 18; ++i) {
+    const std::string part(250, static_cast<char>('a' + i));
+    const bool folder_made = mkdirat(at, part.c_str(), 0755) == 0;
+    const int next = folder_made ? openat(at, part.c_str(), O_PATH | O_DIRECTORY) : -1;
+    close(at);
+    if (next < 0) fail("mkdirat");
+    at = next;
+    deep += part + "/";
+  }
+  std::string up;
+  for (int i = 0; i < 40; ++i) up += "../";
+  const bool linked =
+      symlinkat((up + this->secret().string().substr(1)).c_str(), at, "link.txt") == 0;
+  close(at);
+  if (!linked) fail("symlinkat");
+  paths_.push_back(deep + "link.txt");
+#endif
+  made_ = true;
+}
+
+fs::path LinksOut::secret() const { return PathFromUtf8(outside_.path()) / "secret.txt"; }
 
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end) {

@@ -154,6 +154,33 @@ void WriteSixListsFolder(const TempFolder& folder);
 extern const char kSkillCheckToml[];
 void WriteSkillCheck(const TempFolder& folder);
 
+// Links in a data folder that lead out of it, for tests that a program
+// refuses what lies outside. A folder outside holds "secret.txt" and
+// "folder/skillgrp.txt", both with the bytes `secret`; the data folder gets
+// "client/link.txt", a link to the file, "client/out", a link to the
+// folder, and (but on Windows) a link at the end of 18 folders of 250
+// bytes that climbs out to the file, made from the data folder's
+// descriptor down, so that no one path to it fits the system's limit.
+class LinksOut {
+ public:
+  LinksOut(const TempFolder& data, const std::string& secret);
+
+  // False where the system gives no right to make links; then nothing is
+  // made.
+  bool made() const { return made_; }
+  // The paths below the data folder, '/' between their parts, that end
+  // outside it: through the link to the file, the link to the folder, and
+  // the link past the limit where there is one.
+  const std::vector<std::string>& paths() const { return paths_; }
+  // The file outside, for a link a test makes itself.
+  std::filesystem::path secret() const;
+
+ private:
+  TempFolder outside_;
+  bool made_ = false;
+  std::vector<std::string> paths_;
+};
+
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end);

@@ -4,6 +4,7 @@
 #ifndef VELKARO_TESTS_TESTING_RUN_PROGRAM_H_
 #define VELKARO_TESTS_TESTING_RUN_PROGRAM_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd = ".");
+
+#ifndef _WIN32
+// The same with standard output a pipe: once the program's first bytes
+// have come through it, `while_held` runs before more is read. A program
+// that writes more than a pipe holds in one go is held inside that write
+// meanwhile, so a test can change what it reads between its first look and
+// what it does after the write.
+ProgramResult RunProgramHeldAtOutput(const std::string& program,
+                                     const std::vector<std::string>& args,
+                                     const std::string& cwd,
+                                     const std::function<void()>& while_held);
+#endif
 
 #ifdef _WIN32
 // Runs `program` with the command line `arguments` written after its quoted

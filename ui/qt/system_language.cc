@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace velkaro {
 
@@ -15,16 +16,52 @@ std::vector<std::string> SystemUiLanguages() {
   return tags;
 }
 
-std::unique_ptr<QTranslator> QtOwnTranslations(Language language) {
-  if (language == Language::kEnglish) return nullptr;
-  auto translator = std::make_unique<QTranslator>();
+namespace {
+
+// The standard buttons' texts as Qt asks for them (QPlatformTheme), which
+// are the catalog's message ids too.
+constexpr std::string_view kStandardButtons[] = {
+    TrMark("OK"), TrMark("Cancel"), TrMark("&Yes"), TrMark("&No"), TrMark("Close")};
+
+class StandardButtonTexts final : public QTranslator {
+ public:
+  explicit StandardButtonTexts(Language language) : texts_(language) {}
+
+  bool isEmpty() const override { return false; }
+
+  QString translate(const char* context, const char* source, const char*,
+                    int) const override {
+    if (context == nullptr || source == nullptr ||
+        std::string_view(context) != "QPlatformTheme") {
+      return {};
+    }
+    for (const std::string_view button : kStandardButtons) {
+      if (button == source) {
+        const std::string_view text = texts_.Tr(button);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+      }
+    }
+    return {};
+  }
+
+ private:
+  Catalog texts_;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<QTranslator>> QtOwnTranslations(Language language) {
+  std::vector<std::unique_ptr<QTranslator>> translators;
+  if (language == Language::kEnglish) return translators;
+  auto qt = std::make_unique<QTranslator>();
   const QString code = QString::fromUtf8(LanguageCode(language).data(),
                                          qsizetype(LanguageCode(language).size()));
-  if (!translator->load(QStringLiteral("qtbase_") + code,
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    return nullptr;
+  if (qt->load(QStringLiteral("qtbase_") + code,
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    translators.push_back(std::move(qt));
   }
-  return translator;
+  translators.push_back(std::make_unique<StandardButtonTexts>(language));
+  return translators;
 }
 
 }  // namespace velkaro
