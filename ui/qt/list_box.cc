@@ -105,11 +105,8 @@ QString ListBoxModel::Line(int row) const {
 }
 
 void ListBoxModel::Hold(std::string_view bytes) {
-  if (utf8_) {
-    rows_.push_back({std::string(bytes), bytes.size()});
-  } else {
-    rows_.push_back({std::string(ListLinePart(bytes)), ShownLength(bytes)});
-  }
+  rows_.push_back(utf8_ ? Row{std::string(bytes), bytes.size()}
+                        : Row{std::string(ListLinePart(bytes)), ShownLength(bytes)});
 }
 
 void ListBoxModel::AddHeld() {

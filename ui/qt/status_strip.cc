@@ -8,12 +8,6 @@
 #include "ui/qt/commands.h"
 
 namespace velkaro {
-namespace {
-
-// The least the folder's part keeps of its width where it gives way.
-constexpr int kFolderLeast = 160;
-
-}  // namespace
 
 StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -40,8 +34,7 @@ std::vector<std::vector<StatusPiece>> StatusStrip::Layout(int width) const {
       [&metrics](const std::string& text, int room) {
         return metrics.elidedText(QString::fromStdString(text), Qt::ElideMiddle, room)
             .toStdString();
-      },
-      kFolderLeast);
+      });
 }
 
 int StatusStrip::HeightFor(int width) const {
