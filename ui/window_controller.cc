@@ -160,13 +160,18 @@ struct WindowController::ActiveRun {
   std::unique_ptr<CheckWorker> worker;
 };
 
+Language StartLanguage(SettingsStore& settings,
+                       const std::vector<std::string>& system_languages) {
+  return ChosenLanguage(LanguageChoiceFromSetting(settings.Text(kSettingLanguage)),
+                        system_languages);
+}
+
 WindowController::WindowController(WindowView& view, SettingsStore& settings,
                                    ControllerOptions options)
     : view_(view),
       settings_(settings),
       options_(std::move(options)),
-      texts_(ChosenLanguage(LanguageChoiceFromSetting(settings_.Text(kSettingLanguage)),
-                            options_.system_languages)),
+      texts_(StartLanguage(settings_, options_.system_languages)),
       further_(texts_) {
   lists_.resize(size_t(ListCount()));
   outcomes_.resize(kButtons.size());

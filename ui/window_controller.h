@@ -45,6 +45,11 @@ struct ControllerOptions {
   std::vector<std::string> system_languages;
 };
 
+// The language the windows start in: the "Language" menu's choice that
+// `settings` keep, else the system's. The window's --help is in it too.
+Language StartLanguage(SettingsStore& settings,
+                       const std::vector<std::string>& system_languages);
+
 class WindowController {
  public:
   WindowController(WindowView& view, SettingsStore& settings,

@@ -36,9 +36,13 @@ int Print(const velkaro::WindowStartOptions& options) {
 
 int main(int argc, char* argv[]) {
   // Help and version need no display: they are answered before Qt opens
-  // one. Other arguments wait until Qt has taken out its own options.
-  if (const velkaro::WindowStartOptions early =
-          velkaro::ParseWindowCommandLine({argv + 1, argv + argc});
+  // one, in the window's language. Other arguments wait until Qt has taken
+  // out its own options.
+  velkaro::QtSettingsStore settings;
+  const velkaro::Catalog texts(
+      velkaro::StartLanguage(settings, velkaro::SystemUiLanguages()));
+  if (const velkaro::WindowStartOptions early = velkaro::ParseWindowCommandLine(
+          {argv + 1, argv + argc}, velkaro::PathOnDisk, texts);
       early.exit && early.exit_code == 0) {
     return Print(early);
   }
@@ -53,15 +57,15 @@ int main(int argc, char* argv[]) {
   // in Windows-1251 from an old archive tool): decoded, they would be lost.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const velkaro::WindowStartOptions options =
-      velkaro::ParseWindowCommandLine(arguments);
+      velkaro::ParseWindowCommandLine(arguments, velkaro::PathOnDisk, texts);
   if (options.exit) return Print(options);
   velkaro::ControllerOptions window_options;
   window_options.system_languages = velkaro::SystemUiLanguages();
   velkaro::TForm1 Form1(nullptr, std::move(window_options));
-  // What Qt draws itself (its file dialog), where its translations are.
-  const std::unique_ptr<QTranslator> qt_texts =
+  // What Qt draws itself: its file dialog, its standard buttons.
+  const std::vector<std::unique_ptr<QTranslator>> qt_texts =
       velkaro::QtOwnTranslations(Form1.Controller().Texts().language());
-  if (qt_texts != nullptr) QApplication::installTranslator(qt_texts.get());
+  for (const auto& translator : qt_texts) QApplication::installTranslator(translator.get());
   Form1.show();
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);

@@ -202,14 +202,14 @@ std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
 }
 
 void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
-                       const std::wstring& text) {
+                       const std::wstring& text, const Catalog& texts) {
   // The system's fixed-pitch font, so that columns of spaces line up.
   HFONT fixed = CreateFontW(-MulDiv(9, DpiOf(nullptr), 72), 0, 0, 0, FW_NORMAL, FALSE,
                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
                             L"Courier New");
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  TextDialog(instance, nullptr, font, fixed, title, L"", text, true, Catalog());
+  TextDialog(instance, nullptr, font, fixed, title, L"", text, true, texts);
   DeleteObject(fixed);
 }
 

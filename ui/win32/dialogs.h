@@ -34,7 +34,7 @@ std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT fon
 // Shows `text` (the answer to --help) in a fixed-pitch font, so that its
 // columns line up, until OK.
 void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
-                       const std::wstring& text);
+                       const std::wstring& text, const Catalog& texts = Catalog());
 
 }  // namespace velkaro
 
