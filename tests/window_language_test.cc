@@ -348,23 +348,27 @@ TEST(WindowLanguageTest, CommandLineSpeaksTheWindowsLanguage) {
       << help_en;
   EXPECT_NE(help_ru.find("\nИспользование: velkaro [ПАРАМЕТРЫ] [ПАПКА]\n"), std::string::npos)
       << help_ru;
-  // Each line of an option or argument: the description starts in one
-  // column, counted in characters as a fixed-width font shows them.
+  // Counted in characters, as a fixed-width font shows them: no line is
+  // wider than a terminal, and the descriptions of the options and the
+  // argument start in one column, also where one runs on to a second line.
+  const auto characters = [](std::string_view text) {
+    size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
   for (const std::string* help : {&help_en, &help_ru}) {
     SCOPED_TRACE(*help);
     std::vector<size_t> columns;
     size_t start = 0;
     for (size_t end; (end = help->find('\n', start)) != std::string::npos; start = end + 1) {
       const std::string line = help->substr(start, end - start);
+      EXPECT_LE(characters(line), 79u) << line;
       if (!line.starts_with("  ")) continue;
-      const size_t gap = line.find("  ", 2);
+      const size_t gap = line[2] == ' ' ? 0 : line.find("  ", 2);
       ASSERT_NE(gap, std::string::npos) << line;
-      const size_t text = line.find_first_not_of(' ', gap);
-      size_t characters = 0;
-      for (size_t i = 0; i < text; ++i) characters += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-      columns.push_back(characters);
+      columns.push_back(characters(line.substr(0, line.find_first_not_of(' ', gap))));
     }
-    ASSERT_EQ(columns.size(), 4u);  // FOLDER, --help, --version, --max-records
+    ASSERT_GE(columns.size(), 4u);  // FOLDER, --help, --version, --max-records
     for (size_t column : columns) EXPECT_EQ(column, columns[0]);
   }
   // The Russian help has no English word but the options' own names, the

@@ -11,12 +11,34 @@ namespace velkaro {
 namespace {
 
 constexpr std::string_view kMaxRecordsOption = "--max-records";
+// The help's width in characters, a terminal's.
+constexpr size_t kHelpWidth = 79;
 
 // Characters, not bytes: a Russian word takes two bytes a letter.
 size_t Width(std::string_view text) {
   size_t width = 0;
   for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return width;
+}
+
+// `text` broken at spaces into lines of at most `width` characters, as a
+// terminal or a fixed-width box shows them without breaking words.
+std::string Wrapped(std::string_view text, size_t width) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (!line.empty() && Width(line) + 1 + Width(word) > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  return out + line;
 }
 
 // CLI11's own help in the catalog's language: its headings, and the
@@ -30,10 +52,19 @@ class HelpFormatter final : public CLI::Formatter {
     label("Positionals", std::string(texts.Tr("Arguments")));
   }
 
+  // A blank line between what the program does and how it is started.
+  std::string make_description(const CLI::App* app) const override {
+    return CLI::Formatter::make_description(app) + "\n";
+  }
+
   std::string make_option(const CLI::Option* option, bool is_positional) const override {
     std::string name = "  " + make_option_name(option, is_positional) +
                        make_option_opts(option);
-    const std::string description = make_option_desc(option);
+    std::string description;
+    for (const char c : Wrapped(make_option_desc(option), kHelpWidth - get_column_width())) {
+      description += c;
+      if (c == '\n') description.append(get_column_width(), ' ');
+    }
     const size_t width = Width(name);
     if (width >= get_column_width()) {
       name += "\n";
@@ -70,11 +101,12 @@ bool PathOnDisk(const std::string& path) {
 WindowStartOptions ParseWindowCommandLine(
     const std::vector<std::string>& arguments, const PathExists& exists,
     const Catalog& texts) {
-  CLI::App app(std::string(texts.Tr(
-                   "Compares the item and NPC ids and names of a game's Script and "
-                   "client data in FOLDER, and checks it at once. Without FOLDER it "
-                   "opens on the current folder if that holds Script or client, else "
-                   "on the last data folder used, and checks that.")),
+  CLI::App app(Wrapped(texts.Tr("Compares the item and NPC ids and names of a game's "
+                                 "Script and client data in FOLDER, and checks it at "
+                                 "once. Without FOLDER it opens on the current folder "
+                                 "if that holds Script or client, else on the last "
+                                 "data folder used, and checks that."),
+                        kHelpWidth),
                "velkaro");
   app.formatter(std::make_shared<HelpFormatter>(texts));
   app.option_defaults()->group(std::string(texts.Tr("Options")));

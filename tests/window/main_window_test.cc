@@ -1678,6 +1678,10 @@ class MainWindowTest : public QObject {
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // In English, whatever the system's language or the user's choice.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) environment.remove(name);
+    environment.insert("LANG", "C");
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(settingsFolder_->path()));
     for (const char* option : {"--help", "--version"}) {
       QProcess program;
       program.setProcessEnvironment(environment);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "checks/errors.h"
 #include "tests/testing/fixture.h"
 #include "ui/catalog.h"
+#include "ui/command_line.h"
 #include "ui/language_menu.h"
 #include "ui/qt/list_box.h"
 #include "ui/qt/main_window.h"
@@ -275,6 +277,52 @@ class WindowTextsTest : public QObject {
       qInfo().noquote() << seen.All().join('\n');
     }
     QVERIFY2(escaped.isEmpty(), qPrintable("\n" + escaped.join('\n')));
+  }
+
+  // velkaro --help and a mistake on its command line, as the program says
+  // them: in the language of the "Language" menu's choice, else the
+  // system's.
+  void helpAndMistakesInTheWindowsLanguage() {
+    struct Case {
+      const char* system;   // LANG
+      const char* setting;  // window/language; empty: none
+      velkaro::Language language;
+    };
+    const Case cases[] = {
+        {"ru_RU.UTF-8", "", velkaro::Language::kRussian},
+        {"C", "", velkaro::Language::kEnglish},
+        {"C", "ru", velkaro::Language::kRussian},
+        {"ru_RU.UTF-8", "en", velkaro::Language::kEnglish},
+    };
+    for (const Case& c : cases) {
+      const TempFolder config;
+      if (*c.setting != '\0') {
+        config.Write("velkaro/velkaro.conf", std::string("[window]\nlanguage=") + c.setting + "\n");
+      }
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) environment.remove(name);
+      environment.insert("LANG", c.system);
+      environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.path()));
+      environment.insert("QT_QPA_PLATFORM", "offscreen");
+      const velkaro::Catalog texts(c.language);
+      const auto run = [&](const QString& argument, bool error) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(VELKARO_WINDOW_BIN, {argument});
+        if (!program.waitForFinished(10000)) return QString("(no end)");
+        return QString::fromUtf8(error ? program.readAllStandardError()
+                                       : program.readAllStandardOutput());
+      };
+      const QString help = run("--help", false);
+      QCOMPARE(help, QString::fromStdString(
+                         velkaro::ParseWindowCommandLine({"--help"}, velkaro::PathOnDisk, texts)
+                             .output));
+      const QString mistake = run("--nope", true);
+      QVERIFY2(mistake.endsWith(QString::fromStdString(
+                   velkaro::ParseWindowCommandLine({"--nope"}, velkaro::PathOnDisk, texts)
+                       .output)),
+               qPrintable(mistake));
+    }
   }
 
   void cleanupTestCase() {

@@ -16,7 +16,6 @@
 #include "checks/windows_text.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
 #include "ui/win32/result_list.h"
