@@ -122,6 +122,15 @@ std::unique_ptr<SequentialFile> FailingReadEnv::OpenForRead(
                                        code_);
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  std::string bytes;
+  for (char block[65536]; in.read(block, sizeof block) || in.gcount() > 0;) {
+    bytes.append(block, static_cast<size_t>(in.gcount()));
+  }
+  return bytes;
+}
+
 std::string ReadAll(Env& env, const std::string& name) {
   auto file = env.OpenForRead(name);
   std::string out;

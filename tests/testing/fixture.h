@@ -106,6 +106,10 @@ class FailingReadEnv final : public EnvWrapper {
   int code_;
 };
 
+// All bytes of the file at `path` (UTF-8), read straight from the disk;
+// empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+
 // All bytes of the data file `name` of `env`, read in small pieces.
 std::string ReadAll(Env& env, const std::string& name);
 
