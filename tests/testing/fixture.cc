@@ -307,6 +307,13 @@ LinksOut::LinksOut(const TempFolder& data, const std::string& secret) {
 
 fs::path LinksOut::secret() const { return PathFromUtf8(outside_.path()) / "secret.txt"; }
 
+std::string Replaced(std::string text, const std::string& from,
+                     const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) throw std::out_of_range("no \"" + from + "\" in the text");
+  return text.replace(at, from.size(), to);
+}
+
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end) {
   std::string out;

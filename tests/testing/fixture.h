@@ -185,6 +185,11 @@ class LinksOut {
   std::vector<std::string> paths_;
 };
 
+// `text` with its first `from` made `to`; throws std::out_of_range when
+// it has none, so that a test cannot go on with the text unchanged.
+std::string Replaced(std::string text, const std::string& from,
+                     const std::string& to);
+
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end);
