@@ -31,6 +31,7 @@
 #include "checks/errors.h"
 #include "checks/findings.h"
 #include "checks/table_loader.h"
+#include "checks/utf8.h"
 
 namespace velkaro {
 
@@ -48,28 +49,11 @@ constexpr size_t kMaxFilesOfTable = 255;
 std::optional<std::string> ToCp1251(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t cp;
-    size_t n;
-    if (c < 0x80) {
-      cp = c, n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F, n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F, n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07, n = 4;
-    } else {
-      return std::nullopt;
-    }
-    if (i + n > utf8.size()) return std::nullopt;
-    for (size_t k = 1; k < n; ++k) {
-      cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    const int byte = Cp1251Byte(cp);
+    const Utf8Character c = NextUtf8(utf8.substr(i));
+    const int byte = c.valid ? Cp1251Byte(c.code_point) : -1;
     if (byte < 0) return std::nullopt;
     out += static_cast<char>(byte);
-    i += n;
+    i += c.length;
   }
   return out;
 }

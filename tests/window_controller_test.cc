@@ -864,6 +864,73 @@ TEST_F(ControllerTest, AFailedCheckForgetsItsWarnings) {
   EXPECT_EQ(view_.errors.size(), 1u);  // one box for the whole Check all
 }
 
+// Every list's menu offers what the list can do; the warnings list's
+// commands run through the controller as the result lists' do.
+TEST_F(ControllerTest, TheWarningsListRunsItsCommandsThroughTheController) {
+  struct Offer {
+    int list;
+    Command command;
+    bool offered;
+  };
+  const Offer offers[] = {
+      {1, Command::kClearList, true},       {6, Command::kCheckAll, true},
+      {1, Command::kCancel, false},         {0, Command::kCopyLine, false},
+      {9, Command::kSaveLinesAs, true},     {9, Command::kCopyReport, false},
+      {kWarningsList, Command::kOpenAtLine, true},
+      {kWarningsList, Command::kCopyAllLines, true},
+      {kWarningsList, Command::kSaveLinesAs, false},
+      {kWarningsList, Command::kClearList, false},
+      {kWarningsList, Command::kOpenClientRecord, false},
+  };
+  for (const Offer& offer : offers) {
+    EXPECT_EQ(ListOffers(offer.list, offer.command), offer.offered)
+        << offer.list << " " << CommandOf(offer.command).name;
+  }
+
+  data_.Write("client\\npcgrp.txt", "npcgrp_begin\tnpc_name=[x]\tnpcgrp_end\n");
+  auto controller = Make();
+  WindowController& c = *controller;
+  c.SetFolder(Folder());
+  c.CheckAll();
+  view_.EndRun(c);
+  ASSERT_EQ(c.LineCount(kWarningsList), 1u);
+  const std::string line = c.LineText(kWarningsList, 0);
+  EXPECT_EQ(line.rfind("client\\npcgrp.txt, line 1: ", 0), 0u) << line;
+  EXPECT_EQ(c.WarningLines(), std::vector<std::string>{line});
+  EXPECT_EQ(c.LineToolTip(kWarningsList, 0), line);
+  EXPECT_TRUE(c.LineBytes(kWarningsList, 0).empty());
+  // What the list does not offer, it cannot run, keys included.
+  for (Command never : {Command::kSaveLinesAs, Command::kClearList,
+                        Command::kOpenClientRecord}) {
+    EXPECT_FALSE(c.Enabled(never, kWarningsList, 0)) << CommandOf(never).name;
+    c.Run(never, kWarningsList, 0);
+  }
+  EXPECT_TRUE(view_.asked_replace.empty() && view_.written.empty());
+  EXPECT_EQ(c.LineCount(kWarningsList), 1u);
+  EXPECT_FALSE(c.Enabled(Command::kCopyLine, kWarningsList, WindowController::kNoRow));
+
+  c.Run(Command::kCopyLine, kWarningsList, 0);
+  c.Run(Command::kCopyAllLines, kWarningsList);
+  EXPECT_EQ(view_.clipboard, (std::vector<std::string>{line, line + "\n"}));
+  settings_.values[std::string(kSettingEditorCommand)] = "ed +%l %f";
+  ASSERT_TRUE(c.Enabled(Command::kOpenAtLine, kWarningsList, 0));
+  c.Run(Command::kOpenAtLine, kWarningsList, 0);
+  ASSERT_EQ(view_.started.size(), 1u);
+  EXPECT_EQ(view_.started[0][1], "+1");
+  EXPECT_NE(view_.started[0][2].find("npcgrp.txt"), std::string::npos);
+
+  // Without warnings its one line says so; it can be copied, not opened.
+  data_.Write("client\\npcgrp.txt", "npcgrp_begin\tnpc_id=1\tnpc_name=[x]\tnpcgrp_end\n");
+  c.CheckAll();
+  view_.EndRun(c);
+  ASSERT_EQ(c.LineCount(kWarningsList), 1u);
+  EXPECT_EQ(c.LineText(kWarningsList, 0), "No warnings in the files the last checks read.");
+  EXPECT_FALSE(c.Enabled(Command::kOpenAtLine, kWarningsList, 0));
+  EXPECT_TRUE(c.Enabled(Command::kCopyLine, kWarningsList, 0));
+  c.Run(Command::kOpenAtLine, kWarningsList, 0);
+  EXPECT_EQ(view_.started.size(), 1u);
+}
+
 // A name mismatch's tool tip names the warnings of both its records.
 TEST_F(ControllerTest, ToolTipsNameTheClientRecordsWarning) {
   data_.Write("client\\weapongrp.txt",
@@ -1583,6 +1650,9 @@ TEST(WindowErrorBox, DetailKeepsWhereItHappened) {
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorBoxDetail(c.box), c.detail) << c.box.text;
     EXPECT_EQ(ErrorBoxText(c.box), c.detail.empty() ? c.box.text : c.box.text + "\n" + c.detail);
+    // A box that asks something after it keeps it all, the question apart.
+    EXPECT_EQ(ErrorBoxDetail(c.box, "Check again?"),
+              c.detail.empty() ? "Check again?" : c.detail + "\n\nCheck again?");
   }
 }
 

@@ -4,6 +4,7 @@
 // checks' own error texts, the captions) is the same in both.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "testing/fixture.h"
 #include "ui/catalog.h"
+#include "ui/command_line.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_controller.h"
 
@@ -296,6 +298,89 @@ TEST(WindowLanguageTest, RussianMenuTextsHaveAnAccessKeyEachAndNoTwoAlike) {
       EXPECT_TRUE(added) << text << " and " << at->second << " share a key";
     }
   }
+}
+
+// The window's --help and its mistakes in each language, the version the
+// same in both; nothing of the command line is left in English in Russian.
+TEST(WindowLanguageTest, CommandLineSpeaksTheWindowsLanguage) {
+  const Catalog english(Language::kEnglish), russian(Language::kRussian);
+  const PathExists nothing = [](const std::string&) { return false; };
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* english;  // the output's first line
+    const char* russian;
+  };
+  const Case cases[] = {
+      {{"--nope"}, "velkaro: The following argument was not expected: --nope",
+       "velkaro: Лишний аргумент: --nope"},
+      // Every word left over, in the order given.
+      {{"a", "-x", "b"}, "velkaro: The following arguments were not expected: -x b",
+       "velkaro: Лишние аргументы: -x b"},
+      {{"--max-records"}, "velkaro: --max-records needs a whole number from 1 to 16,777,216",
+       "velkaro: --max-records: нужно целое число от 1 до 16\u00a0777\u00a0216"},
+      {{"--max-records", "0x10"},
+       "velkaro: --max-records needs a whole number from 1 to 16,777,216, not '0x10'",
+       "velkaro: --max-records: нужно целое число от 1 до 16\u00a0777\u00a0216, а не «0x10»"},
+      {{"--version"}, "velkaro " VELKARO_VERSION, "velkaro " VELKARO_VERSION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    for (const auto& [texts, expected] :
+         {std::pair{&english, c.english}, std::pair{&russian, c.russian}}) {
+      const WindowStartOptions options =
+          ParseWindowCommandLine(c.arguments, nothing, *texts);
+      EXPECT_TRUE(options.exit);
+      const std::string first = options.output.substr(0, options.output.find('\n'));
+      EXPECT_EQ(first, expected);
+      if (options.exit_code != 0) {
+        EXPECT_EQ(options.output.substr(first.size() + 1),
+                  std::string(texts->Tr("Try 'velkaro --help' for more information.")) + "\n");
+      }
+    }
+  }
+  // Given twice, the last one counts.
+  EXPECT_EQ(ParseWindowCommandLine({"--max-records", "5", "--max-records", "6"}, nothing,
+                                   russian).max_records, 6);
+
+  const std::string help_en = ParseWindowCommandLine({"--help"}, nothing, english).output;
+  const std::string help_ru = ParseWindowCommandLine({"--help"}, nothing, russian).output;
+  EXPECT_NE(help_en.find("\nUsage: velkaro [OPTIONS] [FOLDER]\n"), std::string::npos)
+      << help_en;
+  EXPECT_NE(help_ru.find("\nИспользование: velkaro [ПАРАМЕТРЫ] [ПАПКА]\n"), std::string::npos)
+      << help_ru;
+  // Counted in characters, as a fixed-width font shows them: no line is
+  // wider than a terminal, and the descriptions of the options and the
+  // argument start in one column, also where one runs on to a second line.
+  const auto characters = [](std::string_view text) {
+    size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  for (const std::string* help : {&help_en, &help_ru}) {
+    SCOPED_TRACE(*help);
+    std::vector<size_t> columns;
+    size_t start = 0;
+    for (size_t end; (end = help->find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = help->substr(start, end - start);
+      EXPECT_LE(characters(line), 79u) << line;
+      if (!line.starts_with("  ")) continue;
+      const size_t gap = line[2] == ' ' ? 0 : line.find("  ", 2);
+      ASSERT_NE(gap, std::string::npos) << line;
+      columns.push_back(characters(line.substr(0, line.find_first_not_of(' ', gap))));
+    }
+    ASSERT_GE(columns.size(), 4u);  // FOLDER, --help, --version, --max-records
+    for (size_t column : columns) EXPECT_EQ(column, columns[0]);
+  }
+  // The Russian help has no English word but the options' own names, the
+  // program's and the folders'.
+  std::string words = help_ru;
+  for (const char* kept : {"--max-records", "--version", "--help", "-h", "velkaro", "Script",
+                           "client", "NPC", "id", " N "}) {
+    for (size_t at; (at = words.find(kept)) != std::string::npos;) {
+      words.replace(at, std::string_view(kept).size(), " ");
+    }
+  }
+  for (const char c : words) EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(c))) << words;
 }
 
 }  // namespace

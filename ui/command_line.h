@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/catalog.h"
+
 namespace velkaro {
 
 struct WindowStartOptions {
@@ -34,10 +36,11 @@ bool PathOnDisk(const std::string& path);
 
 // `arguments` without the program's name, UTF-8. An argument that names an
 // existing file or folder is the folder, never an option ("/x", "-data"),
-// but where it is the value of --max-records.
+// but where it is the value of --max-records. The help and the mistakes
+// are said in the language of `texts`; the version is the same in all.
 WindowStartOptions ParseWindowCommandLine(
     const std::vector<std::string>& arguments,
-    const PathExists& exists = PathOnDisk);
+    const PathExists& exists = PathOnDisk, const Catalog& texts = Catalog());
 
 // A record limit as the command line and the settings write it: decimal
 // digits only, from 1 to kMostRecords.

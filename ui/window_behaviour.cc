@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "checks/check_file.h"
 #include "checks/cp1251.h"
 #include "checks/error_report.h"
 #include "checks/errors.h"
 #include "checks/list_info.h"
+#include "checks/utf8.h"
 
 namespace velkaro {
 namespace {
@@ -22,23 +24,18 @@ std::string Clock(const ClockTime& t) {
          TwoDigits(t.second);
 }
 
-// Text made here (UTF-8, valid) as a list box takes it.
+// Text made here (UTF-8) as a list box takes it.
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    if (c >= 0x10000) {
-      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    const Utf8Character c = NextUtf8(text.substr(i));
+    if (c.code_point >= 0x10000) {
+      out += char16_t(0xD800 + ((c.code_point - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((c.code_point - 0x10000) & 0x3FF));
     } else {
-      out += char16_t(c);
+      out += char16_t(c.code_point);
     }
-    i += length;
+    i += c.length;
   }
   return out;
 }
@@ -93,6 +90,17 @@ const CommandSpec& CommandOf(Command command) {
     if (spec.command == command) return spec;
   }
   return kCommands[0];  // not reached: every command is in the table
+}
+
+bool ListOffers(int list, Command command) {
+  const CommandSpec& spec = CommandOf(command);
+  if ((spec.menus & kListMenu) == 0) return false;
+  if (list == kWarningsList) {
+    return command == Command::kOpenAtLine || command == Command::kCopyLine ||
+           command == Command::kCopyAllLines;
+  }
+  if (list >= kFirstFurtherList) return spec.key_scope == KeyScope::kList;
+  return list >= 1;
 }
 
 std::vector<KeyBinding> KeyTable() {
@@ -228,34 +236,13 @@ std::string ShownName(std::string_view bytes) {
   std::string shown;
   shown.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-      length = 1;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      length = 2, least = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      length = 3, least = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      length = 4, least = 0x10000;
-    }
-    bool valid = length > 0 && i + length <= bytes.size();
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; valid && k < length; ++k) {
-      valid = (byte(i + k) & 0xC0) == 0x80;
-      c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    // No overlong forms, surrogates or code points past U+10FFFF.
-    valid = valid && c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000);
-    if (valid) {
-      shown.append(bytes.substr(i, length));
-      i += length;
+    const Utf8Character c = NextUtf8(bytes.substr(i));
+    if (c.valid) {
+      shown.append(bytes.substr(i, c.length));
     } else {
       shown += "\uFFFD";
-      ++i;
     }
+    i += c.length;
   }
   return shown;
 }
@@ -329,15 +316,10 @@ std::string FailedCheckLine(const Catalog& texts, const ErrorBox& box) {
   // UTF-8 to Windows-1251, as a line's bytes are.
   std::string bytes;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    const int byte = Cp1251Byte(c);
+    const Utf8Character c = NextUtf8(text.substr(i));
+    const int byte = Cp1251Byte(c.code_point);
     bytes += byte < 0 || byte == 0 ? '?' : static_cast<char>(byte);
-    i += length;
+    i += c.length;
   }
   return bytes;
 }
@@ -358,6 +340,11 @@ std::string ErrorBoxDetail(const ErrorBox& box) {
     text += *more;
   }
   return text;
+}
+
+std::string ErrorBoxDetail(const ErrorBox& box, std::string_view question) {
+  const std::string detail = ErrorBoxDetail(box);
+  return detail.empty() ? std::string(question) : detail + "\n\n" + std::string(question);
 }
 
 std::string SettingsRefusedText(const Catalog& texts, std::string_view path) {

@@ -181,6 +181,18 @@ inline constexpr std::array<CommandSpec, 17> kCommands = {{
 
 const CommandSpec& CommandOf(Command command);
 
+// The list of the warnings window, numbered for the commands for lists as
+// the result lists are (1 to 6, then the further checks' from 7): its lines
+// are the warnings list's (WindowController::WarningLines).
+inline constexpr int kWarningsList = -1;
+
+// Whether the context menu of list `list` offers `command`, which its keys
+// follow too: each of the six lists every command of kListMenu; a further
+// check's list in "More checks…" the commands for a list's lines
+// (KeyScope::kList); the warnings list Open at the line, Copy line and
+// Copy all lines.
+bool ListOffers(int list, Command command);
+
 // One key of a command, as both front ends bind it. `key` is "F5", "F10",
 // "Return" (the main Enter key), "Enter" (the keypad's), "Esc", or a
 // letter; `text` is the whole chord in the form "Ctrl+Shift+C", which Qt's
@@ -352,6 +364,9 @@ std::string ErrorBoxText(const ErrorBox& box);
 // system's words, where (the file and its folder, the data folder, or
 // "The further checks did not run; data folder: …"), what is missing.
 std::string ErrorBoxDetail(const ErrorBox& box);
+// The same for a box that asks `question` after it (AskAfterError): the
+// detail, a blank line, the question.
+std::string ErrorBoxDetail(const ErrorBox& box, std::string_view question);
 
 // The error of a button pressed while no data folder is set.
 inline constexpr std::string_view kNoDataFolder = TrMark(

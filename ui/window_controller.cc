@@ -160,13 +160,18 @@ struct WindowController::ActiveRun {
   std::unique_ptr<CheckWorker> worker;
 };
 
+Language StartLanguage(SettingsStore& settings,
+                       const std::vector<std::string>& system_languages) {
+  return ChosenLanguage(LanguageChoiceFromSetting(settings.Text(kSettingLanguage)),
+                        system_languages);
+}
+
 WindowController::WindowController(WindowView& view, SettingsStore& settings,
                                    ControllerOptions options)
     : view_(view),
       settings_(settings),
       options_(std::move(options)),
-      texts_(ChosenLanguage(LanguageChoiceFromSetting(settings_.Text(kSettingLanguage)),
-                            options_.system_languages)),
+      texts_(StartLanguage(settings_, options_.system_languages)),
       further_(texts_) {
   lists_.resize(size_t(ListCount()));
   outcomes_.resize(kButtons.size());
@@ -686,6 +691,14 @@ void WindowController::DropNotice(int list) {
 }
 
 size_t WindowController::LineCount(int list) const {
+  if (list == kWarningsList) {
+    size_t count = 0;
+    for (const std::vector<Warning>& warnings : warnings_) count += warnings.size();
+    for (const std::vector<Warning>& warnings : further_.Warnings()) {
+      count += warnings.size();
+    }
+    return std::max<size_t>(count, 1);  // else the line that says there are none
+  }
   if (list >= kFirstFurtherList) {
     const HeldLines* lines = further_.Lines(list);
     return lines != nullptr ? lines->size() : 0;
@@ -698,17 +711,24 @@ HeldFinding WindowController::Line(int list, size_t row) const {
 }
 
 std::string_view WindowController::LineBytes(int list, size_t row) const {
-  if (row >= LineCount(list)) return {};
+  if (list == kWarningsList || row >= LineCount(list)) return {};
   return Lines(list).Text(row);
 }
 
 std::string WindowController::LineText(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
+  if (list == kWarningsList) {
+    const Warning* warning = WarningAt(row);
+    return warning != nullptr
+               ? WarningListLine(texts_, *warning)
+               : std::string(texts_.Tr("No warnings in the files the last checks read."));
+  }
   return Utf16ToUtf8(ShownLine(Line(list, row).text));
 }
 
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
+  if (list == kWarningsList) return LineText(list, row);
   std::string tip = Utf16ToUtf8(ListBoxLine(texts_, Lines(list).Text(row)));
   const std::string below = LineSource(list, row);
   if (!below.empty()) tip += "\n" + below;
@@ -736,12 +756,17 @@ std::string WindowController::LineSource(int list, size_t row) const {
 
 bool WindowController::CanOpen(int list, size_t row, bool client_record) const {
   if (row >= LineCount(list)) return false;
+  if (list == kWarningsList) return !client_record && WarningAt(row) != nullptr;
   const HeldFinding& line = Line(list, row);
   return !(client_record ? line.client_file : line.file).empty();
 }
 
 void WindowController::OpenAtLine(int list, size_t row, bool client_record) {
   if (!CanOpen(list, row, client_record)) return;
+  if (list == kWarningsList) {
+    OpenWarning(row);
+    return;
+  }
   const HeldFinding& line = Line(list, row);
   if (client_record) {
     OpenFile(line.client_file, line.client_line);
@@ -872,6 +897,11 @@ std::string WindowController::AboutText() const {
 // ---- Commands -------------------------------------------------------------
 
 bool WindowController::Enabled(Command command, int list, size_t row) const {
+  // A command for lines works only where the list offers it.
+  if (list != 0 && CommandOf(command).key_scope == KeyScope::kList &&
+      !ListOffers(list, command)) {
+    return false;
+  }
   const bool has_list = list != 0 && LineCount(list) > 0;
   switch (command) {
     case Command::kCheckAll:
@@ -1006,39 +1036,27 @@ void WindowController::CopyReport() { view_.PutOnClipboard(ReportText()); }
 
 std::vector<std::string> WindowController::WarningLines() const {
   std::vector<std::string> lines;
-  for (size_t check = 0; check < kButtons.size(); ++check) {
-    for (const Warning& warning : warnings_[check]) {
-      lines.push_back(WarningListLine(texts_, warning));
-    }
-  }
-  for (const std::vector<Warning>& warnings : further_.Warnings()) {
-    for (const Warning& warning : warnings) {
-      lines.push_back(WarningListLine(texts_, warning));
-    }
-  }
-  if (lines.empty()) {
-    lines.emplace_back(texts_.Tr("No warnings in the files the last checks read."));
+  for (size_t row = 0; row < LineCount(kWarningsList); ++row) {
+    lines.push_back(LineText(kWarningsList, row));
   }
   return lines;
 }
 
-void WindowController::OpenWarning(size_t index) {
-  // In the order of WarningLines.
-  for (size_t check = 0; check < kButtons.size(); ++check) {
-    const std::vector<Warning>& warnings = warnings_[check];
-    if (index < warnings.size()) {
-      OpenFile(warnings[index].file, warnings[index].line);
-      return;
-    }
-    index -= warnings.size();
+const Warning* WindowController::WarningAt(size_t row) const {
+  // The built-in checks' warnings, then the further checks'.
+  for (const std::vector<Warning>& warnings : warnings_) {
+    if (row < warnings.size()) return &warnings[row];
+    row -= warnings.size();
   }
   for (const std::vector<Warning>& warnings : further_.Warnings()) {
-    if (index < warnings.size()) {
-      OpenFile(warnings[index].file, warnings[index].line);
-      return;
-    }
-    index -= warnings.size();
+    if (row < warnings.size()) return &warnings[row];
+    row -= warnings.size();
   }
+  return nullptr;
+}
+
+void WindowController::OpenWarning(size_t index) {
+  if (const Warning* warning = WarningAt(index)) OpenFile(warning->file, warning->line);
 }
 
 void WindowController::MoreChecks() {
@@ -1050,11 +1068,7 @@ void WindowController::MoreChecks() {
   view_.ShowMessage(text, detail);
 }
 
-void WindowController::CopyWarnings() {
-  std::string text;
-  for (const std::string& line : WarningLines()) text += line + "\n";
-  view_.PutOnClipboard(text);
-}
+void WindowController::CopyWarnings() { CopyAllLines(kWarningsList); }
 
 std::string WindowController::EditorCommand() {
   return settings_.Text(kSettingEditorCommand).value_or("");

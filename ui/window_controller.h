@@ -45,6 +45,11 @@ struct ControllerOptions {
   std::vector<std::string> system_languages;
 };
 
+// The language the windows start in: the "Language" menu's choice that
+// `settings` keep, else the system's. The window's --help is in it too.
+Language StartLanguage(SettingsStore& settings,
+                       const std::vector<std::string>& system_languages);
+
 class WindowController {
  public:
   WindowController(WindowView& view, SettingsStore& settings,
@@ -117,15 +122,19 @@ class WindowController {
   void OnFilesChanged();
 
   // ---- Lines
+  // Each takes kWarningsList too, whose lines are WarningLines.
   size_t LineCount(int list) const;
+  // A result list's line and its records.
   HeldFinding Line(int list, size_t row) const;
-  // The bytes of the line's text; none past the end.
+  // The lines of a result list, as a front end shows them.
+  const HeldLines& ListLines(int list) const { return Lines(list); }
+  // The bytes of the line's text; none past the end, none of kWarningsList.
   std::string_view LineBytes(int list, size_t row) const;
   // The line as shown, UTF-8.
   std::string LineText(int list, size_t row) const;
   // The line's whole tool tip: the line as shown, then where it comes
   // from, its client record and their warnings, one a line; for the notice
-  // of a failed check, its error box's lines.
+  // of a failed check, its error box's lines; for a warning, its line.
   std::string LineToolTip(int list, size_t row) const;
   bool CanOpen(int list, size_t row, bool client_record = false) const;
   void OpenAtLine(int list, size_t row, bool client_record = false);
@@ -186,6 +195,9 @@ class WindowController {
   // appends to it.
   void DropNotice(int list);
   const HeldLines& Lines(int list) const;
+  // The warning of the warnings list's line `row`; null for the line that
+  // says there are none.
+  const Warning* WarningAt(size_t row) const;
   // Below the line in its tool tip.
   std::string LineSource(int list, size_t row) const;
   void OpenFile(std::string_view file, int64_t line);

@@ -46,4 +46,8 @@ std::string RecordLimitPrompt(const Catalog& texts, std::string_view folder) {
                         {folder, most});
 }
 
+std::string ReplaceQuestion(const Catalog& texts, std::string_view path) {
+  return texts.Tr("%1 exists. Replace it?", {path});
+}
+
 }  // namespace velkaro

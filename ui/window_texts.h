@@ -28,6 +28,9 @@ inline constexpr std::string_view kCheckAgain = TrMark("Check again");
 inline constexpr std::string_view kRecordLimitTitle = TrMark("Record limit");
 std::string RecordLimitPrompt(const Catalog& texts, std::string_view folder);
 
+// Save's question before it replaces the file `path`, which exists.
+std::string ReplaceQuestion(const Catalog& texts, std::string_view path);
+
 // A count as a person reads it: "1,000,000".
 std::string GroupedNumber(long long n);
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QDialog>
 #include <QMessageBox>
 #include <QMimeData>
@@ -427,10 +426,29 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void statusShowsEveryCountAtTheStartSize_data() {
+    QTest::addColumn<QString>("language");  // the system's
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("warnings");  // how a warnings count ends
+    QTest::newRow("English") << "en-US" << false << " warning";
+    QTest::newRow("English, cancelled") << "en-US" << true << " warning";
+    // Russian words run longer.
+    QTest::newRow("Russian") << "ru-RU" << false << QString::fromUtf8(" предупрежд");
+    QTest::newRow("Russian, cancelled") << "ru-RU" << true << QString::fromUtf8(" предупрежд");
+  }
+
   // At the start size the status line shows every part whole: each check's
-  // counts, built-in and further, their warnings; only the folder's path
-  // gives way, shortened in its middle. No line is wider than the window.
+  // counts, built-in and further, their warnings, after a cancel the counts
+  // of the lists still shown; only the folder's path gives way, shortened in
+  // its middle. No line is wider than the window.
   void statusShowsEveryCountAtTheStartSize() {
+    QFETCH(QString, language);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, warnings);
+    velkaro::ControllerOptions options;
+    options.system_languages = {language.toStdString()};
+    form_.reset();
+    form_ = std::make_unique<TForm1>(nullptr, std::move(options));
     velkaro::testing::WriteSkillCheck(*data_);
     // A data folder with a long path, and a warning to count.
     const std::string deep = data_->path() + "/" + std::string(120, 'd') + "/game";
@@ -443,13 +461,30 @@ class MainWindowTest : public QObject {
     ShowForm();
     form_->SetDataFolder(QString::fromStdString(deep));
     form_->CheckAll(); WaitForChecks();
+    if (cancelled) {
+      form_->CheckAll();
+      form_->Controller().Cancel();
+      WaitForChecks();
+      QVERIFY2(form_->StatusText().count(QString::fromStdString(std::string(
+                   form_->Controller().Texts().Tr("cancelled, the lists are as they were")))) >= 2,
+               qPrintable(form_->StatusText()));
+    }
     velkaro::StatusStrip* status = form_->StatusLabel();
     QVERIFY(status->isVisible());
     QVERIFY(!ScrollArea()->verticalScrollBar()->isVisible());
     QVERIFY(status->geometry().bottom() < form_->height());
     QCOMPARE(status->height(), status->HeightFor(status->width()));
-    const QStringList lines = status->ShownLines();
+    // Each line as drawn, spaces standing in for the room between pieces.
+    QStringList lines;
     const QFontMetrics metrics = status->fontMetrics();
+    for (const std::vector<velkaro::StatusPiece>& line : status->Pieces()) {
+      QString text;
+      for (const velkaro::StatusPiece& piece : line) {
+        while (metrics.horizontalAdvance(text) < piece.x) text += u' ';
+        text += QString::fromStdString(piece.text);
+      }
+      lines << text;
+    }
     for (const QString& line : lines) {
       QVERIFY2(metrics.horizontalAdvance(line) <= status->width(), qPrintable(line));
     }
@@ -458,7 +493,8 @@ class MainWindowTest : public QObject {
     QVERIFY(parts.size() >= 4);  // the folder, Items, NPCs, skills
     for (const velkaro::StatusPart& part : parts) {
       if (part.kind == velkaro::StatusPart::Kind::kFolder) {
-        QVERIFY2(shown.startsWith("Folder ") && shown.contains(u'\u2026'), qPrintable(shown));
+        const QString word = QString::fromStdString(part.text).section(u' ', 0, 0);
+        QVERIFY2(shown.startsWith(word + u' ') && shown.contains(u'\u2026'), qPrintable(shown));
         QVERIFY(shown.section(u'\n', 0, 0).endsWith(QString::fromStdString(part.text).right(4)) ||
                 shown.contains(QString::fromStdString(part.text).right(4)));
         continue;
@@ -467,7 +503,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(shown.contains(piece), qPrintable(piece + " in\n" + shown));
       }
     }
-    QVERIFY2(shown.contains(" warning"), qPrintable(shown));
+    QVERIFY2(shown.contains(warnings), qPrintable(shown));
     QCOMPARE(form_->StatusText(), QString::fromStdString(form_->Controller().StatusText()));
   }
 
@@ -1002,9 +1038,12 @@ class MainWindowTest : public QObject {
                QKeySequence("Ctrl+Shift+C"));
       QCOMPARE(ActionOf(box, "Open data folder\u2026"), open);
       QCOMPARE(ActionOf(box, "Check all"), checkAll);
+      // Both Enter keys; the menu shows the first, "Enter", as the command
+      // names it.
       QCOMPARE(ActionOf(box, "Open at the line")->shortcuts(),
-               (QList<QKeySequence>{QKeySequence(Qt::Key_Return),
-                                    QKeySequence(Qt::Key_Enter)}));
+               (QList<QKeySequence>{QKeySequence(Qt::Key_Enter),
+                                    QKeySequence(Qt::Key_Return)}));
+      QCOMPARE(ActionOf(box, "Open at the line")->shortcut().toString(), QStringLiteral("Enter"));
     }
   }
 
@@ -1256,7 +1295,7 @@ class MainWindowTest : public QObject {
 
   void watchChecksAgainWhenAFileIsRewritten() {
     QVERIFY(!form_->Watching());  // off by default
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope,
                       "velkaro", "velkaro")
                 .value("checks/watchFiles")
@@ -1304,7 +1343,7 @@ class MainWindowTest : public QObject {
     form_ = std::make_unique<TForm1>();
     form_->SetDataFolder(QString::fromStdString(data_->path()));
     QVERIFY(form_->Watching());
-    form_->SetWatching(false);
+    form_->Controller().SetWatching(false);
     form_->CheckAll(); WaitForChecks();
     data_->Write("client\\npcgrp.txt", "");
     QTest::qWait(velkaro::kWatchSettleMilliseconds + 300);
@@ -1334,7 +1373,7 @@ class MainWindowTest : public QObject {
     write();
     const QStringList items = LinesIn(data_->path())[0];
     form_->SetDataFolder(QString::fromStdString(data.string()));
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     form_->CheckAll(); WaitForChecks();
     QCOMPARE(LinesOf(form_->ListBox1), items);
 
@@ -1363,7 +1402,7 @@ class MainWindowTest : public QObject {
     ListBox* box = form_->ListBox1;  // line 3 of Script\Itemdata.txt
 
     // Without an editor command, the desktop's default program.
-    form_->OpenAtLine(*box, 0);
+    form_->Controller().OpenAtLine(box->List(), 0);
     QCOMPARE(desktop.started, QList<QStringList>{});
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
 
@@ -1385,7 +1424,7 @@ class MainWindowTest : public QObject {
     desktop.programStarts = false;
     desktop.opens = false;
     MessageBoxAnswerer answerer;
-    form_->OpenAtLine(*box, 0);
+    form_->Controller().OpenAtLine(box->List(), 0);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(itemdata)});
     QTRY_VERIFY_WITH_TIMEOUT(answerer.seen, 20000);
     // The command that failed is named first.
@@ -1402,7 +1441,7 @@ class MainWindowTest : public QObject {
     form_->CheckAll(); WaitForChecks();
     ActionOf(form_.get(), "Copy report")->trigger();
     const QString report = QGuiApplication::clipboard()->text();
-    QCOMPARE(report, form_->ReportText());
+    QCOMPARE(report, QString::fromStdString(form_->Controller().ReportText()));
     QVERIFY(report.startsWith("Velkaro " VELKARO_VERSION "\nFolder: " +
                               FolderName(*data_) + "\nTime: "));
     for (const velkaro::ResultListInfo& info : velkaro::kResultLists) {
@@ -1454,28 +1493,28 @@ class MainWindowTest : public QObject {
              QStringLiteral("Missing IDs in \\client\\skillname-e.txt"));
     const velkaro::WindowController& c = form_->Controller();
     for (int list = 7; list <= 9; ++list) {
-      QListWidget* box = window->ListOf(list);
+      ListBox* box = window->ListOf(list);
       QVERIFY(box != nullptr);
-      QCOMPARE(size_t(box->count()), c.LineCount(list));
-      for (int row = 0; row < box->count(); ++row) {
-        QCOMPARE(box->item(row)->text(), QString::fromStdString(c.LineText(list, size_t(row))));
+      QCOMPARE(size_t(box->Count()), c.LineCount(list));
+      for (int row = 0; row < box->Count(); ++row) {
+        QCOMPARE(box->Line(row), QString::fromStdString(c.LineText(list, size_t(row))));
       }
     }
     QVERIFY(window->ListOf(10) == nullptr);
-    QListWidget* missing = window->ListOf(7);
-    QVERIFY(missing->item(0)->text().startsWith("Skill id= 12 "));
+    ListBox* missing = window->ListOf(7);
+    QVERIFY(missing->Line(0).startsWith("Skill id= 12 "));
     QCOMPARE(window->findChild<QLabel*>("MoreChecksCaption9")->text(),
              QStringLiteral("Sysname mismatches"));
 
     // The line commands of the main lists.
-    missing->setCurrentRow(0);
+    missing->setCurrentIndex(missing->model()->index(0, 0));
     ActionOf(missing, "Copy line")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), missing->item(0)->text());
-    QListWidget* names = window->ListOf(9);
+    QCOMPARE(QGuiApplication::clipboard()->text(), missing->Line(0));
+    ListBox* names = window->ListOf(9);
     ActionOf(names, "Copy all lines")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             names->item(0)->text() + "\n" + names->item(1)->text() + "\n");
-    names->setCurrentRow(0);
+             names->Line(0) + "\n" + names->Line(1) + "\n");
+    names->setCurrentIndex(names->model()->index(0, 0));
     ActionOf(names, "Open the client's record")->trigger();
     QCOMPARE(desktop.opened,
              QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/client/skillgrp.txt")});
@@ -1485,11 +1524,11 @@ class MainWindowTest : public QObject {
     QVERIFY(QFileInfo(FolderName(*data_) + "/skills.txt").isFile());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QRect rect = names->visualItemRect(names->item(0));
+    const QRect rect = RowRect(names, 0);
     QHelpEvent help(QEvent::ToolTip, rect.center(),
                     names->viewport()->mapToGlobal(rect.center()));
     QApplication::sendEvent(names->viewport(), &help);
-    QTRY_VERIFY(QToolTip::text().startsWith(names->item(0)->text() +
+    QTRY_VERIFY(QToolTip::text().startsWith(names->Line(0) +
                                             "\nScript\\skilldata.txt, line 2\n"
                                             "client\\skillgrp.txt, line 1"));
     QToolTip::hideText();
@@ -1501,20 +1540,20 @@ class MainWindowTest : public QObject {
       MessageBoxAnswerer answerer;
       form_->CheckAll(); WaitForChecks();
     }
-    QCOMPARE(window->ListOf(7)->count(), 1);
-    QVERIFY(window->ListOf(7)->item(0)->text().startsWith("Skill id= 11 "));
+    QCOMPARE(window->ListOf(7)->Count(), 1);
+    QVERIFY(window->ListOf(7)->Line(0).startsWith("Skill id= 11 "));
 
     // A name of thousands of bytes shows cut, as in the main lists; Copy
     // line takes it whole.
     data_->Write("Script\\skilldata.txt",
                  "skill_begin\tactive\t11\t[" + std::string(5000, 'a') + "]\tskill_end\n");
     form_->CheckAll(); WaitForChecks();
-    QListWidget* long_names = window->ListOf(9);
-    QCOMPARE(long_names->count(), 1);
-    QVERIFY(long_names->item(0)->text().size() < 1100);
-    QVERIFY2(long_names->item(0)->text().endsWith(" characters)"),
-             qPrintable(long_names->item(0)->text().right(40)));
-    long_names->setCurrentRow(0);
+    ListBox* long_names = window->ListOf(9);
+    QCOMPARE(long_names->Count(), 1);
+    QVERIFY(long_names->Line(0).size() < 1100);
+    QVERIFY2(long_names->Line(0).endsWith(" characters)"),
+             qPrintable(long_names->Line(0).right(40)));
+    long_names->setCurrentIndex(long_names->model()->index(0, 0));
     ActionOf(long_names, "Copy line")->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().size() > 5000);
   }
@@ -1558,24 +1597,33 @@ class MainWindowTest : public QObject {
     QVERIFY(!ToolTipOf(box, 1).contains("Warning"));
 
     ActionOf(form_.get(), "Show warnings\u2026")->trigger();
-    QDialog* dialog = form_->WarningsWindow();
+    velkaro::WarningsWindow* dialog = form_->Warnings();
     QVERIFY(dialog != nullptr && dialog->isVisible());
-    auto* list = dialog->findChild<QListWidget*>("WarningsList");
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(), "Script\\Itemdata.txt, line 1: " + warning);
-    list->setCurrentRow(0);
+    auto* list = dialog->findChild<ListBox*>("WarningsList");
+    QCOMPARE(list->Count(), 1);
+    QCOMPARE(list->Line(0), "Script\\Itemdata.txt, line 1: " + warning);
+    list->setCurrentIndex(list->model()->index(0, 0));
     ActionOf(list, "Copy line")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), list->item(0)->text());
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->Line(0));
     ActionOf(list, "Open at the line")->trigger();
     QCOMPARE(desktop.opened,
              QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/Itemdata.txt")});
+    // Its menu offers what the controller says a warnings list can do.
+    QVERIFY(ActionOf(list, "Save lines as\u2026") == nullptr);
+    QVERIFY(ActionOf(list, "Clear list") == nullptr);
+    QGuiApplication::clipboard()->clear();
+    dialog->findChild<QPushButton*>("CopyAllWarnings")->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->Line(0) + "\n");
 
     // Mended, the list follows the next check.
     velkaro::testing::WriteSixListsFolder(*data_);
     form_->CheckAll(); WaitForChecks();
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(),
+    QCOMPARE(list->Count(), 1);
+    QCOMPARE(list->Line(0),
              QStringLiteral("No warnings in the files the last checks read."));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QVERIFY(!ActionOf(list, "Open at the line")->isEnabled());
+    QVERIFY(ActionOf(list, "Copy line")->isEnabled());
   }
 
   void cancelledCheckLeavesTheListsAsTheyWere() {
@@ -1589,7 +1637,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     WaitForChecks();
     form_->Button2->click();
-    form_->CancelCheck();
+    form_->Controller().Cancel();
     WaitForChecks();
     QVERIFY(!answerer.seen);
     QCOMPARE(AllLines(), Joined(expected));
@@ -1605,7 +1653,7 @@ class MainWindowTest : public QObject {
     // Check all, cancelled, leaves them too; uninterrupted, it gives
     // exactly the lines of a check.
     form_->CheckAll();
-    form_->CancelCheck();
+    form_->Controller().Cancel();
     WaitForChecks();
     QCOMPARE(AllLines(), Joined(expected));
     form_->Button1->click(); WaitForChecks();
@@ -1619,6 +1667,10 @@ class MainWindowTest : public QObject {
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // In English, whatever the system's language or the user's choice.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) environment.remove(name);
+    environment.insert("LANG", "C");
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(settingsFolder_->path()));
     for (const char* option : {"--help", "--version"}) {
       QProcess program;
       program.setProcessEnvironment(environment);
@@ -1785,7 +1837,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(answerer.textFormat, Qt::PlainText);
     }
     // Goes on, keeping settings for itself only.
-    form_->SetWatching(true);
+    form_->Controller().SetWatching(true);
     QVERIFY(form_->Watching());
     form_->SetDataFolder(QString::fromStdString(data_->path()));
     form_.reset();

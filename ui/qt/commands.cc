@@ -1,113 +1,65 @@
 #include "ui/qt/commands.h"
 
-#include <QItemSelectionModel>
-#include <algorithm>
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QList>
+#include <QShortcut>
+#include <QTextDocument>
 
 namespace velkaro {
-namespace {
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+QString QtText(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-}  // namespace
-
-QList<QKeySequence> KeysOf(Command command) {
-  QList<QKeySequence> keys;
-  for (const KeyBinding& binding : KeyTable()) {
-    if (binding.command == command) {
-      keys << QKeySequence(QString::fromStdString(binding.text));
-    }
-  }
-  return keys;
-}
-
-QString MenuTextOf(Command command, const Catalog& texts) {
-  return Utf8(texts.Tr(CommandOf(command).menu_text));
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 QAction* NewCommandAction(Command command, QWidget* owner,
                           Qt::ShortcutContext context, const Catalog& texts) {
   const CommandSpec& spec = CommandOf(command);
-  auto* action = new QAction(MenuTextOf(command, texts), owner);
-  action->setShortcuts(KeysOf(command));
+  auto* action = new QAction(QtText(texts.Tr(spec.menu_text)), owner);
+  QList<QKeySequence> keys;
+  for (const KeyBinding& binding : KeyTable()) {
+    if (binding.command != command) continue;
+    // The menu shows the first: the key as the command names it ("Enter").
+    const QKeySequence key(QString::fromStdString(binding.text));
+    binding.text == spec.keys ? keys.prepend(key) : keys.append(key);
+  }
+  action->setShortcuts(keys);
   action->setShortcutContext(context);
   action->setShortcutVisibleInContextMenu(true);
   action->setCheckable(spec.checkable);
   return action;
 }
 
-LineCommands::LineCommands(QAbstractItemView* view, int list,
-                           WindowController& controller,
-                           std::initializer_list<Command> commands,
-                           const std::vector<std::pair<Command, QAction*>>& shared)
-    : QObject(view), view_(view), list_(list), controller_(controller) {
-  const auto separate = [view](bool wanted) {
-    if (!wanted || view->actions().isEmpty()) return;
-    auto* separator = new QAction(view);
-    separator->setSeparator(true);
-    view->addAction(separator);
-  };
-  // In the order of kCommands, as every menu has them.
-  for (const CommandSpec& spec : kCommands) {
-    QAction* action = nullptr;
-    for (const auto& [command, shared_action] : shared) {
-      if (command == spec.command) action = shared_action;
+void AddSeparator(QWidget* widget) {
+  if (widget->actions().isEmpty()) return;
+  auto* separator = new QAction(widget);
+  separator->setSeparator(true);
+  widget->addAction(separator);
+}
+
+void BindContextMenuKey(QWidget* window) {
+  auto* shortcut =
+      new QShortcut(QKeySequence(QtText(CommandOf(Command::kContextMenu).keys)), window);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+    QWidget* widget = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    QPoint at(8, 8);
+    // A list's menu opens below its current line, in its viewport.
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+      if (view->currentIndex().isValid()) {
+        at = view->visualRect(view->currentIndex()).bottomLeft();
+      }
+      widget = view->viewport();
     }
-    const bool own = std::find(commands.begin(), commands.end(), spec.command) !=
-                     commands.end();
-    if (action == nullptr && !own) continue;
-    separate(spec.separator_before);
-    if (own) {
-      action = NewCommandAction(spec.command, view, Qt::WidgetShortcut, controller_.Texts());
-      actions_.emplace_back(spec.command, action);
-      connect(action, &QAction::triggered, this,
-              [this, command = spec.command] { controller_.Run(command, list_, Row()); });
-    }
-    view->addAction(action);
-  }
-  view->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(view, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) {
-            controller_.Run(Command::kOpenAtLine, list_, size_t(index.row()));
-          });
-  if (QAbstractItemModel* model = view->model()) {
-    connect(model, &QAbstractItemModel::modelReset, this, &LineCommands::Refresh);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &LineCommands::Refresh);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &LineCommands::Refresh);
-  }
-  if (QItemSelectionModel* selection = view->selectionModel()) {
-    connect(selection, &QItemSelectionModel::currentChanged, this,
-            &LineCommands::Refresh);
-  }
-  Refresh();
-}
-
-// A list being destroyed (its window refilled) still tells of its model's
-// end; by then it is a list no more, and its commands have nothing to say.
-bool LineCommands::ViewAlive() const {
-  return qobject_cast<const QAbstractItemView*>(static_cast<const QObject*>(view_)) != nullptr;
-}
-
-size_t LineCommands::Row() const {
-  if (!ViewAlive()) return WindowController::kNoRow;
-  const QModelIndex current = view_->currentIndex();
-  return current.isValid() ? size_t(current.row()) : WindowController::kNoRow;
-}
-
-void LineCommands::Refresh() {
-  if (!ViewAlive()) return;
-  const size_t row = Row();
-  for (const auto& [command, action] : actions_) {
-    action->setEnabled(controller_.Enabled(command, list_, row));
-  }
-}
-
-QAction* LineCommands::ActionOf(Command command) const {
-  for (const auto& [c, action] : actions_) {
-    if (c == command) return action;
-  }
-  return nullptr;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &event);
+  });
 }
 
 }  // namespace velkaro

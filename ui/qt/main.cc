@@ -2,7 +2,6 @@
 // script data ("Script") with its client data ("client"), both read from the
 // folder named on the command line (`velkaro [FOLDER]`, ui/command_line.h).
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <cerrno>
 #include <cstdio>
@@ -18,12 +17,6 @@
 #include "ui/qt/system_language.h"
 
 namespace {
-
-std::vector<std::string> Arguments(const QStringList& all) {
-  std::vector<std::string> arguments;
-  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
-  return arguments;
-}
 
 // Help, version and the errors of the arguments; a write that fails (a full
 // disk, a closed pipe) is an error too.
@@ -43,11 +36,13 @@ int Print(const velkaro::WindowStartOptions& options) {
 
 int main(int argc, char* argv[]) {
   // Help and version need no display: they are answered before Qt opens
-  // one. Other arguments wait until Qt has taken out its own options.
-  QStringList raw;
-  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-  if (const velkaro::WindowStartOptions early =
-          velkaro::ParseWindowCommandLine(Arguments(raw));
+  // one, in the window's language. Other arguments wait until Qt has taken
+  // out its own options.
+  velkaro::QtSettingsStore settings;
+  const velkaro::Catalog texts(
+      velkaro::StartLanguage(settings, velkaro::SystemUiLanguages()));
+  if (const velkaro::WindowStartOptions early = velkaro::ParseWindowCommandLine(
+          {argv + 1, argv + argc}, velkaro::PathOnDisk, texts);
       early.exit && early.exit_code == 0) {
     return Print(early);
   }
@@ -62,15 +57,15 @@ int main(int argc, char* argv[]) {
   // in Windows-1251 from an old archive tool): decoded, they would be lost.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const velkaro::WindowStartOptions options =
-      velkaro::ParseWindowCommandLine(arguments);
+      velkaro::ParseWindowCommandLine(arguments, velkaro::PathOnDisk, texts);
   if (options.exit) return Print(options);
   velkaro::ControllerOptions window_options;
   window_options.system_languages = velkaro::SystemUiLanguages();
   velkaro::TForm1 Form1(nullptr, std::move(window_options));
-  // What Qt draws itself (its file dialog), where its translations are.
-  const std::unique_ptr<QTranslator> qt_texts =
+  // What Qt draws itself: its file dialog, its standard buttons.
+  const std::vector<std::unique_ptr<QTranslator>> qt_texts =
       velkaro::QtOwnTranslations(Form1.Controller().Texts().language());
-  if (qt_texts != nullptr) QApplication::installTranslator(qt_texts.get());
+  for (const auto& translator : qt_texts) QApplication::installTranslator(translator.get());
   Form1.show();
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);

@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,11 +17,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -35,18 +32,14 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
-#include <QStyledItemDelegate>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QUrl>
-#include <QVBoxLayout>
 
-#include "ui/qt/commands.h"
 #include "ui/language_menu.h"
+#include "ui/qt/commands.h"
 #include "ui/qt/list_box.h"
-#include "ui/qt/system_language.h"
 #include "ui/qt/more_checks_window.h"
 #include "ui/qt/status_strip.h"
+#include "ui/qt/system_language.h"
 #include "ui/window_layout.h"
 #include "ui/window_texts.h"
 
@@ -56,83 +49,9 @@ namespace {
 constexpr QSize kCanvasSize(kCanvasWidth, kCanvasHeight);
 constexpr QPoint kWindowPosition(kWindowLeft, kWindowTop);
 constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
-constexpr char kListProperty[] = "velkaroList";
 // The status line's lines at the start size: the counts of both checks and
 // of a further one.
 constexpr int kStartStatusLines = 3;
-
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
-// Qt shows a tool tip that looks like markup as markup; data and paths are
-// shown as they are.
-QString PlainToolTip(const QString& text) {
-  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
-}
-
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-// Every line of a list box is 13 pixels high and as wide as the widest line
-// of its box, so that a long line scrolls sideways. All lines share one size
-// (the view asks for the first row's only): it is the width of the line with
-// the most bytes, widened whenever a line drawn turns out wider.
-class LineDelegate final : public QStyledItemDelegate {
- public:
-  using ToolTipOf = std::function<QString(int row)>;
-  LineDelegate(QObject* parent, ToolTipOf toolTip)
-      : QStyledItemDelegate(parent), toolTip_(std::move(toolTip)) {}
-
-  // Both sides of a line's text keep a margin.
-  static constexpr int kTextMargins = 8;
-
-  QSize sizeHint(const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override {
-    const auto* lines = static_cast<const ListBoxModel*>(index.model());
-    int width = widest_;
-    if (const int longest = lines->LongestRow(); longest >= 0) {
-      width = std::max(width, option.fontMetrics.horizontalAdvance(
-                                  lines->Line(longest)) + kTextMargins);
-    }
-    return QSize(std::max(width, 1), kListLineHeight);
-  }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    const int width =
-        option.fontMetrics.horizontalAdvance(index.data().toString()) +
-        kTextMargins;
-    if (width > widest_) {
-      widest_ = width;
-      // The view lays its lines out again once it has finished drawing.
-      auto* self = const_cast<LineDelegate*>(this);
-      QMetaObject::invokeMethod(
-          self, [self, index = QPersistentModelIndex(index)] {
-            if (index.isValid()) emit self->sizeHintChanged(index);
-          },
-          Qt::QueuedConnection);
-    }
-  }
-
-  void Forget() { widest_ = 0; }
-
-  // A line's tool tip is made when it is asked for.
-  bool helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                 const QStyleOptionViewItem& option,
-                 const QModelIndex& index) override {
-    if (event->type() != QEvent::ToolTip || !index.isValid()) {
-      return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-    QToolTip::showText(event->globalPos(), PlainToolTip(toolTip_(index.row())),
-                       view->viewport(), option.rect);
-    return true;
-  }
-
- private:
-  mutable int widest_ = 0;
-  ToolTipOf toolTip_;
-};
 
 // The first local file or folder among the dropped URLs, or empty.
 QString DroppedPath(const QMimeData* mime) {
@@ -155,96 +74,69 @@ QFont WindowFont() {
 }
 
 QLabel* AddLabel(QWidget* canvas, const ControlSpec& spec) {
-  auto* label = new QLabel(Latin1(spec.caption), canvas);
+  auto* label = new QLabel(QtText(spec.caption), canvas);
   label->setTextFormat(Qt::PlainText);
-  label->move(spec.left, spec.top);
   label->adjustSize();  // as large as its caption in the window's font
   return label;
 }
 
 QPushButton* AddButton(QWidget* canvas, const ControlSpec& spec) {
-  auto* button = new QPushButton(Latin1(spec.caption), canvas);
-  button->setGeometry(spec.left, spec.top, spec.width, spec.height);
+  auto* button = new QPushButton(QtText(spec.caption), canvas);
   // Neither button answers Enter from elsewhere in the window.
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
 }
 
-ListBox* AddListBox(QWidget* canvas, const ControlSpec& spec,
-                    LineDelegate::ToolTipOf toolTip) {
-  auto* box = new ListBox(canvas);
-  box->setGeometry(spec.left, spec.top, spec.width, spec.height);
-  box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-  box->setSelectionMode(QAbstractItemView::SingleSelection);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  box->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  box->setTextElideMode(Qt::ElideNone);
-  box->setWordWrap(false);
-  box->setUniformItemSizes(true);
-  box->setProperty(kListProperty, spec.list);
-  auto* delegate = new LineDelegate(box, std::move(toolTip));
-  box->setItemDelegate(delegate);
-  QObject::connect(box->Lines(), &QAbstractItemModel::modelReset, delegate,
-                   [delegate] { delegate->Forget(); });
-  return box;
+// What a dialog that offers to choose a path gave: nothing when cancelled.
+std::optional<std::string> Chosen(const QString& path) {
+  return path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString());
 }
 
 }  // namespace
-
-static QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 Desktop SystemDesktop(const Catalog& texts) {
   return {
       [texts](QWidget* parent, const QString& folder) {
         return QFileDialog::getExistingDirectory(
-            parent, Text(texts.Tr("Open data folder")), folder);
+            parent, QtText(texts.Tr("Open data folder")), folder);
       },
       [texts](QWidget* parent, const QString& proposed) {
         return QFileDialog::getSaveFileName(
-            parent, Text(texts.Tr("Save lines as")), proposed,
-            Text(texts.Tr("Text files (*.txt);;All files (*)")), nullptr,
+            parent, QtText(texts.Tr("Save lines as")), proposed,
+            QtText(texts.Tr("Text files (*.txt);;All files (*)")), nullptr,
             QFileDialog::DontConfirmOverwrite);
       },
       [](const QUrl& url) { return QDesktopServices::openUrl(url); },
       [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
       },
+      // The dialogs' standard buttons follow the window's language through
+      // the translators the program installs (ui/qt/system_language.h).
       [texts](QWidget* parent, const QString& current) -> std::optional<QString> {
-        QInputDialog dialog(parent);
-        dialog.setWindowTitle(Text(texts.Tr("Editor command")));
-        dialog.setLabelText(Text(texts.Tr(
-            "Command that opens a file at a line (%f the file, %l the line), "
-            "e.g. gvim +%l %f, code -g %f:%l.\nEmpty: the desktop's default "
-            "program.")));
-        dialog.setTextValue(current);
-        dialog.setOkButtonText(Text(texts.Tr("OK")));
-        dialog.setCancelButtonText(Text(texts.Tr("Cancel")));
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.textValue();
+        bool ok = false;
+        const QString command = QInputDialog::getText(
+            parent, QtText(texts.Tr("Editor command")),
+            QtText(texts.Tr("Command that opens a file at a line (%f the file, %l "
+                            "the line), e.g. gvim +%l %f, code -g %f:%l.\nEmpty: "
+                            "the desktop's default program.")),
+            QLineEdit::Normal, current, &ok);
+        return ok ? std::optional<QString>(command) : std::nullopt;
       },
       [texts](QWidget* parent, const QString& path) {
         QMessageBox box(QMessageBox::Question,
                         QCoreApplication::applicationName(),
-                        Text(texts.Tr("%1 exists. Replace it?",
-                                      {QDir::toNativeSeparators(path).toStdString()})),
+                        QtText(ReplaceQuestion(texts, QDir::toNativeSeparators(path).toStdString())),
                         QMessageBox::Yes | QMessageBox::No, parent);
-        box.button(QMessageBox::Yes)->setText(Text(texts.Tr("&Yes")));
-        box.button(QMessageBox::No)->setText(Text(texts.Tr("&No")));
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
       },
       [texts](QWidget* parent, const QString& prompt, int current) -> std::optional<int> {
         bool ok = false;
-        const int limit = QInputDialog::getInt(
-            parent, Text(texts.Tr(kRecordLimitTitle)),
-            prompt, current, 1, kMostRecords, 1, &ok);
-        if (!ok) return std::nullopt;
-        return limit;
+        const int limit = QInputDialog::getInt(parent, QtText(texts.Tr(kRecordLimitTitle)),
+                                               prompt, current, 1, kMostRecords, 1, &ok);
+        return ok ? std::optional<int>(limit) : std::nullopt;
       },
   };
 }
@@ -267,8 +159,6 @@ QtSettingsStore::QtSettingsStore() {
   }
 }
 
-QtSettingsStore::~QtSettingsStore() = default;
-
 std::string QtSettingsStore::Check() const {
   const QFileInfo file(path_);
   if (!file.isSymLink() && (!file.exists() || file.isFile())) return {};
@@ -288,27 +178,26 @@ void QtSettingsStore::SetText(std::string_view key, const std::string& value) {
   // Looked at again before each write: the file may have been replaced.
   if (!refused_.empty() || !(refused_ = Check()).empty()) return;
   QSettings file(path_, QSettings::IniFormat);
-  file.setValue(Latin1(key), Utf8(value));
+  file.setValue(QtText(key), QtText(value));
   file.sync();
 }
 
 TForm1::TForm1(QWidget* parent, ControllerOptions options)
     : QWidget(parent), desktop_(SystemDesktop()) {
-  setWindowTitle(Latin1(kWindowCaption));
+  setWindowTitle(QtText(kWindowCaption));
   setFont(WindowFont());
   QPalette buttonFace = palette();
   buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
   setPalette(buttonFace);
-  CreateControls();
   WindowView& view = *this;
   controller_ = std::make_unique<WindowController>(view, settings_,
                                                    std::move(options));
-  for (int list = 1; list <= 6; ++list) BoxOf(list)->Lines()->SetTexts(controller_->Texts());
   desktop_ = SystemDesktop(controller_->Texts());
+  // The lists' menus hold the window's actions too.
   AddWindowActions();
+  CreateControls();
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);
-  for (int list = 1; list <= 6; ++list) AddListActions(BoxOf(list), list);
   AddLanguageMenu();
   CommandsChanged();
 
@@ -317,11 +206,10 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
           [this] { controller_->OnFilesChanged(); });
   connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
           [this] { controller_->OnFilesChanged(); });
-  for (QTimer* timer : {&settle_, &progressTick_}) timer->setSingleShot(true);
-  connect(&settle_, &QTimer::timeout, this,
-          [this] { controller_->OnTimer(WindowTimer::kSettle); });
-  connect(&progressTick_, &QTimer::timeout, this,
-          [this] { controller_->OnTimer(WindowTimer::kProgress); });
+  for (WindowTimer timer : {WindowTimer::kSettle, WindowTimer::kProgress}) {
+    TimerOf(timer)->setSingleShot(true);
+    connect(TimerOf(timer), &QTimer::timeout, this, [this, timer] { controller_->OnTimer(timer); });
+  }
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -335,11 +223,10 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   Button1->setFocus();
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::CreateControls() {
-  // The controls keep their places whatever the window's size; a client
-  // area smaller than they need scrolls them all together.
+  // The controls keep their places whatever the window's size (LayOut puts
+  // them there); a client area smaller than they need scrolls them all
+  // together.
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);
   scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
@@ -368,16 +255,12 @@ void TForm1::CreateControls() {
       case ControlKind::kButton:
         control = *buttons[nextButton++] = AddButton(canvas, spec);
         break;
-      case ControlKind::kListBox: {
-        const int list = spec.list;
-        ListBox** box = boxes[list - 1];
-        control = *box = AddListBox(canvas, spec, [this, list](int row) {
-          return Utf8(controller_->LineToolTip(list, size_t(row)));
-        });
+      case ControlKind::kListBox:
+        control = *boxes[spec.list - 1] =
+            new ListBox(canvas, *controller_, spec.list, windowActions_);
         break;
-      }
     }
-    control->setObjectName(Latin1(spec.name));
+    control->setObjectName(QtText(spec.name));
     controls_.push_back(control);
     if (spec.tab_order >= 0) tabOrder[spec.tab_order] = control;
   }
@@ -394,24 +277,14 @@ void TForm1::CreateControls() {
 void TForm1::Button1Click() { controller_->ClickButton(0); }
 void TForm1::Button2Click() { controller_->ClickButton(1); }
 void TForm1::CheckAll() { controller_->CheckAll(); }
-void TForm1::CancelCheck() { controller_->Cancel(); }
 
-QString TForm1::DataFolder() const { return Utf8(controller_->Folder()); }
+QString TForm1::DataFolder() const { return QtText(controller_->Folder()); }
 
 void TForm1::SetDataFolder(const QString& folder) {
   controller_->SetFolder(folder.toStdString());
 }
 
 QString TForm1::StatusText() const { return status_->text(); }
-
-void TForm1::SetWatching(bool on) { controller_->SetWatching(on); }
-
-void TForm1::OpenAtLine(const ListBox& box, int row, bool clientRecord) {
-  controller_->OpenAtLine(box.property(kListProperty).toInt(), size_t(row),
-                          clientRecord);
-}
-
-QString TForm1::ReportText() const { return Utf8(controller_->ReportText()); }
 
 ListBox* TForm1::BoxOf(int list) const {
   ListBox* const boxes[] = {ListBox1, ListBox2, ListBox3,
@@ -421,34 +294,22 @@ ListBox* TForm1::BoxOf(int list) const {
 
 void TForm1::AddLanguageMenu() {
   const Catalog& texts = controller_->Texts();
-  languageMenu_ = new QMenu(Text(LanguageMenuTitle(texts)), this);
+  languageMenu_ = new QMenu(QtText(LanguageMenuTitle(texts)), this);
   languageMenu_->setObjectName(QStringLiteral("LanguageMenu"));
   auto* choices = new QActionGroup(languageMenu_);
   for (const LanguageMenuItem& item : LanguageMenuItems(texts)) {
-    QAction* action = languageMenu_->addAction(Text(item.text));
+    QAction* action = languageMenu_->addAction(QtText(item.text));
     action->setCheckable(true);
     action->setChecked(item.choice == controller_->LanguageChosen());
     choices->addAction(action);
     connect(action, &QAction::triggered, this,
             [this, choice = item.choice] { controller_->ChooseLanguage(choice); });
   }
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  addAction(separator);
-  addAction(languageMenu_->menuAction());
-  for (int list = 1; list <= 6; ++list) {
-    auto* line = new QAction(BoxOf(list));
-    line->setSeparator(true);
-    BoxOf(list)->addAction(line);
-    BoxOf(list)->addAction(languageMenu_->menuAction());
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           this, ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6}) {
+    AddSeparator(widget);
+    widget->addAction(languageMenu_->menuAction());
   }
-}
-
-QAction* TForm1::WindowAction(Command command) const {
-  for (const auto& [c, action] : windowActions_) {
-    if (c == command) return action;
-  }
-  return nullptr;
 }
 
 void TForm1::AddWindowActions() {
@@ -460,111 +321,31 @@ void TForm1::AddWindowActions() {
     connect(action, &QAction::triggered, this,
             [this, command = spec.command] { controller_->Run(command); });
     if (spec.menus & kBackgroundMenu) {
-      if (spec.separator_before && !actions().isEmpty()) {
-        auto* separator = new QAction(this);
-        separator->setSeparator(true);
-        addAction(separator);
-      }
+      if (spec.separator_before) AddSeparator(this);
       addAction(action);
     }
   }
   // Keys of no menu item (Escape, Shift+F10) are shortcuts, which no menu
   // shows.
   for (const KeyBinding& key : KeyTable()) {
-    if (!CommandOf(key.command).name.empty()) continue;
+    if (!CommandOf(key.command).name.empty() || key.command == Command::kContextMenu) continue;
     auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(key.text)), this);
     shortcut->setContext(Qt::WindowShortcut);
-    if (key.command == Command::kContextMenu) {
-      connect(shortcut, &QShortcut::activated, this, &TForm1::OpenFocusedMenu);
-    } else {
-      connect(shortcut, &QShortcut::activated, this,
-              [this, command = key.command] { controller_->Run(command); });
-    }
+    connect(shortcut, &QShortcut::activated, this,
+            [this, command = key.command] { controller_->Run(command); });
   }
-}
-
-void TForm1::OpenFocusedMenu() {
-  QWidget* widget = focusWidget() != nullptr ? focusWidget() : this;
-  QPoint at(8, 8);
-  if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-    if (view->currentIndex().isValid()) {
-      at = view->visualRect(view->currentIndex()).bottomLeft();
-    }
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
-                            view->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    return;
-  }
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
-  QCoreApplication::sendEvent(widget, &event);
-}
-
-void TForm1::AddListActions(ListBox* box, int list) {
-  std::vector<std::pair<Command, QAction*>> shared;
-  for (const CommandSpec& spec : kCommands) {
-    if ((spec.menus & kListMenu) && spec.key_scope == KeyScope::kWindow) {
-      shared.emplace_back(spec.command, WindowAction(spec.command));
-    }
-  }
-  lineCommands_.push_back(new LineCommands(
-      box, list, *controller_,
-      {Command::kOpenAtLine, Command::kOpenClientRecord, Command::kCopyLine,
-       Command::kCopyAllLines, Command::kSaveLinesAs, Command::kClearList},
-      shared));
+  BindContextMenuKey(this);
 }
 
 void TForm1::ShowWarnings() {
-  if (warningsDialog_ == nullptr) {
-    warningsDialog_ = new QDialog(this);
-    warningsDialog_->setWindowTitle(Text(controller_->Texts().Tr("Warnings")));
-    warningsDialog_->resize(700, 300);
-    auto* list = new QListWidget(warningsDialog_);
-    list->setObjectName(QStringLiteral("WarningsList"));
-    list->setTextElideMode(Qt::ElideNone);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* layout = new QVBoxLayout(warningsDialog_);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, warningsDialog_);
-    QPushButton* copyAll =
-        buttons->addButton(Text(controller_->Texts().Tr("Copy all")),
-                           QDialogButtonBox::ActionRole);
-    buttons->button(QDialogButtonBox::Close)
-        ->setText(Text(controller_->Texts().Tr("Close")));
-    copyAll->setObjectName(QStringLiteral("CopyAllWarnings"));
-    connect(copyAll, &QPushButton::clicked, this,
-            [this] { controller_->CopyWarnings(); });
-    // Close and Escape hide it, for the next time.
-    connect(buttons, &QDialogButtonBox::rejected, warningsDialog_, &QDialog::hide);
-    layout->addWidget(buttons);
-    const auto open = [this, list] {
-      if (list->currentRow() >= 0) controller_->OpenWarning(size_t(list->currentRow()));
-    };
-    QAction* openAction = NewCommandAction(Command::kOpenAtLine, list, Qt::WidgetShortcut,
-                                           controller_->Texts());
-    QAction* copyAction = NewCommandAction(Command::kCopyLine, list, Qt::WidgetShortcut,
-                                           controller_->Texts());
-    list->addActions({openAction, copyAction});
-    connect(openAction, &QAction::triggered, this, open);
-    connect(copyAction, &QAction::triggered, this, [list] {
-              if (QListWidgetItem* item = list->currentItem()) {
-                QGuiApplication::clipboard()->setText(item->text());
-              }
-            });
-    list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(list, &QListWidget::itemDoubleClicked, this, open);
-  }
-  WarningsChanged();
-  warningsDialog_->show();
-  warningsDialog_->raise();
+  if (warnings_ == nullptr) warnings_ = new WarningsWindow(*controller_, this);
+  warnings_->Present();
 }
 
 // ---- WindowView -----------------------------------------------------------
 
 void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
-  if (first == 0) BoxOf(list)->Clear();
-  ListBoxModel* model = BoxOf(list)->Lines();
-  for (size_t i = first; i < lines.size(); ++i) model->Hold(lines.Text(i));
-  model->AddHeld();
+  BoxOf(list)->ShowLines(lines, first);
 }
 
 void TForm1::ClearList(int list) { BoxOf(list)->Clear(); }
@@ -583,16 +364,16 @@ void TForm1::CommandsChanged() {
     action->setEnabled(controller_->Enabled(command));
     if (action->isCheckable()) action->setChecked(controller_->Checked(command));
   }
-  for (LineCommands* commands : lineCommands_) commands->Refresh();
+  for (int list = 1; list <= 6; ++list) BoxOf(list)->Refresh();
 }
 
 void TForm1::SetButtonToolTip(size_t button, const std::string& text) {
-  (button == 0 ? Button1 : Button2)->setToolTip(PlainToolTip(Utf8(text)));
+  (button == 0 ? Button1 : Button2)->setToolTip(PlainToolTip(QtText(text)));
 }
 
 void TForm1::ShowProgress(const std::string& text, int per_mille) {
   if (progress_ == nullptr) {
-    progress_ = new QProgressDialog(QString(), Text(controller_->Texts().Tr("Cancel")), 0,
+    progress_ = new QProgressDialog(QString(), QtText(controller_->Texts().Tr("Cancel")), 0,
                                     1000, this);
     progress_->setObjectName(QStringLiteral("CheckProgress"));
     progress_->setWindowTitle(QCoreApplication::applicationName());
@@ -603,7 +384,7 @@ void TForm1::ShowProgress(const std::string& text, int per_mille) {
     connect(progress_, &QProgressDialog::canceled, this,
             [this] { controller_->Cancel(); });
   }
-  progress_->setLabelText(Utf8(text));
+  progress_->setLabelText(QtText(text));
   progress_->setValue(per_mille);
   progress_->show();
 }
@@ -616,134 +397,104 @@ void TForm1::HideProgress() {
 }
 
 void TForm1::WarningsChanged() {
-  if (warningsDialog_ == nullptr) return;
-  auto* list = warningsDialog_->findChild<QListWidget*>(QStringLiteral("WarningsList"));
-  list->clear();
-  for (const std::string& line : controller_->WarningLines()) {
-    new QListWidgetItem(Utf8(line), list);
-  }
+  if (warnings_ != nullptr) warnings_->Refill();
 }
 
 void TForm1::ShowMoreChecks() {
-  if (moreChecks_ == nullptr) {
-    moreChecks_ = new MoreChecksWindow(*controller_, this);
-    moreChecks_->setWindowTitle(
-        Text(controller_->Texts().Tr("%1: more checks",
-                                     {QCoreApplication::applicationName().toStdString()})));
-  }
-  moreChecks_->Refill();
-  moreChecks_->show();
-  moreChecks_->raise();
+  if (moreChecks_ == nullptr) moreChecks_ = new MoreChecksWindow(*controller_, this);
+  moreChecks_->Present();
 }
 
 void TForm1::MoreChecksChanged() {
   if (moreChecks_ != nullptr) moreChecks_->Refill();
 }
 
-void TForm1::ShowError(const ErrorBox& error) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                  Utf8(error.text), QMessageBox::Ok, this);
+bool TForm1::ShowBox(QMessageBox::Icon icon, const std::string& text,
+                     const std::string& detail, bool whole, const std::string& offer,
+                     std::string_view title) {
+  QMessageBox box(icon, title.empty() ? QCoreApplication::applicationName() : QtText(title),
+                  QtText(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(Utf8(ErrorBoxDetail(error)));
+  box.setInformativeText(QtText(detail));
   // A folder is read best whole: the box grows to it rather than breaking
   // the path at its slashes; a path is no markup.
   if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
-    label->setWordWrap(false);
+    label->setWordWrap(!whole);
     label->setTextFormat(Qt::PlainText);
+  }
+  QPushButton* again = nullptr;
+  if (!offer.empty()) {
+    again = box.addButton(QtText(offer), QMessageBox::AcceptRole);
+    again->setObjectName(QStringLiteral("CheckAgain"));
+    box.setDefaultButton(again);
   }
   box.exec();
   // The window is active again with the focus where it was, also where no
   // window manager hands the activation back.
   activateWindow();
+  return again != nullptr && box.clickedButton() == again;
+}
+
+void TForm1::ShowError(const ErrorBox& error) {
+  ShowBox(QMessageBox::Critical, error.text, ErrorBoxDetail(error), true);
 }
 
 bool TForm1::AskAfterError(const ErrorBox& error, const std::string& question,
                            const std::string& offer) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                  Utf8(error.text), QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
-  const std::string detail = ErrorBoxDetail(error);
-  box.setInformativeText(Utf8(detail.empty() ? question : detail + "\n\n" + question));
-  if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
-    label->setTextFormat(Qt::PlainText);
-  }
-  QPushButton* again = box.addButton(Utf8(offer), QMessageBox::AcceptRole);
-  again->setObjectName(QStringLiteral("CheckAgain"));
-  box.setDefaultButton(again);
-  box.exec();
-  activateWindow();
-  return box.clickedButton() == again;
+  return ShowBox(QMessageBox::Critical, error.text, ErrorBoxDetail(error, question), false,
+                 offer);
 }
 
 void TForm1::ShowAbout(const std::string& text) {
-  const std::string_view title = controller_->Texts().Tr(CommandOf(Command::kAbout).name);
-  QMessageBox box(QMessageBox::Information, Utf8(std::string(title)), Utf8(text),
-                  QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("AboutVelkaro"));
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
-  activateWindow();
+  ShowBox(QMessageBox::Information, text, {}, false, {},
+          controller_->Texts().Tr(CommandOf(Command::kAbout).name));
 }
 
 std::optional<int> TForm1::AskRecordLimit(int current) {
   if (!desktop_.askRecordLimit) return std::nullopt;
   return desktop_.askRecordLimit(
-      this, Utf8(RecordLimitPrompt(controller_->Texts(), ShownName(controller_->Folder()))),
+      this, QtText(RecordLimitPrompt(controller_->Texts(), ShownName(controller_->Folder()))),
       current);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                  Utf8(text), QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(Utf8(detail));
-  if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
-    label->setTextFormat(Qt::PlainText);
-  }
-  box.exec();
-  activateWindow();
+  ShowBox(QMessageBox::Critical, text, detail, false);
 }
 
 bool TForm1::AskReplace(const std::string& path) {
-  return desktop_.askReplace && desktop_.askReplace(this, Utf8(path));
+  return desktop_.askReplace && desktop_.askReplace(this, QtText(path));
 }
 
 std::optional<std::string> TForm1::ChooseFolder(const std::string& start) {
-  const QString folder = desktop_.chooseFolder(this, Utf8(start));
-  if (folder.isEmpty()) return std::nullopt;
-  return folder.toStdString();
+  return Chosen(desktop_.chooseFolder(this, QtText(start)));
 }
 
 std::optional<std::string> TForm1::ChooseSaveFile(const std::string& proposed) {
-  const QString path = desktop_.chooseSaveFile(this, Utf8(proposed));
-  if (path.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(path).toStdString();
+  return Chosen(QDir::toNativeSeparators(desktop_.chooseSaveFile(this, QtText(proposed))));
 }
 
 std::optional<std::string> TForm1::AskEditorCommand(const std::string& current) {
-  const std::optional<QString> command =
-      desktop_.chooseEditorCommand(this, Utf8(current));
-  if (!command) return std::nullopt;
-  return command->toStdString();
+  const std::optional<QString> command = desktop_.chooseEditorCommand(this, QtText(current));
+  return command ? std::optional<std::string>(command->toStdString()) : std::nullopt;
 }
 
 void TForm1::PutOnClipboard(const std::string& text) {
-  QGuiApplication::clipboard()->setText(Utf8(text));
+  QGuiApplication::clipboard()->setText(QtText(text));
 }
 
 bool TForm1::StartProgram(const std::vector<std::string>& words) {
   QStringList arguments;
-  for (size_t i = 1; i < words.size(); ++i) arguments << Utf8(words[i]);
-  return desktop_.startProgram(Utf8(words.at(0)), arguments);
+  for (size_t i = 1; i < words.size(); ++i) arguments << QtText(words[i]);
+  return desktop_.startProgram(QtText(words.at(0)), arguments);
 }
 
 bool TForm1::OpenWithDesktop(const std::string& path) {
-  return desktop_.openUrl(QUrl::fromLocalFile(Utf8(path)));
+  return desktop_.openUrl(QUrl::fromLocalFile(QtText(path)));
 }
 
 std::string TForm1::WriteFileSafely(const std::string& path,
                                     const std::string& bytes) {
-  QSaveFile file(Utf8(path));
+  QSaveFile file(QtText(path));
   // A write may only fill QSaveFile's buffer; its failure shows in the
   // flush, which has to succeed before commit puts the file in place.
   if (file.open(QIODevice::WriteOnly) &&
@@ -774,12 +525,10 @@ void TForm1::StartTimer(WindowTimer timer, int milliseconds) {
 void TForm1::StopTimer(WindowTimer timer) { TimerOf(timer)->stop(); }
 
 void TForm1::WatchPaths(const std::string&, const std::vector<std::string>& paths) {
-  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
-  if (!watcher_->directories().isEmpty()) {
-    watcher_->removePaths(watcher_->directories());
-  }
+  const QStringList watched = watcher_->files() + watcher_->directories();
+  if (!watched.isEmpty()) watcher_->removePaths(watched);
   QStringList add;
-  for (const std::string& path : paths) add << Utf8(path);
+  for (const std::string& path : paths) add << QtText(path);
   if (!add.isEmpty()) watcher_->addPaths(add);
 }
 
@@ -804,9 +553,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedPath(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
   if (!DroppedPath(event->mimeData()).isEmpty()) event->acceptProposedAction();
@@ -885,9 +632,11 @@ void TForm1::FitToFrame() {
   const QSize margins = frameGeometry().size() - geometry().size();
   if (margins.width() <= 0 && margins.height() <= 0) return;
   fittedToFrame_ = true;
-  startSize_ = (kFrameSize - margins)
-                   .expandedTo(kCanvasSize +
-                               QSize(0, kStartStatusLines * status_->LineHeight()));
+  QSize needed = kCanvasSize + QSize(0, kStartStatusLines * status_->LineHeight());
+  // At a fractional scale the window system's whole pixels may give the
+  // client area back a pixel short of what was asked: one more keeps it.
+  if (devicePixelRatioF() != std::floor(devicePixelRatioF())) needed += QSize(1, 1);
+  startSize_ = (kFrameSize - margins).expandedTo(needed);
   resize(startSize_);
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -34,9 +35,9 @@ class QUrl;
 
 namespace velkaro {
 
-class LineCommands;
 class ListBox;
 class MoreChecksWindow;
+class WarningsWindow;
 class StatusStrip;
 
 // What the window asks of the desktop. Tests put their own in, so that no
@@ -78,7 +79,7 @@ Desktop SystemDesktop(const Catalog& texts = Catalog());
 class QtSettingsStore final : public SettingsStore {
  public:
   QtSettingsStore();
-  ~QtSettingsStore() override;
+  ~QtSettingsStore() override = default;
   std::optional<std::string> Text(std::string_view key) override;
   void SetText(std::string_view key, const std::string& value) override;
   std::string Refused() const override { return refused_; }
@@ -102,7 +103,7 @@ class TForm1 : public QWidget, private WindowView {
   // (tests give an Env of their own).
   explicit TForm1(QWidget* parent = nullptr,
                   ControllerOptions options = ControllerOptions());
-  ~TForm1() override;
+  ~TForm1() override = default;
 
   QPushButton* Button1;
   ListBox* ListBox1;
@@ -128,7 +129,6 @@ class TForm1 : public QWidget, private WindowView {
   void Button1Click();
   void Button2Click();
   void CheckAll();
-  void CancelCheck();
   bool Running() const { return controller_->Running(); }
 
   // The data folder, as the controller has it; empty for none. Set, it is
@@ -142,22 +142,17 @@ class TForm1 : public QWidget, private WindowView {
   QString StatusText() const;
   StatusStrip* StatusLabel() const { return status_; }
 
-  void SetWatching(bool on);
   bool Watching() const { return controller_->Watching(); }
 
-  void OpenAtLine(const ListBox& box, int row, bool clientRecord = false);
   void SetMaxRecords(int maxRecords) { controller_->SetMaxRecords(maxRecords); }
   int MaxRecords() const { return controller_->MaxRecords(); }
 
   // "Show warnings…": a list of them, from which a line can be copied and
   // its file opened.
   void ShowWarnings() override;
-  QDialog* WarningsWindow() const { return warningsDialog_; }
+  WarningsWindow* Warnings() const { return warnings_; }
   // "More checks…", once opened (ui/qt/more_checks_window.h).
   MoreChecksWindow* MoreChecks() const { return moreChecks_; }
-
-  // The text of "Copy report".
-  QString ReportText() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -203,17 +198,17 @@ class TForm1 : public QWidget, private WindowView {
                   const std::vector<std::string>& paths) override;
   void WakeFromWorker() override;
   void CloseWindow() override;
+  // A box of plain text: `text`, below it `detail` (each of its lines kept
+  // whole where `whole`); with `offer`, a button that says it, whose click
+  // it returns. Its title is the program's unless `title` is given.
+  bool ShowBox(QMessageBox::Icon icon, const std::string& text, const std::string& detail,
+               bool whole, const std::string& offer = {}, std::string_view title = {});
 
   // ---- Drawing and wiring
   void CreateControls();
   void AddWindowActions();
-  void AddListActions(ListBox* box, int list);
   // "Language" (ui/language_menu.h), last in every context menu.
   void AddLanguageMenu();
-  QAction* WindowAction(Command command) const;
-  // Shift+F10: the context menu of the control that has the focus, as the
-  // Menu key opens it.
-  void OpenFocusedMenu();
   // Places the status line and the controls for the window's size: the
   // lists share what is larger than the table's canvas (GrownPlace).
   void LayOut();
@@ -235,11 +230,10 @@ class TForm1 : public QWidget, private WindowView {
   std::vector<QWidget*> controls_;  // in the order of kControls
   StatusStrip* status_ = nullptr;
   std::vector<std::pair<Command, QAction*>> windowActions_;
-  std::vector<LineCommands*> lineCommands_;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer settle_, progressTick_;
   QProgressDialog* progress_ = nullptr;
-  QDialog* warningsDialog_ = nullptr;
+  WarningsWindow* warnings_ = nullptr;
   MoreChecksWindow* moreChecks_ = nullptr;
 };
 

@@ -1,86 +1,73 @@
 #include "ui/qt/more_checks_window.h"
 
-#include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEvent>
-#include <QHelpEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ui/qt/commands.h"
+#include "ui/qt/list_box.h"
 #include "ui/window_controller.h"
 
 namespace velkaro {
-namespace {
 
-QString Utf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+ListsWindow::ListsWindow(WindowController& controller, QWidget* parent,
+                         const QString& title)
+    : QDialog(parent), controller_(controller), layout_(new QVBoxLayout(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Close, this)) {
+  setWindowTitle(title);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::hide);
+  BindContextMenuKey(this);
 }
 
-}  // namespace
+void ListsWindow::Present() {
+  Refill();
+  show();
+  raise();
+}
 
 MoreChecksWindow::MoreChecksWindow(WindowController& controller, QWidget* parent)
-    : QDialog(parent), controller_(controller) {
+    : ListsWindow(controller, parent,
+                  QtText(controller.Texts().Tr(
+                      "%1: more checks", {QCoreApplication::applicationName().toStdString()}))) {
   setObjectName(QStringLiteral("MoreChecks"));
-  setWindowTitle(QString::fromUtf8(controller_.Texts().Tr("More checks").data(),
-                                   qsizetype(controller_.Texts().Tr("More checks").size())));
   resize(912, 560);
-  auto* layout = new QVBoxLayout(this);
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);
-  layout->addWidget(scroll_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  // Close and Escape hide it, for the next time.
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
-  layout->addWidget(buttons);
+  layout_->addWidget(scroll_);
+  layout_->addWidget(buttons_);
 }
 
-QListWidget* MoreChecksWindow::ListOf(int list) const {
-  return findChild<QListWidget*>(QStringLiteral("MoreChecksList%1").arg(list));
-}
-
-QListWidget* MoreChecksWindow::NewList(int list, QWidget* parent) {
-  auto* box = new QListWidget(parent);
-  box->setObjectName(QStringLiteral("MoreChecksList%1").arg(list));
-  box->setProperty("list", list);
-  box->setMinimumHeight(97);
-  box->setTextElideMode(Qt::ElideNone);
-  box->setUniformItemSizes(true);
-  box->viewport()->installEventFilter(this);
-  // As the main lists show them: a line of megabytes cut, with its length.
-  for (size_t row = 0; row < controller_.LineCount(list); ++row) {
-    const std::u16string shown =
-        ListBoxLine(controller_.Texts(), controller_.Line(list, row).text);
-    new QListWidgetItem(QString::fromUtf16(shown.data(), qsizetype(shown.size())), box);
-  }
-  // The main lists' line commands, greyed out as the controller says.
-  new LineCommands(box, list, controller_,
-                   {Command::kOpenAtLine, Command::kOpenClientRecord,
-                    Command::kCopyLine, Command::kCopyAllLines,
-                    Command::kSaveLinesAs});
-  return box;
+ListBox* MoreChecksWindow::ListOf(int list) const {
+  return findChild<ListBox*>(QStringLiteral("MoreChecksList%1").arg(list));
 }
 
 void MoreChecksWindow::Refill() {
   auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
+  const auto add_label = [content, layout](const std::string& text, const QString& name) {
+    auto* label = new QLabel(QtText(text), content);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return label;
+  };
   for (const MoreCheckSection& section : controller_.MoreCheckSections()) {
-    auto* heading = new QLabel(Utf8(section.heading), content);
-    heading->setObjectName(QStringLiteral("MoreChecksHeading%1").arg(section.lists[0]));
+    QLabel* heading = add_label(
+        section.heading, QStringLiteral("MoreChecksHeading%1").arg(section.lists[0]));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    heading->setTextFormat(Qt::PlainText);
-    layout->addWidget(heading);
     for (size_t k = 0; k < 3; ++k) {
-      auto* caption = new QLabel(Utf8(section.captions[k]), content);
-      caption->setObjectName(QStringLiteral("MoreChecksCaption%1").arg(section.lists[k]));
-      caption->setTextFormat(Qt::PlainText);
-      layout->addWidget(caption);
-      layout->addWidget(NewList(section.lists[k], content));
+      const int list = section.lists[k];
+      add_label(section.captions[k], QStringLiteral("MoreChecksCaption%1").arg(list));
+      auto* box = new ListBox(content, controller_, list);
+      box->setObjectName(QStringLiteral("MoreChecksList%1").arg(list));
+      box->setMinimumHeight(97);  // seven lines
+      box->Refill();
+      layout->addWidget(box);
     }
   }
   layout->addStretch();
@@ -89,24 +76,20 @@ void MoreChecksWindow::Refill() {
   scroll_->setWidget(content);
 }
 
-bool MoreChecksWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    auto* box = qobject_cast<QListWidget*>(watched->parent());
-    if (box != nullptr) {
-      const auto* help = static_cast<QHelpEvent*>(event);
-      const QModelIndex index = box->indexAt(help->pos());
-      if (!index.isValid()) {
-        QToolTip::hideText();
-        return true;
-      }
-      const int list = box->property("list").toInt();
-      const QString tip = Utf8(controller_.LineToolTip(list, size_t(index.row())));
-      QToolTip::showText(help->globalPos(), tip, box->viewport(),
-                         box->visualRect(index));
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+WarningsWindow::WarningsWindow(WindowController& controller, QWidget* parent)
+    : ListsWindow(controller, parent, QtText(controller.Texts().Tr("Warnings"))),
+      list_(new ListBox(this, controller, kWarningsList)) {
+  resize(700, 300);
+  list_->setObjectName(QStringLiteral("WarningsList"));
+  QPushButton* copyAll = buttons_->addButton(QtText(controller_.Texts().Tr("Copy all")),
+                                             QDialogButtonBox::ActionRole);
+  copyAll->setObjectName(QStringLiteral("CopyAllWarnings"));
+  connect(copyAll, &QPushButton::clicked, this,
+          [this] { controller_.Run(Command::kCopyAllLines, kWarningsList); });
+  layout_->addWidget(list_);
+  layout_->addWidget(buttons_);
 }
+
+void WarningsWindow::Refill() { list_->Refill(); }
 
 }  // namespace velkaro

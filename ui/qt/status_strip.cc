@@ -4,15 +4,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextDocument>
+
+#include "ui/qt/commands.h"
 
 namespace velkaro {
-namespace {
-
-// The least the folder's part keeps of its width where it gives way.
-constexpr int kFolderLeast = 160;
-
-}  // namespace
 
 StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -22,7 +17,7 @@ void StatusStrip::SetParts(const std::vector<StatusPart>& parts) {
   parts_ = parts;
   text_ = QString::fromStdString(JoinedStatus(parts));
   // A path is no markup, as Qt would take a tool tip that looks like it.
-  setToolTip(Qt::mightBeRichText(text_) ? Qt::convertFromPlainText(text_) : text_);
+  setToolTip(PlainToolTip(text_));
   updateGeometry();
   update();
 }
@@ -39,27 +34,11 @@ std::vector<std::vector<StatusPiece>> StatusStrip::Layout(int width) const {
       [&metrics](const std::string& text, int room) {
         return metrics.elidedText(QString::fromStdString(text), Qt::ElideMiddle, room)
             .toStdString();
-      },
-      kFolderLeast);
+      });
 }
 
 int StatusStrip::HeightFor(int width) const {
   return int(Layout(width).size()) * LineHeight();
-}
-
-QStringList StatusStrip::ShownLines() const {
-  QStringList shown;
-  const QFontMetrics metrics = fontMetrics();
-  for (const std::vector<StatusPiece>& line : Layout(width())) {
-    QString text;
-    for (const StatusPiece& piece : line) {
-      // Spaces standing in for the room between pieces.
-      while (metrics.horizontalAdvance(text) < piece.x) text += u' ';
-      text += QString::fromStdString(piece.text);
-    }
-    shown << text;
-  }
-  return shown;
 }
 
 QSize StatusStrip::sizeHint() const {

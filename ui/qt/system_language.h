@@ -17,10 +17,12 @@ namespace velkaro {
 // LANG on Linux), as BCP 47 tags in order of preference.
 std::vector<std::string> SystemUiLanguages();
 
-// Qt's translations of its own texts into `language`, to be installed in
-// the application, where the system has them (Debian's
-// qt6-translations-l10n); none for English or where they are missing.
-std::unique_ptr<QTranslator> QtOwnTranslations(Language language);
+// What Qt draws itself in `language`, to be installed in the application
+// in this order: Qt's own translations where the system has them (Debian's
+// qt6-translations-l10n), then the standard buttons (OK, Cancel, Yes, No,
+// Close) from the windows' catalog, so that they follow the window's
+// language also without Qt's. None for English.
+std::vector<std::unique_ptr<QTranslator>> QtOwnTranslations(Language language);
 
 }  // namespace velkaro
 

@@ -62,7 +62,7 @@ namespace {
 std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT font,
                                        HFONT text_font, const wchar_t* title,
                                        const wchar_t* note, const std::wstring& text,
-                                       bool read_only) {
+                                       bool read_only, const Catalog& texts) {
   struct State {
     HWND edit = nullptr;
     bool done = false, ok = false;
@@ -134,10 +134,10 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
   state.edit = child(L"EDIT", shown.c_str(),
                      WS_TABSTOP | (read_only ? ES_MULTILINE | ES_READONLY : ES_AUTOHSCROLL),
                      10, top, edit_width, edit_height, 10, text_font);
-  child(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
+  child(L"BUTTON", Widen(texts.Tr("OK")).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON,
         edit_width + 10 - (read_only ? 75 : 160), buttons, 75, 25, IDOK, font);
   if (!read_only) {
-    child(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, edit_width + 10 - 75, buttons,
+    child(L"BUTTON", Widen(texts.Tr("Cancel")).c_str(), WS_TABSTOP | BS_PUSHBUTTON, edit_width + 10 - 75, buttons,
           75, 25, IDCANCEL, font);
   }
   if (owner != nullptr) EnableWindow(owner, FALSE);
@@ -160,8 +160,9 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
 
 std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
                                        const std::wstring& title, const std::wstring& note,
-                                       const std::wstring& current) {
-  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current, false);
+                                       const std::wstring& current, const Catalog& texts) {
+  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current, false,
+                    texts);
 }
 
 std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
@@ -174,18 +175,18 @@ std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
       "For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
       "Empty: the program Windows opens the file with."));
   return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current,
-                    false);
+                    false, texts);
 }
 
 void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
-                       const std::wstring& text) {
+                       const std::wstring& text, const Catalog& texts) {
   // The system's fixed-pitch font, so that columns of spaces line up.
   HFONT fixed = CreateFontW(-MulDiv(9, DpiOf(nullptr), 72), 0, 0, 0, FW_NORMAL, FALSE,
                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
                             L"Courier New");
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  TextDialog(instance, nullptr, font, fixed, title.c_str(), L"", text, true);
+  TextDialog(instance, nullptr, font, fixed, title.c_str(), L"", text, true, texts);
   DeleteObject(fixed);
 }
 

@@ -29,11 +29,12 @@ std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
 // Cancel.
 std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
                                        const std::wstring& title, const std::wstring& note,
-                                       const std::wstring& current);
+                                       const std::wstring& current,
+                                       const Catalog& texts = Catalog());
 // Shows `text` (the answer to --help) in a fixed-pitch font, so that its
 // columns line up, until OK.
 void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
-                       const std::wstring& text);
+                       const std::wstring& text, const Catalog& texts = Catalog());
 
 }  // namespace velkaro
 

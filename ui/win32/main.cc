@@ -15,15 +15,19 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const std::wstring title = velkaro::ApplicationTitle(velkaro::ProgramPath());
+  // Help and mistakes in the window's own language.
+  velkaro::RegistrySettings settings{velkaro::Settings()};
+  const velkaro::Catalog texts(
+      velkaro::StartLanguage(settings, velkaro::SystemUiLanguages()));
   const velkaro::WindowStartOptions options = velkaro::ParseWindowCommandLine(
-      velkaro::WindowArguments(GetCommandLineW()));
+      velkaro::WindowArguments(GetCommandLineW()), velkaro::PathOnDisk, texts);
   // A program without a console answers these in a box, as Windows
   // programs do.
   if (options.exit) {
     // --help in columns; --version and a wrong argument in a message box.
     const std::wstring output = velkaro::Widen(options.output);
     if (options.exit_code == 0 && output.find(L'\n') != output.rfind(L'\n')) {
-      velkaro::ShowTextInColumns(instance, title, output);
+      velkaro::ShowTextInColumns(instance, title, output, texts);
     } else {
       MessageBoxW(nullptr, output.c_str(), title.c_str(),
                   (options.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR) | MB_OK);

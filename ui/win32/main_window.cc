@@ -16,7 +16,6 @@
 #include "checks/windows_text.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/error_text.h"
 #include "ui/win32/list_box_lines.h"
 #include "ui/win32/more_checks_window.h"
 #include "ui/win32/result_list.h"
@@ -137,7 +136,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
     const Catalog& texts = controller_->Texts();
     return LineDialog(instance_, hwnd_, font_, Widen(texts.Tr(kRecordLimitTitle)),
                       Widen(RecordLimitPrompt(texts, ShownName(controller_->Folder()))),
-                      current);
+                      current, texts);
   };
   launch_ = velkaro::StartProgram;
   shell_open_ = velkaro::OpenWithShell;
@@ -220,6 +219,7 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   WindowView& view = *this;
   options.windows_text = true;
   controller_ = std::make_unique<WindowController>(view, settings_, std::move(options));
+  SetWindowTextW(cancel_, Widen(controller_->Texts().Tr("Cancel")).c_str());
   CreateToolTips();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
@@ -833,7 +833,7 @@ std::optional<int> TForm1::AskRecordLimit(int current) {
 }
 
 bool TForm1::AskReplace(const std::string& path) {
-  return Box(Widen(path) + L" exists. Replace it?",
+  return Box(Widen(ReplaceQuestion(controller_->Texts(), path)),
              MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
