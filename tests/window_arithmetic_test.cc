@@ -63,6 +63,45 @@ TEST(StatusLines, ALongFolderGivesWayInItsMiddle) {
   EXPECT_EQ(StatusLines({L"0123456789"}, 3, Chars)[0], L"0123\u20266789");
 }
 
+// Where the parts need more lines than the strip has, the folder gives way
+// first and then the parts flow in pieces; every count stays whole on one
+// line, every line fits.
+TEST(StatusLines, TooManyLinesFlowInPiecesThenTheFolderGivesWay) {
+  const std::vector<std::wstring> parts = {
+      L"Folder C:\\Users\\me\\Games\\Data",
+      L"Items 12:03:04: 1 missing in client \u00b7 2 missing in script \u00b7 3 names differ",
+      L"NPCs 12:03:05: no findings",
+      L"skills 12:03:05: 4 missing in client \u00b7 5 warnings"};
+  const struct {
+    int width;
+    size_t lines, unlimited;  // with at most three lines asked for, and without
+  } cases[] = {{200, 1, 1}, {80, 3, 3}, {75, 3, 4}, {66, 3, 4}, {60, 4, 4}, {45, 6, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(StatusLines(parts, c.width, Chars).size(), c.unlimited);
+    const std::vector<std::wstring> lines = StatusLines(parts, c.width, Chars, L"    ", 3);
+    EXPECT_EQ(lines.size(), c.lines);
+    std::wstring all;
+    for (const std::wstring& line : lines) {
+      EXPECT_LE(int(line.size()), c.width) << line;
+      all += line + L"\n";
+    }
+    // Every count whole on a line of its own, whatever it took.
+    for (const std::wstring_view count :
+         {L"Items 12:03:04: 1 missing in client", L"2 missing in script", L"3 names differ",
+          L"NPCs 12:03:05: no findings", L"skills 12:03:05: 4 missing in client",
+          L"5 warnings"}) {
+      EXPECT_NE(all.find(count), std::wstring::npos) << std::wstring(count);
+    }
+  }
+  // Where flowing is not enough, the folder shares its line with the first
+  // count, shortened in its middle.
+  EXPECT_EQ(StatusLines(parts, 75, Chars, L"    ", 3).front(),
+            parts.front() + L"    Items 12:03:04: 1 missing in client \u00b7");
+  EXPECT_EQ(StatusLines(parts, 66, Chars, L"    ", 3).front(),
+            L"Folder C:\\Us\u2026e\\Games\\Data    Items 12:03:04: 1 missing in client \u00b7");
+}
+
 // The pieces' texts and places, one line a string: "x:text|x:text".
 std::vector<std::string> Placed(const std::vector<std::vector<StatusPiece>>& lines) {
   std::vector<std::string> shown;

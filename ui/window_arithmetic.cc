@@ -43,39 +43,74 @@ std::wstring WithCrLf(std::wstring_view text) {
 
 std::vector<std::wstring> StatusLines(std::vector<std::wstring> parts, int width,
                                       const std::function<int(const std::wstring&)>& width_of,
-                                      std::wstring_view gap) {
+                                      std::wstring_view gap, size_t most_lines) {
   if (parts.empty()) parts.emplace_back();
   width = std::max(width, 1);
-  const std::wstring whole = parts.front();
-  for (size_t keep = whole.size(); keep > 8 && width_of(parts.front()) > width; --keep) {
-    parts.front() = whole.substr(0, keep / 2) + L"\u2026" + whole.substr(whole.size() - keep / 2);
-  }
-  std::vector<std::wstring> lines;
-  std::wstring line;
-  const auto add = [&](const std::wstring& piece, std::wstring_view spacing) {
-    const std::wstring joined = line.empty() ? piece : line + std::wstring(spacing) + piece;
-    if (!line.empty() && width_of(joined) > width) {
-      lines.push_back(line);
-      line = piece;
-    } else {
-      line = joined;
+  const std::wstring folder = parts.front();
+  // The folder shortened in its middle to at most `room`; the parts on
+  // lines, each whole where it fits, else in pieces that end in their
+  // " · ", or with `flow` every part in those pieces.
+  const auto lay = [&](int room, bool flow) {
+    parts.front() = folder;
+    for (size_t keep = folder.size(); keep > 8 && width_of(parts.front()) > room; --keep) {
+      parts.front() =
+          folder.substr(0, keep / 2) + L"\u2026" + folder.substr(folder.size() - keep / 2);
     }
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    const auto add = [&](const std::wstring& piece, std::wstring_view spacing) {
+      const std::wstring joined = line.empty() ? piece : line + std::wstring(spacing) + piece;
+      if (!line.empty() && width_of(joined) > width) {
+        lines.push_back(line);
+        line = piece;
+      } else {
+        line = joined;
+      }
+    };
+    // A text in pieces that end at each `stop` (" · " keeping its dot);
+    // a piece wider than a line goes on at its spaces.
+    const auto add_pieces = [&](const std::wstring& text, std::wstring_view stop,
+                                std::wstring_view spacing, auto& self) -> void {
+      for (size_t at = 0; at < text.size();) {
+        const size_t found = text.find(stop, at);
+        const size_t end = std::min(found, text.size());
+        const std::wstring piece = text.substr(at, end - at) +
+                                   (stop.size() > 1 && found != std::wstring::npos ? L" \u00b7" : L"");
+        if (stop.size() > 1 && width_of(piece) > width) {
+          self(piece, L" ", spacing, self);
+        } else {
+          add(piece, spacing);
+        }
+        spacing = L" ";
+        at = end + stop.size();
+      }
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if ((!flow || i == 0) && width_of(parts[i]) <= width) {
+        add(parts[i], gap);
+      } else {
+        add_pieces(parts[i], i > 0 ? L" \u00b7 " : L" ", gap, add_pieces);
+      }
+    }
+    lines.push_back(line);
+    return lines;
   };
-  for (const std::wstring& part : parts) {
-    if (width_of(part) <= width) {
-      add(part, gap);
-      continue;
-    }
-    std::wstring_view spacing = gap;
-    for (size_t at = 0; at < part.size();) {
-      const size_t end = std::min(part.find(L' ', at), part.size());
-      add(part.substr(at, end - at), spacing);
-      spacing = L" ";
-      at = end + 1;
-    }
+  std::vector<std::wstring> best = lay(width, false);
+  if (most_lines == 0 || best.size() <= most_lines || parts.size() < 2) return best;
+  // Too many lines: the parts flow in pieces, and then the folder gives way
+  // to the start of what follows it on its line, keeping a quarter of it;
+  // the first that fits, else the fewest lines.
+  const size_t dot = parts[1].find(L" \u00b7 ");
+  const int next =
+      width_of(dot == std::wstring::npos ? parts[1] : parts[1].substr(0, dot) + L" \u00b7");
+  const int room = std::max(width / 4, width - width_of(std::wstring(gap)) - next);
+  for (const auto& [folder_room, flow] : {std::pair{width, true}, std::pair{room, false},
+                                          std::pair{room, true}}) {
+    std::vector<std::wstring> lines = lay(folder_room, flow);
+    if (lines.size() < best.size()) best = std::move(lines);
+    if (best.size() <= most_lines) break;
   }
-  lines.push_back(line);
-  return lines;
+  return best;
 }
 
 std::vector<std::vector<StatusPiece>> StatusPieces(

@@ -31,9 +31,14 @@ std::wstring WithCrLf(std::wstring_view text);
 // else on a line of its own; one wider than a line (an error naming a long
 // path) goes on at its spaces. A first part too long for a line gives way
 // in its middle (an ellipsis); a count never. Parts stand `gap` apart.
+// Where that takes more than `most_lines` lines (0: any number), the folder
+// gives way further, to the start of the part after it on its line (down
+// to a quarter of the line), and then every part flows on in pieces, each
+// ending in its " · ", so that the counts fit in fewer lines.
 std::vector<std::wstring> StatusLines(std::vector<std::wstring> parts, int width,
                                       const std::function<int(const std::wstring&)>& width_of,
-                                      std::wstring_view gap = L"    ");
+                                      std::wstring_view gap = L"    ",
+                                      size_t most_lines = 0);
 
 // A piece of the status line and where it starts on its line.
 struct StatusPiece {

@@ -26,24 +26,6 @@ TEST(Win32ApplicationTitleTest, TitleFromProgramFile) {
   EXPECT_EQ(ApplicationTitle(ProgramPath()), L"win32_window_test");
 }
 
-TEST(Win32ApplicationTitleTest, FolderArgument) {
-  const struct {
-    const wchar_t* command_line;
-    const wchar_t* folder;
-  } cases[] = {
-      {L"velkaro.exe", L""},
-      {L"velkaro.exe data", L"data"},
-      {L"\"C:\\Program Files\\Velkaro\\velkaro.exe\" \"D:\\My Data\"", L"D:\\My Data"},
-      {L"velkaro.exe D:\\game\\ extra", L"D:\\game\\"},
-      // A trailing \" reads as a quote; the folder is the one it names.
-      {L"velkaro.exe \"C:\\X\\\"", L"C:\\X\\"},
-      {L"velkaro.exe \"C:\\My Data\\Game 1\\\"", L"C:\\My Data\\Game 1\\"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FolderArgument(c.command_line), c.folder) << c.command_line;
-  }
-}
-
 // The words as the system splits them, for the window's one parser.
 TEST(Win32CommandLineTest, WordsAndFolder) {
   const struct {
@@ -58,6 +40,11 @@ TEST(Win32CommandLineTest, WordsAndFolder) {
       {L"velkaro.exe --max-records 5 D:\\data", {"--max-records", "5", "D:\\data"}, "D:\\data", 5, false},
       {L"velkaro.exe --max-records=010", {"--max-records=010"}, "", 10, false},
       {L"velkaro.exe \"C:\\X\\\" --max-records 3", {"C:\\X\\", "--max-records", "3"}, "C:\\X\\", 3, false},
+      {L"velkaro.exe data", {"data"}, "data", 0, false},
+      {L"\"C:\\Program Files\\Velkaro\\velkaro.exe\" \"D:\\My Data\"", {"D:\\My Data"}, "D:\\My Data", 0, false},
+      // A trailing \" reads as a quote; the folder is the one it names.
+      {L"velkaro.exe \"C:\\My Data\\Game 1\\\"", {"C:\\My Data\\Game 1\\"}, "C:\\My Data\\Game 1\\", 0, false},
+      {L"velkaro.exe D:\\game\\ extra", {"D:\\game\\", "extra"}, "", 0, true},
       {L"velkaro.exe -- --help", {"--", "--help"}, "--help", 0, false},
       {L"velkaro.exe --max-records 0x10", {"--max-records", "0x10"}, "", 0, true},
       {L"velkaro.exe \"D:\\\u0414\u0430\u043d\u043d\u044b\u0435\"", {"D:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"}, "D:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5", 0, false},

@@ -8,21 +8,27 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "checks/windows_text.h"
 
+#include "ui/command_line.h"
+#include "ui/win32/dialogs.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/system_language.h"
 #include "ui/window_layout.h"
 
 namespace velkaro {
 
-// The status line shows every part of the controller's text but the
-// folder as it is, none cut across two lines, on lines that fit the
-// status line's width and height; the folder may give way in its middle.
+// The status line shows every count of the controller's text as it is,
+// none cut across two lines, on lines that fit the status line's width and
+// height: each part but the folder whole, or where it must flow on, each
+// of its pieces between " · "; the folder may give way in its middle.
 void ExpectStatusShownWhole(const TForm1& form) {
   const std::wstring whole = form.StatusText(), shown = form.ShownStatus();
   HWND status = form.Status();
@@ -38,8 +44,11 @@ void ExpectStatusShownWhole(const TForm1& form) {
   };
   const std::vector<std::wstring> parts = split(whole, L"    ");
   for (size_t i = 1; i < parts.size(); ++i) {
-    EXPECT_NE(shown.find(parts[i]), std::wstring::npos)
-        << Narrow(parts[i]) << "\nis not whole in\n" << Narrow(shown);
+    if (shown.find(parts[i]) != std::wstring::npos) continue;
+    for (const std::wstring& piece : split(parts[i], L" \u00b7 ")) {
+      EXPECT_NE(shown.find(piece), std::wstring::npos)
+          << Narrow(piece) << "\nis not whole in\n" << Narrow(shown);
+    }
   }
   RECT client;
   GetClientRect(status, &client);
@@ -94,8 +103,12 @@ TEST(Win32DpiTest, ScaleOfTheTable) {
 class Win32DpiWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // In the system's language, as velkaro.exe is.
+    ControllerOptions options;
+    options.system_languages = SystemUiLanguages();
     form_ = std::make_unique<TForm1>(GetModuleHandleW(nullptr), L"Checker",
-                                     Settings(L"Software\\Velkaro-win32-dpi-test"));
+                                     Settings(L"Software\\Velkaro-win32-dpi-test"),
+                                     std::move(options));
     form_->Show(SW_SHOWNORMAL);
     Pump();
   }
@@ -216,19 +229,82 @@ TEST_F(Win32DpiWindowTest, MovesToAMonitorOfAnotherDpi) {
 }
 
 // At the start size, at the system's DPI and frames, the status line
-// shows every count of the sample's checks, the further one's among them.
+// shows every count of the sample's checks, the further one's among them,
+// also where the data folder's path is far longer than a line.
 TEST_F(Win32DpiWindowTest, StatusLineShowsEveryCountAtTheStartSize) {
-  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
-  form_->CheckAll();
-  Pump();
-  ASSERT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos)
-      << Narrow(form_->StatusText());
-  ExpectStatusShownWhole(*form_);
+  const std::filesystem::path sample = Widen(VELKARO_SAMPLE_DIR);
+  const std::filesystem::path copies =
+      std::filesystem::temp_directory_path() / L"velkaro-dpi-test";
+  std::filesystem::path deep = copies;
+  for (int i = 1; i <= 4; ++i) {
+    deep /= L"Game data kept for the checks, copy " + std::to_wstring(i);
+  }
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy(sample, deep, std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing);
+  for (const std::filesystem::path& folder : {sample, deep}) {
+    SCOPED_TRACE(Narrow(folder.wstring()));
+    form_->SetFolder(folder.wstring());
+    form_->CheckAll();
+    Pump();
+    ASSERT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos)
+        << Narrow(form_->StatusText());
+    ExpectStatusShownWhole(*form_);
+  }
+  form_->SetFolder(L"");
+  std::filesystem::remove_all(copies);
 }
 
+// Where a picture is taken of the screen: the rectangle of `windows`
+// together, written to the file `shot` as "left top width height".
+void WritePlace(const char* shot, const std::vector<HWND>& windows) {
+  RECT all = {};
+  for (HWND window : windows) {
+    RECT r;
+    if (window == nullptr || !GetWindowRect(window, &r)) continue;
+    UnionRect(&all, IsRectEmpty(&all) ? &r : &all, &r);
+  }
+  const std::string place = std::to_string(all.left) + " " + std::to_string(all.top) + " " +
+                            std::to_string(all.right - all.left) + " " +
+                            std::to_string(all.bottom - all.top) + "\n";
+  HANDLE out = CreateFileA(shot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(out, place.data(), static_cast<DWORD>(place.size()), &written, nullptr);
+  CloseHandle(out);
+}
+
+// What a picture shows beside the window while a box or dialog of it is
+// open: taken once it shows (the place written), then closed.
+struct HeldDialog {
+  static inline const char* shot = nullptr;
+  static inline HWND main = nullptr;
+  static void CALLBACK Shown(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    WritePlace(shot, {main, GetActiveWindow()});
+  }
+  static void CALLBACK Close(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageW(GetActiveWindow(), WM_CLOSE, 0, 0);
+  }
+  // Runs `open`, which returns once the dialog has closed.
+  static void Hold(const char* to, HWND window, const std::function<void()>& open) {
+    shot = to;
+    main = window;
+    SetTimer(nullptr, 0, 1000, Shown);
+    SetTimer(nullptr, 0, 5000, Close);
+    open();
+  }
+};
+
 // With VELKARO_SHOT set (a file): the window after Check all on the data
-// folder VELKARO_SHOT_FOLDER (maximized with VELKARO_SHOT_MAXIMIZED), its rectangle on the screen written to that
-// file ("left top width height"), then held still for a picture of it.
+// folder VELKARO_SHOT_FOLDER (maximized with VELKARO_SHOT_MAXIMIZED), its
+// rectangle on the screen written to that file ("left top width height"),
+// then held still for a picture of it. VELKARO_SHOT_SHOW names what shows
+// beside it: "more" ("More checks…"), "warnings", or the boxes and dialogs
+// "about", "editor" (the editor command), "limit" (the record limit) and
+// "help" (--help).
 TEST_F(Win32DpiWindowTest, HeldForAPictureAfterCheckAll) {
   const char* shot = std::getenv("VELKARO_SHOT");
   const char* folder = std::getenv("VELKARO_SHOT_FOLDER");
@@ -243,17 +319,33 @@ TEST_F(Win32DpiWindowTest, HeldForAPictureAfterCheckAll) {
     Pump();
     ExpectStatusShownWhole(*form_);
   }
-  RECT r;
-  GetWindowRect(form_->hwnd(), &r);
-  const std::string place = std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                            std::to_string(r.right - r.left) + " " +
-                            std::to_string(r.bottom - r.top) + "\n";
-  HANDLE out = CreateFileA(shot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(out, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(out, place.data(), static_cast<DWORD>(place.size()), &written, nullptr);
-  CloseHandle(out);
+  const std::string show = std::getenv("VELKARO_SHOT_SHOW") ? std::getenv("VELKARO_SHOT_SHOW") : "";
+  const struct {
+    const char* name;
+    Command command;
+  } dialogs[] = {{"about", Command::kAbout},
+                 {"editor", Command::kSetEditorCommand},
+                 {"limit", Command::kSetRecordLimit}};
+  for (const auto& dialog : dialogs) {
+    if (show == dialog.name) {
+      HeldDialog::Hold(shot, form_->hwnd(), [&] { form_->RunCommand(dialog.command, nullptr); });
+      return;
+    }
+  }
+  if (show == "help") {
+    HeldDialog::Hold(shot, form_->hwnd(), [] {
+      ShowTextInColumns(GetModuleHandleW(nullptr), L"Velkaro",
+                        Widen(ParseWindowCommandLine({"--help"}).output));
+    });
+    return;
+  }
+  std::vector<HWND> shown = {form_->hwnd()};
+  if (show == "more" || show == "warnings") {
+    form_->RunCommand(show == "more" ? Command::kMoreChecks : Command::kShowWarnings, nullptr);
+    Pump();
+    shown.push_back(GetActiveWindow());
+  }
+  WritePlace(shot, shown);
   for (int i = 0; i < 40; ++i) {  // while the picture is taken
     Pump();
     Sleep(100);

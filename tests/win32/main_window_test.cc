@@ -27,11 +27,12 @@
 #include "tests/testing/finding_lists.h"
 #include "checks/windows_text.h"
 #include "ui/win32/application_title.h"
+#include "ui/win32/command_line.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
-#include "ui/win32/owner_data_list.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/settings.h"
+#include "ui/language_menu.h"
 #include "ui/window_behaviour.h"
 #include "tests/testing/fixture.h"
 #include "ui/window_layout.h"
@@ -196,27 +197,23 @@ class SlowEnv final : public EnvWrapper {
 // where no window manager answers. Each test starts it as new: placed and
 // sized as at start, lists empty, the focus on Button1, the data folder a
 // fresh copy of the fixture.
-// A box made as the window makes its result lists, over `like` on the
-// canvas, that shows the lines added here as the window's boxes show the
-// controller's: through an OwnerDataList.
+// A result list as the window makes its own, over `like` on the canvas,
+// that shows the lines added here as the window's lists show the
+// controller's.
 struct LinesBox {
-  explicit LinesBox(HWND like) {
+  LinesBox(HWND like, WindowController& controller) {
     RECT place;
     GetWindowRect(like, &place);
     MapWindowPoints(HWND_DESKTOP, GetParent(like), reinterpret_cast<POINT*>(&place), 2);
-    box = CreateWindowExW(GetWindowLongW(like, GWL_EXSTYLE), L"LISTBOX", L"",
-                          GetWindowLongW(like, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL,
-                          place.left, place.top,
-                          place.right - place.left, place.bottom - place.top,
-                          GetParent(like), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(box, WM_SETFONT, SendMessageW(like, WM_GETFONT, 0, 0), FALSE);
-    SendMessageW(box, LB_SETITEMHEIGHT, 0, SendMessageW(like, LB_GETITEMHEIGHT, 0, 0));
-    list = std::make_unique<OwnerDataList>(
-        box, [this](size_t row) { return std::string_view(lines[row]); });
-  }
-  ~LinesBox() {
-    list.reset();
-    DestroyWindow(box);
+    // A list the controller does not have: its lines are these.
+    list = std::make_unique<ResultListBox>(GetParent(like), GetModuleHandleW(nullptr), 0,
+                                        controller, kFirstFurtherList + 300);
+    box = list->box();
+    list->TakeLinesFrom([this](size_t row) { return std::string_view(lines[row]); });
+    list->SetFont(reinterpret_cast<HFONT>(SendMessageW(like, WM_GETFONT, 0, 0)),
+                  WindowScale{DpiOf(like)});
+    MoveWindow(box, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, FALSE);
   }
   void Add(std::vector<std::string> more) {
     for (std::string& line : more) lines.push_back(std::move(line));
@@ -225,7 +222,7 @@ struct LinesBox {
 
   HWND box = nullptr;
   std::vector<std::string> lines;
-  std::unique_ptr<OwnerDataList> list;
+  std::unique_ptr<ResultListBox> list;
 };
 
 class Win32WindowTest : public ::testing::Test {
@@ -294,15 +291,6 @@ class Win32WindowTest : public ::testing::Test {
     if (errors_.size() == errors) return true;
     if (error != nullptr) *error = errors_.back().text;
     return false;
-  }
-
-  // "Save lines as…" of a list of the "More checks…" window.
-  bool SaveLinesOf(MoreChecksWindow* window, HWND box, const std::wstring& path) {
-    form_->SetSaveDialog([path](const std::wstring&) { return path; });
-    const size_t errors = errors_.size();
-    window->RunCommand(Command::kSaveLinesAs, box);
-    Pump();
-    return errors_.size() == errors;
   }
 
   // A key pressed and let go on the focused control, with Shift or Ctrl
@@ -488,7 +476,7 @@ TEST_F(Win32WindowTest, ControlsAreThoseOfTheTable) {
 }
 
 TEST_F(Win32WindowTest, ListBoxShowsThirteenPixelLinesAndScrollsSideways) {
-  LinesBox lines(form_->ListBox1);
+  LinesBox lines(form_->ListBox1, form_->Controller());
   HWND box = lines.box;
   lines.Add({std::string(400, 'W')});
   EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & WS_VSCROLL, 0)
@@ -599,6 +587,81 @@ TEST(Win32MenuTest, EveryItemHasAnAccessKeyOfItsOwn) {
   }
 }
 
+// The Language menu ends the main window's menus, not those of "More
+// checks…" or the warnings: System, English, Русский, the choice marked. A
+// choice is kept in the settings and said in a box in the language chosen;
+// the window shows it from the next start.
+TEST_F(Win32WindowTest, LanguageMenuKeepsTheChoiceForTheNextStart) {
+  WindowController& c = form_->Controller();
+  struct LanguageMenu {
+    std::wstring title;
+    std::vector<std::wstring> items;
+    std::wstring marked;
+    std::vector<UINT> ids;
+  };
+  // The last item of the menu of `list`, where it is the Language menu.
+  const auto language_menu_of = [&](WindowController& controller, int list) {
+    HMENU menu = CommandMenu(controller, list, WindowController::kNoRow);
+    LanguageMenu shown;
+    const int last = GetMenuItemCount(menu) - 1;
+    if (HMENU languages = GetSubMenu(menu, last)) {
+      wchar_t text[128] = {};
+      GetMenuStringW(menu, UINT(last), text, 128, MF_BYPOSITION);
+      shown.title = text;
+      for (int i = 0; i < GetMenuItemCount(languages); ++i) {
+        GetMenuStringW(languages, UINT(i), text, 128, MF_BYPOSITION);
+        shown.items.push_back(text);
+        shown.ids.push_back(GetMenuItemID(languages, i));
+        if (GetMenuState(languages, UINT(i), MF_BYPOSITION) & MF_CHECKED) shown.marked = text;
+      }
+    }
+    DestroyMenu(menu);
+    return shown;
+  };
+  const std::vector<std::wstring> items = {L"&System", L"&English",
+                                           L"&\x0420\x0443\x0441\x0441\x043a\x0438\x0439"};
+  for (int list : {0, 1, 6}) {
+    SCOPED_TRACE(list);
+    const LanguageMenu menu = language_menu_of(c, list);
+    EXPECT_EQ(menu.title, L"&Language");
+    EXPECT_EQ(menu.items, items);
+    EXPECT_EQ(menu.marked, L"&System");
+  }
+  for (int list : {kFirstFurtherList, kWarningsList}) {
+    EXPECT_TRUE(language_menu_of(c, list).items.empty()) << list;
+  }
+
+  const std::vector<UINT> ids = language_menu_of(c, 0).ids;
+  ASSERT_EQ(ids.size(), 3u);
+  RunMenuItem(c, 0, WindowController::kNoRow, ids[2]);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].text, Widen(LanguageChangedText(Language::kRussian)));
+  EXPECT_EQ(Settings(kTestSettings).Text(kSettingLanguage),
+            Widen(LanguageChoiceSetting(LanguageChoice::kRussian)));
+  // This start's texts stay English; the same choice again says nothing.
+  EXPECT_EQ(language_menu_of(c, 1).marked, items[2]);
+  EXPECT_EQ(language_menu_of(c, 1).title, L"&Language");
+  RunMenuItem(c, 1, WindowController::kNoRow, ids[2]);
+  EXPECT_EQ(errors_.size(), 1u);
+  {
+    const Catalog russian(Language::kRussian);
+    TForm1 next(GetModuleHandleW(nullptr), kTitle, Settings(kTestSettings));
+    EXPECT_EQ(next.Controller().Texts().language(), Language::kRussian);
+    const LanguageMenu menu = language_menu_of(next.Controller(), 0);
+    EXPECT_EQ(menu.title, Widen(russian.Tr("&Language")));
+    EXPECT_EQ(menu.marked, items[2]);
+    EXPECT_EQ(next.StatusText(), Widen(russian.Tr("No data folder")));
+    wchar_t cancel[64] = {};
+    GetWindowTextW(next.CancelButton(), cancel, 64);
+    EXPECT_EQ(cancel, Widen(russian.Tr("Cancel")));
+  }
+  // Back to the system's, for the tests after this one.
+  RunMenuItem(c, 0, WindowController::kNoRow, ids[0]);
+  EXPECT_EQ(Settings(kTestSettings).Text(kSettingLanguage),
+            Widen(LanguageChoiceSetting(LanguageChoice::kSystem)));
+  EXPECT_EQ(errors_.size(), 2u);
+}
+
 TEST_F(Win32WindowTest, EnterOrSpaceClicksTheFocusedButtonOnly) {
   const std::array<Lines, 6> expected = CheckLines(data_.path());
   // Enter on a list box clicks nothing: neither button is the default.
@@ -656,13 +719,13 @@ TEST_F(Win32WindowTest, SampleFolderGivesTheLinesOfTheChecks) {
 }
 
 TEST_F(Win32WindowTest, LineIsShownUpToItsFirstZeroByte) {
-  LinesBox box(form_->ListBox1);
+  LinesBox box(form_->ListBox1, form_->Controller());
   box.Add({Cp1251("строка") + std::string("\0hidden", 7), std::string("\0", 1) + "gone"});
   EXPECT_EQ(BoxLines(box.box), (Lines{Widen("строка"), L""}));
 }
 
 TEST_F(Win32WindowTest, ControlBytesShowAsMarksNeverAsLineBreaks) {
-  LinesBox box(form_->ListBox1);
+  LinesBox box(form_->ListBox1, form_->Controller());
   box.Add({"id=1\n2\r3\x0b" "4\x0c" "5\x1c" "6\x1b[2K\x7f\t7"});
   EXPECT_EQ(BoxLines(box.box),
             Lines{L"id=1\u240a" L"2\u240d" L"3\u240b" L"4\u240c" L"5\u241c"
@@ -733,7 +796,7 @@ TEST_F(Win32WindowTest, ErrorShowsTheBoxAndTheWindowGoesOn) {
 // scrolls sideways exactly as far as its widest line, Cyrillic included,
 // as the system measures it.
 TEST_F(Win32WindowTest, ResultListTakesManyLinesAtOnceAndKnowsItsWidth) {
-  LinesBox lines(form_->ListBox3);
+  LinesBox lines(form_->ListBox3, form_->Controller());
   HWND box = lines.box;
   std::vector<std::string> many;
   for (int i = 0; i < 100000; ++i) {
@@ -924,7 +987,7 @@ TEST_F(Win32WindowTest, ListCommandsCopySaveAndClear) {
   ASSERT_GE(lines.size(), 2u);
 
   SendMessageW(form_->ListBox3, LB_SETCURSEL, 1, 0);
-  form_->CopyLine(form_->ListBox3);
+  form_->RunCommand(Command::kCopyLine, form_->ListBox3);
   EXPECT_EQ(ClipboardText(), lines[1]);
 
   SetClipboardText(L"before");
@@ -1398,7 +1461,7 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
   const Lines list2 = LinesOf(2);
   bool found = false;
   for (size_t i = 0; i < list2.size(); ++i) {
-    const std::wstring tip = form_->LineToolTip(form_->ListBox2, static_cast<int>(i));
+    const std::wstring tip = ResultListBox::Of(form_->ListBox2)->ToolTip(i);
     EXPECT_EQ(tip.substr(0, list2[i].size() + 1), list2[i] + L"\n");
     if (list2[i].find(L"id= 04 ") == std::wstring::npos) continue;
     found = true;
@@ -1407,7 +1470,7 @@ TEST_F(Win32WindowTest, WarningsCountToolTipAndList) {
   }
   EXPECT_TRUE(found);
   EXPECT_EQ(SendMessageW(form_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);  // the buttons
-  EXPECT_EQ(SendMessageW(form_->ToolTipOf(form_->ListBox2), TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(ResultListBox::Of(form_->ListBox2)->tool_tip(), TTM_GETTOOLCOUNT, 0, 0), 1);
 
   // The list names each warning's file and line; a line copies and opens.
   form_->ShowWarnings();
@@ -1462,7 +1525,7 @@ TEST_F(Win32WindowTest, MoreChecksShowsTheFurtherChecksLists) {
       << Narrow(form_->StatusText());
   form_->RunCommand(Command::kMoreChecks, form_->ListBox1);
   Pump();
-  MoreChecksWindow* window = form_->MoreChecks();
+  ListsWindow* window = form_->MoreChecks();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(IsWindowVisible(window->hwnd()));
   EXPECT_EQ(GetWindow(window->hwnd(), GW_OWNER), form_->hwnd());
@@ -1504,16 +1567,16 @@ TEST_F(Win32WindowTest, MoreChecksShowsTheFurtherChecksLists) {
   EXPECT_EQ(opened[0].substr(opened[0].size() - 13), L"skilldata.txt");
   HWND names = window->BoxOf(9);
   SendMessageW(names, LB_SETCURSEL, 0, 0);
-  window->RunCommand(Command::kOpenClientRecord, names);
+  form_->RunCommand(Command::kOpenClientRecord, names);
   Pump();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1].substr(opened[1].size() - 12), L"skillgrp.txt");
-  const std::wstring tip = window->LineToolTip(names, 0);
+  const std::wstring tip = ResultListBox::Of(names)->ToolTip(0);
   EXPECT_EQ(tip.rfind(BoxLine(names, 0) + L"\n", 0), 0u);
   EXPECT_NE(tip.find(L"Script\\skilldata.txt, line 2"), std::wstring::npos) << Narrow(tip);
   EXPECT_NE(tip.find(L"client\\skillgrp.txt, line 1"), std::wstring::npos) << Narrow(tip);
   const std::wstring saved = Wide(data_.path()) + L"\\skills.txt";
-  ASSERT_TRUE(SaveLinesOf(window, names, saved));
+  ASSERT_TRUE(SaveLines(names, saved));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saved)));
 
   // Escape hides it; another folder empties it.
@@ -1721,7 +1784,7 @@ TEST_F(Win32WindowTest, FileHeldOpenForWritingShowsTheSystemsWords) {
 TEST_F(Win32WindowTest, FolderEndingInABackslashIsThatFolder) {
   const std::wstring folder = Wide(data_.path());
   // "C:\Data\" on a command line: the closing quote stays in the word.
-  form_->SetFolder(FolderArgument((L"velkaro.exe \"" + folder + L"\\\"").c_str()));
+  form_->SetFolder(Widen(WindowArguments((L"velkaro.exe \"" + folder + L"\\\"").c_str()).at(0)));
   EXPECT_EQ(form_->FolderPath(), folder);
   Click(form_->Button1);
   EXPECT_TRUE(errors_.empty());

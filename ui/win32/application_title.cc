@@ -1,7 +1,6 @@
 #include "ui/win32/application_title.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdint>
 
@@ -38,20 +37,6 @@ std::wstring ProgramPath() {
     }
     path.resize(path.size() * 2);
   }
-}
-
-std::wstring FolderArgument(const wchar_t* command_line) {
-  int count = 0;
-  LPWSTR* words = CommandLineToArgvW(command_line, &count);
-  if (words == nullptr) return {};
-  std::wstring folder = count >= 2 ? words[1] : L"";
-  LocalFree(words);
-  // No Windows name holds a '"': one in a word is the closing quote of a
-  // folder that ended in '\' ("C:\Data\"), which the command-line rule
-  // reads as a quote. The folder is what stood before it, with its '\'.
-  const size_t quote = folder.find(L'"');
-  if (quote != std::wstring::npos) folder = folder.substr(0, quote) + L"\\";
-  return folder;
 }
 
 }  // namespace velkaro

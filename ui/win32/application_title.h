@@ -17,10 +17,6 @@ std::wstring ApplicationTitle(std::wstring_view program_path);
 // The path of the running program file.
 std::wstring ProgramPath();
 
-// The data folder named on a command line ("velkaro.exe FOLDER"), or empty
-// when there is none. The first word is the program.
-std::wstring FolderArgument(const wchar_t* command_line);
-
 }  // namespace velkaro
 
 #endif  // VELKARO_UI_WIN32_APPLICATION_TITLE_H_

@@ -58,10 +58,13 @@ namespace {
 // A window of its own that the owner waits for while it is open (no check
 // runs then: what opens it is the window's): `note` above `text` in an
 // edit box, one line to edit with OK and Cancel, or, read only, several
-// lines in `text_font` with OK alone. The text on OK, else nothing.
+// lines in `text_font` with OK alone. Laid out at 96 dpi and scaled by the
+// DPI of the owner (the system's without one), as the window is; the note
+// as high as its lines, broken at its words, need. The text on OK, else
+// nothing.
 std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT font,
-                                       HFONT text_font, const wchar_t* title,
-                                       const wchar_t* note, const std::wstring& text,
+                                       HFONT text_font, const std::wstring& title,
+                                       const std::wstring& note, const std::wstring& text,
                                        bool read_only, const Catalog& texts) {
   struct State {
     HWND edit = nullptr;
@@ -89,6 +92,7 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
   });
+  const WindowScale scale{DpiOf(owner)};
   // Read only: as large as the text in its font.
   int columns = 0, rows = 1;
   for (size_t at = 0, line = 0; at <= text.size(); ++at) {
@@ -98,47 +102,67 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
       rows += at < text.size();
     }
   }
-  TEXTMETRICW metrics = {};
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, text_font);
+  TEXTMETRICW metrics = {};
   GetTextMetricsW(dc, &metrics);
+  const int edit_width = read_only
+                             ? std::max(scale(490), (columns + 4) * int(metrics.tmAveCharWidth))
+                             : scale(490);
+  const int edit_height = read_only ? (rows + 1) * int(metrics.tmHeight)
+                                    : int(metrics.tmHeight) + scale(8);
+  SelectObject(dc, font);
+  RECT note_rect = {0, 0, edit_width, 0};
+  if (!note.empty()) {
+    DrawTextW(dc, note.c_str(), int(note.size()), &note_rect,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    note_rect.bottom += scale(10);
+  }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  const int note_height = note[0] != L'\0' ? 48 : 0;
-  const int edit_width = read_only ? std::max(490, (columns + 4) * int(metrics.tmAveCharWidth)) : 490;
-  const int edit_height = read_only ? (rows + 1) * int(metrics.tmHeight) : 22;
+  const int margin = scale(10), note_height = note_rect.bottom;
+  const int button_width = scale(75), button_height = scale(25);
+  const int top = margin + note_height, buttons = top + edit_height + scale(14);
   RECT frame = {0, 0, 0, 0};
   if (owner != nullptr) GetWindowRect(owner, &frame);
-  RECT outer = {0, 0, edit_width + 20, note_height + edit_height + 60};
-  AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
-  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, title,
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU, frame.left + 60,
-                                frame.top + 80, outer.right - outer.left,
-                                outer.bottom - outer.top, owner, nullptr, instance, nullptr);
+  const SIZE outer =
+      OuterSize({edit_width + 2 * margin, buttons + button_height + margin},
+                WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, scale.dpi);
+  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, title.c_str(),
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, frame.left + scale(60),
+                                frame.top + scale(80), outer.cx, outer.cy, owner, nullptr,
+                                instance, nullptr);
   SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  const auto child = [&](const wchar_t* cls_name, const wchar_t* text, DWORD style,
-                         int x, int y, int w, int h, int id, HFONT child_font) {
-    HWND c = CreateWindowExW(cls_name == std::wstring(L"EDIT") ? WS_EX_CLIENTEDGE : 0,
-                             cls_name, text, WS_CHILD | WS_VISIBLE | style, x, y, w,
-                             h, dialog, reinterpret_cast<HMENU>(INT_PTR(id)),
-                             instance, nullptr);
+  struct Place {
+    int x, y, width, height;
+  };
+  const auto child = [&](const wchar_t* kind, const std::wstring& caption, DWORD style,
+                         Place place, int id, HFONT child_font) {
+    HWND c = CreateWindowExW(std::wstring(kind) == L"EDIT" ? WS_EX_CLIENTEDGE : 0, kind,
+                             caption.c_str(), WS_CHILD | WS_VISIBLE | style, place.x,
+                             place.y, place.width, place.height, dialog,
+                             reinterpret_cast<HMENU>(INT_PTR(id)), instance, nullptr);
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(child_font), FALSE);
     return c;
   };
-  if (note_height > 0) {
-    child(L"STATIC", note, SS_LEFT | SS_NOPREFIX, 10, 10, 490, note_height - 10, 0, font);
+  if (!note.empty()) {
+    child(L"STATIC", note, SS_LEFT | SS_NOPREFIX,
+          {margin, margin, edit_width, note_height - scale(10)}, 0, font);
   }
   std::wstring shown;  // an edit box breaks lines at CR LF
   for (wchar_t c : text) shown += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
-  const int top = 10 + note_height, buttons = top + edit_height + 14;
-  state.edit = child(L"EDIT", shown.c_str(),
+  state.edit = child(L"EDIT", shown,
                      WS_TABSTOP | (read_only ? ES_MULTILINE | ES_READONLY : ES_AUTOHSCROLL),
-                     10, top, edit_width, edit_height, 10, text_font);
-  child(L"BUTTON", Widen(texts.Tr("OK")).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON,
-        edit_width + 10 - (read_only ? 75 : 160), buttons, 75, 25, IDOK, font);
+                     {margin, top, edit_width, edit_height}, 10, text_font);
+  // OK, and Cancel beside it, at the right edge.
+  const int right = margin + edit_width;
+  child(L"BUTTON", Widen(texts.Tr("OK")), WS_TABSTOP | BS_DEFPUSHBUTTON,
+        {right - button_width - (read_only ? 0 : button_width + scale(10)), buttons,
+         button_width, button_height},
+        IDOK, font);
   if (!read_only) {
-    child(L"BUTTON", Widen(texts.Tr("Cancel")).c_str(), WS_TABSTOP | BS_PUSHBUTTON, edit_width + 10 - 75, buttons,
-          75, 25, IDCANCEL, font);
+    child(L"BUTTON", Widen(texts.Tr("Cancel")), WS_TABSTOP | BS_PUSHBUTTON,
+          {right - button_width, buttons, button_width, button_height}, IDCANCEL, font);
   }
   if (owner != nullptr) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOW);
@@ -161,21 +185,20 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
 std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
                                        const std::wstring& title, const std::wstring& note,
                                        const std::wstring& current, const Catalog& texts) {
-  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current, false,
-                    texts);
+  return TextDialog(instance, owner, font, font, title, note, current, false, texts);
 }
 
 std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
                                                 HFONT font,
                                                 const std::wstring& current,
                                                 const Catalog& texts) {
-  const std::wstring title = Widen(texts.Tr("Editor command"));
-  const std::wstring note = Widen(texts.Tr(
-      "The command that opens a file at a line: %f the file, %l the line.\n"
-      "For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
-      "Empty: the program Windows opens the file with."));
-  return TextDialog(instance, owner, font, font, title.c_str(), note.c_str(), current,
-                    false, texts);
+  return LineDialog(
+      instance, owner, font, Widen(texts.Tr("Editor command")),
+      Widen(texts.Tr(
+          "The command that opens a file at a line: %f the file, %l the line.\n"
+          "For example notepad++ -n%l %f, code -g %f:%l, gvim +%l %f.\n"
+          "Empty: the program Windows opens the file with.")),
+      current, texts);
 }
 
 void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
@@ -186,7 +209,7 @@ void ShowTextInColumns(HINSTANCE instance, const std::wstring& title,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
                             L"Courier New");
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  TextDialog(instance, nullptr, font, fixed, title.c_str(), L"", text, true, texts);
+  TextDialog(instance, nullptr, font, fixed, title, L"", text, true, texts);
   DeleteObject(fixed);
 }
 

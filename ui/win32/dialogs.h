@@ -26,7 +26,7 @@ std::optional<std::wstring> EditorCommandDialog(HINSTANCE instance, HWND owner,
                                                 const std::wstring& current,
                                                 const Catalog& texts = Catalog());
 // One line to edit, starting from `current`, below `note`, with OK and
-// Cancel.
+// Cancel. Both dialogs are scaled by the owner's DPI, as the window is.
 std::optional<std::wstring> LineDialog(HINSTANCE instance, HWND owner, HFONT font,
                                        const std::wstring& title, const std::wstring& note,
                                        const std::wstring& current,

@@ -3,7 +3,7 @@
 // code page, up to its first byte 0, with every other control byte shown as
 // its visible mark (ShownLine, ui/window_behaviour.h), so no byte of the
 // data breaks a line. The result lists themselves are owner-data list boxes
-// (ui/win32/owner_data_list.h).
+// (ui/win32/result_list.h).
 #ifndef VELKARO_UI_WIN32_LIST_BOX_LINES_H_
 #define VELKARO_UI_WIN32_LIST_BOX_LINES_H_
 

@@ -17,7 +17,7 @@
 #include "ui/win32/dialogs.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/list_box_lines.h"
-#include "ui/win32/more_checks_window.h"
+#include "ui/win32/lists_window.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/window_class.h"
 #include "ui/window_arithmetic.h"
@@ -28,7 +28,6 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kCanvasClass[] = L"VelkaroCanvas";
-constexpr wchar_t kWarningsClass[] = L"VelkaroWarnings";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kScrollLine = 8;        // pixels per scroll bar arrow click
 
@@ -119,9 +118,11 @@ void RegistrySettings::SetText(std::string_view key, const std::string& value) {
 TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
                ControllerOptions options)
     : instance_(instance), title_(std::move(title)), settings_(std::move(settings)) {
-  RegisterWindowClass(instance_, kFormClass, FormProc);
-  RegisterWindowClass(instance_, kCanvasClass, CanvasProc);
-  RegisterWindowClass(instance_, kWarningsClass, WarningsProc);
+  WindowView& view = *this;
+  options.windows_text = true;
+  controller_ = std::make_unique<WindowController>(view, settings_, std::move(options));
+  RegisterWindowClass(instance_, kFormClass, Proc<&TForm1::hwnd_, &TForm1::HandleForm>);
+  RegisterWindowClass(instance_, kCanvasClass, Proc<&TForm1::canvas_, &TForm1::HandleCanvas>);
   error_box_ = MessageBoxW;
   ask_save_ = [this](const std::wstring& proposed) {
     return SaveDialog(hwnd_, proposed, controller_->Texts());
@@ -140,46 +141,6 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   };
   launch_ = velkaro::StartProgram;
   shell_open_ = velkaro::OpenWithShell;
-  list_actions_.line = [this](int list, size_t row) {
-    return controller_->LineBytes(list, row);
-  };
-  // What a command does and whether it can run, the controller decides.
-  list_actions_.can_run = [this](Command command, int list, size_t row) {
-    return controller_->Enabled(command, list, row);
-  };
-  list_actions_.run = [this](Command command, int list, size_t row) {
-    RunCommand(command, list, row);
-  };
-  list_actions_.checked = [this](Command command) { return controller_->Checked(command); };
-  list_actions_.texts = [this]() -> const Catalog& { return controller_->Texts(); };
-  // The warnings list: its lines are the controller's texts.
-  warnings_actions_.utf8 = true;
-  warnings_actions_.line = [this](int, size_t row) {
-    return row < warning_lines_.size() ? std::string_view(warning_lines_[row]) : "";
-  };
-  warnings_actions_.offers = [](Command command) {
-    return command == Command::kOpenAtLine || command == Command::kCopyLine ||
-           command == Command::kCopyAllLines;
-  };
-  warnings_actions_.can_run = [this](Command command, int, size_t row) {
-    return command == Command::kCopyAllLines || row < warning_lines_.size();
-  };
-  warnings_actions_.run = [this](Command command, int, size_t row) {
-    if (command == Command::kCopyAllLines) controller_->CopyWarnings();
-    if (row >= warning_lines_.size()) return;
-    if (command == Command::kOpenAtLine) controller_->OpenWarning(row);
-    if (command == Command::kCopyLine) PutOnClipboard(warning_lines_[row]);
-  };
-  warnings_actions_.checked = [](Command) { return false; };
-  warnings_actions_.texts = list_actions_.texts;
-  warnings_actions_.tool_tip = [this](int, size_t row) { return Widen(warning_lines_[row]); };
-  warnings_actions_.escape = [this] {
-    ShowWindow(warnings_window_, SW_HIDE);
-    RestoreFocus(last_focus_);
-  };
-  list_actions_.tool_tip = [this](int list, size_t row) {
-    return Widen(controller_->LineToolTip(list, row));
-  };
   // The fonts are made at the window's DPI, once it is known (MakeFonts).
 
   // Both window procedures find this object through their window's user
@@ -200,26 +161,19 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
   CreateWindowExW(WS_EX_CONTROLPARENT, kCanvasClass, L"",
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, scale_.Canvas().cx,
                   scale_.Canvas().cy, hwnd_, nullptr, instance_, this);
-  SendMessageW(canvas_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // Its parts on as many lines as they need (ShowStatusLines).
   status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX,
                             scale_(kStatusLeft), scale_(kCanvasHeight), 0,
                             scale_(kStatusHeight),
                             hwnd_, nullptr, instance_, nullptr);
-  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // Shown at the status line's end while a long check runs.
-  cancel_ = CreateWindowExW(0, L"BUTTON", L"Cancel",
+  cancel_ = CreateWindowExW(0, L"BUTTON", Widen(controller_->Texts().Tr("Cancel")).c_str(),
                             WS_CHILD | BS_PUSHBUTTON, 0, 0, scale_(kCancelWidth),
                             scale_(kStatusHeight), hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
                             instance_, nullptr);
-  SendMessageW(cancel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-
+  // Fonts and places for all of them (PlaceControls).
   CreateControls();
-  WindowView& view = *this;
-  options.windows_text = true;
-  controller_ = std::make_unique<WindowController>(view, settings_, std::move(options));
-  SetWindowTextW(cancel_, Widen(controller_->Texts().Tr("Cancel")).c_str());
   CreateToolTips();
   DragAcceptFiles(hwnd_, TRUE);
   UpdateScrollBars();
@@ -227,7 +181,9 @@ TForm1::TForm1(HINSTANCE instance, std::wstring title, Settings settings,
 }
 
 TForm1::~TForm1() {
-  more_checks_.reset();  // it draws the controller's lines
+  // They draw the controller's lines.
+  more_checks_.reset();
+  warnings_.reset();
   controller_.reset();  // its run's thread ends first
   watch_.reset();
   if (IsWindow(hwnd_)) {
@@ -268,8 +224,7 @@ void TForm1::CreateControls() {
       case ControlKind::kListBox: {
         // Lines drawn from the controller's (ui/win32/result_list.h).
         auto& list = lists_[size_t(spec.list - 1)];
-        list = std::make_unique<ResultListBox>(canvas_, instance_, id, spec.list, kListMenu,
-                                               list_actions_);
+        list = std::make_unique<ResultListBox>(canvas_, instance_, id, *controller_, spec.list);
         controls_[i] = *boxes[spec.list - 1] = list->box();
         break;
       }
@@ -280,7 +235,11 @@ void TForm1::CreateControls() {
 
 void TForm1::MakeFonts() {
   HFONT old_font = font_, old_list_font = list_font_;
-  font_ = WindowFont(DEFAULT_CHARSET, scale_);
+  // The window's own texts in Russian need the font's Cyrillic form too:
+  // the system's default one may have no Cyrillic letters at all.
+  font_ = WindowFont(controller_->Texts().language() == Language::kRussian ? RUSSIAN_CHARSET
+                                                                           : DEFAULT_CHARSET,
+                     scale_);
   // The lines are Windows-1251 text: their boxes take the same font in its
   // Cyrillic form, so that the Russian words read as Russian whatever the
   // system's code page.
@@ -323,7 +282,6 @@ void TForm1::PlaceControls() {
   for (HWND control : {canvas_, status_, cancel_}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
-  if (warnings_list_ != nullptr) warnings_list_->SetFont(list_font_, scale_);
 }
 
 void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
@@ -350,38 +308,17 @@ void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
   }
   UpdateScrollBars();
   InvalidateRect(hwnd_, nullptr, TRUE);
-  if (more_checks_ != nullptr) more_checks_->Refill();  // in the new font
+  // In the new font.
+  if (more_checks_ != nullptr) more_checks_->Refill();
+  if (warnings_ != nullptr) warnings_->Refill();
 }
 
 void TForm1::CreateToolTips() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
   // The buttons say what they compare, in which folder.
-  for (HWND button : {Button1, Button2}) {
-    TOOLINFOW tool = {};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(button);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
-}
-
-std::wstring TForm1::LineToolTip(HWND box, int index) const {
-  const int list = ListOf(box);
-  if (list == 0 || index < 0) return {};
-  return lists_[size_t(list - 1)]->ToolTip(size_t(index));
-}
-
-HWND TForm1::ToolTipOf(HWND box) const {
-  const int list = ListOf(box);
-  return list == 0 ? nullptr : lists_[size_t(list - 1)]->tool_tip();
+  tooltip_ = MakeToolTip(instance_, hwnd_, hwnd_, {Button1, Button2});
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale_(800));
 }
 
 HWND TForm1::Control(std::string_view name) const {
@@ -426,7 +363,10 @@ void TForm1::ShowStatusLines() {
     return int(size.cx);
   };
   std::wstring shown;
-  for (const std::wstring& line : StatusLines(parts, client.right, width_of)) {
+  // As many lines as the strip has, where the folder giving way and the
+  // counts flowing on can make them fit.
+  for (const std::wstring& line :
+       StatusLines(parts, client.right, width_of, L"    ", kStatusLines)) {
     shown += (shown.empty() ? L"" : L"\r\n") + line;
   }
   SelectObject(dc, old_font);
@@ -458,6 +398,14 @@ void TForm1::PlaceStatus(int width, int height) {
 
 void TForm1::SetEditorCommand(const std::wstring& command) {
   settings_.SetText(kSettingEditorCommand, Narrow(command));
+}
+
+std::wstring TForm1::Paragraphs(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!part.empty()) text += (text.empty() ? "" : "\n\n") + part;
+  }
+  return Widen(text);
 }
 
 int TForm1::Box(const std::wstring& text, UINT style) {
@@ -580,25 +528,10 @@ void TForm1::UpdateScrollBars() {
 }
 
 void TForm1::Scroll(int bar, WORD request) {
-  SCROLLINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  if (!GetScrollInfo(hwnd_, bar, &info)) return;
-  static constexpr std::pair<WORD, ScrollRequest> kRequests[] = {
-      {SB_LINEUP, ScrollRequest::kLineBack}, {SB_LINEDOWN, ScrollRequest::kLineOn},
-      {SB_PAGEUP, ScrollRequest::kPageBack}, {SB_PAGEDOWN, ScrollRequest::kPageOn},
-      {SB_THUMBTRACK, ScrollRequest::kTrack}, {SB_THUMBPOSITION, ScrollRequest::kTrack},
-      {SB_TOP, ScrollRequest::kFirst},       {SB_BOTTOM, ScrollRequest::kLast}};
-  const auto known = std::find_if(std::begin(kRequests), std::end(kRequests),
-                                  [request](const auto& r) { return r.first == request; });
-  if (known == std::end(kRequests)) return;
-  const int pos = ScrolledTo(known->second, info.nPos, static_cast<int>(info.nPage),
-                             info.nMin, info.nMax, info.nTrackPos, scale_(kScrollLine));
-  info.fMask = SIF_POS;
-  info.nPos = pos;
-  SetScrollInfo(hwnd_, bar, &info, TRUE);
-  (bar == SB_HORZ ? scroll_x_ : scroll_y_) = pos;
-  PlaceCanvas();
+  if (const std::optional<int> pos = ScrollBarTo(hwnd_, bar, request, scale_(kScrollLine))) {
+    (bar == SB_HORZ ? scroll_x_ : scroll_y_) = *pos;
+    PlaceCanvas();
+  }
 }
 
 void TForm1::PlaceCanvas() {
@@ -608,29 +541,14 @@ void TForm1::PlaceCanvas() {
 
 // The lists' commands -------------------------------------------------
 
-void TForm1::CopyLine(HWND box) {
-  const LRESULT selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-  if (selected != LB_ERR) controller_->CopyLine(ListOf(box), size_t(selected));
-}
-
 void TForm1::ClearList(HWND box) { controller_->ClearList(ListOf(box)); }
 
 int TForm1::ListOf(HWND box) const {
-  for (const std::unique_ptr<ResultListBox>& list : lists_) {
-    if (box != nullptr && list != nullptr && list->box() == box) return list->list();
-  }
-  return 0;
+  const ResultListBox* list = box != nullptr ? ResultListBox::Of(box) : nullptr;
+  return list != nullptr ? list->list() : 0;
 }
 
-std::wstring TForm1::ReportText() const {
-  // Windows text on the clipboard ends its lines with CR LF.
-  std::wstring crlf;
-  for (wchar_t c : Widen(controller_->ReportText())) {
-    if (c == L'\n') crlf += L'\r';
-    crlf += c;
-  }
-  return crlf;
-}
+std::wstring TForm1::ReportText() const { return WithCrLf(Widen(controller_->ReportText())); }
 
 void TForm1::ShowBackgroundMenu(LPARAM where) {
   POINT point = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
@@ -638,18 +556,13 @@ void TForm1::ShowBackgroundMenu(LPARAM where) {
     point = {8, 8};
     ClientToScreen(hwnd_, &point);
   }
-  const std::optional<Command> chosen = TrackCommandMenu(
-      hwnd_, kBackgroundMenu, point,
-      [this](Command command) { return controller_->Enabled(command); },
-      list_actions_.checked, {}, controller_->Texts());
-  if (chosen) RunCommand(*chosen, 0, size_t(-1));
+  ShowCommandMenu(hwnd_, *controller_, 0, WindowController::kNoRow, point);
 }
 
 void TForm1::RunCommand(Command command, HWND box) {
-  const LRESULT selected = box != nullptr ? SendMessageW(box, LB_GETCURSEL, 0, 0) : LB_ERR;
-  int list = ListOf(box);
-  if (list == 0 && more_checks_ != nullptr) list = more_checks_->ListOf(box);
-  RunCommand(command, list, selected == LB_ERR ? size_t(-1) : size_t(selected));
+  const ResultListBox* list = box != nullptr ? ResultListBox::Of(box) : nullptr;
+  RunCommand(command, list != nullptr ? list->list() : 0,
+             list != nullptr ? list->Selected() : WindowController::kNoRow);
 }
 
 void TForm1::RunCommand(Command command, int list, size_t row) {
@@ -659,54 +572,6 @@ void TForm1::RunCommand(Command command, int list, size_t row) {
   } else {
     controller_->Run(command, list, row);
   }
-}
-
-// The warnings window ---------------------------------------------------
-
-void TForm1::ShowWarnings() {
-  if (warnings_window_ == nullptr) {
-    RECT frame;
-    GetWindowRect(hwnd_, &frame);
-    // Owned by the window: above it, minimized and closed with it.
-    warnings_window_ = CreateWindowExW(
-        0, kWarningsClass, Widen(controller_->Texts().Tr("Warnings")).c_str(),
-        WS_OVERLAPPEDWINDOW, frame.left + scale_(40),
-        frame.top + scale_(60), scale_(700), scale_(300), hwnd_, nullptr, instance_, this);
-    warnings_list_ = std::make_unique<ResultListBox>(warnings_window_, instance_, 1, 0,
-                                                     kListMenu, warnings_actions_);
-    warnings_box_ = warnings_list_->box();
-    warnings_list_->SetFont(list_font_, scale_);
-    RECT client;
-    GetClientRect(warnings_window_, &client);
-    MoveWindow(warnings_box_, 0, 0, client.right, client.bottom, FALSE);
-  }
-  WarningsChanged();
-  ShowWindow(warnings_window_, SW_SHOWNORMAL);
-  SetFocus(warnings_box_);
-}
-
-LRESULT CALLBACK TForm1::WarningsProc(HWND hwnd, UINT message, WPARAM wparam,
-                                      LPARAM lparam) {
-  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
-  if (form != nullptr && form->warnings_box_ != nullptr) {
-    switch (message) {
-      case WM_SIZE:
-        MoveWindow(form->warnings_box_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
-        return 0;
-      case WM_SETFOCUS:
-        SetFocus(form->warnings_box_);
-        return 0;
-      case WM_DRAWITEM:
-        if (ResultListBox::DrawItem(lparam)) return TRUE;
-        break;
-      case WM_CLOSE:
-        ShowWindow(hwnd, SW_HIDE);  // kept for the next time
-        return 0;
-      default:
-        break;
-    }
-  }
-  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 void TForm1::DropFolder(HDROP drop) {
@@ -723,7 +588,7 @@ void TForm1::DropFolder(HDROP drop) {
 // The box draws the controller's lines; it learns only their new count.
 // A box that takes no more throws CheckError, for the controller.
 void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
-  OwnerDataList& box = lists_[size_t(list - 1)]->lines();
+  ResultListBox& box = *lists_[size_t(list - 1)];
   // A box that gets its first lines shows its scroll bar: drawn in a
   // message of its own, as each of the others (kDrawHeldList).
   if (box.count() == 0 && !lines.empty()) {
@@ -740,11 +605,11 @@ void TForm1::ShowLines(int list, const HeldLines& lines, size_t first) {
 bool TForm1::ListsDrawingHeld() const {
   return std::any_of(lists_.begin(), lists_.end(),
                      [](const std::unique_ptr<ResultListBox>& list) {
-                       return list != nullptr && list->lines().DrawingHeld();
+                       return list != nullptr && list->DrawingHeld();
                      });
 }
 
-void TForm1::ClearList(int list) { lists_[size_t(list - 1)]->lines().Clear(); }
+void TForm1::ClearList(int list) { lists_[size_t(list - 1)]->Clear(); }
 
 void TForm1::ShowStatus(const std::string& text) {
   ShowStatusParts({{StatusPart::Kind::kCheck, text}});
@@ -781,18 +646,21 @@ void TForm1::HideProgress() {
   ShowStatusLines();
 }
 
+void TForm1::ShowWarnings() { ShowListsWindow(warnings_, ListsWindow::Kind::kWarnings); }
+
 void TForm1::WarningsChanged() {
-  if (warnings_list_ == nullptr) return;
-  warning_lines_ = controller_->WarningLines();
-  warnings_list_->lines().Replace(warning_lines_.size());
+  if (warnings_ != nullptr) warnings_->Refill();
 }
 
 void TForm1::ShowMoreChecks() {
-  if (more_checks_ == nullptr) {
-    more_checks_ = std::make_unique<MoreChecksWindow>(*controller_, instance_, hwnd_,
-                                                      list_font_, list_actions_);
+  ShowListsWindow(more_checks_, ListsWindow::Kind::kMoreChecks);
+}
+
+void TForm1::ShowListsWindow(std::unique_ptr<ListsWindow>& window, ListsWindow::Kind kind) {
+  if (window == nullptr) {
+    window = std::make_unique<ListsWindow>(kind, *controller_, instance_, hwnd_, list_font_);
   }
-  more_checks_->Show();
+  window->Show();
 }
 
 void TForm1::MoreChecksChanged() {
@@ -801,20 +669,17 @@ void TForm1::MoreChecksChanged() {
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {
   // Its first line, then where it happened and what is missing.
-  const std::string detail = velkaro::ErrorBoxDetail(error);
-  Box(Widen(detail.empty() ? error.text : error.text + "\n\n" + detail),
-      MB_ICONERROR | MB_OK);
+  Box(Paragraphs({error.text, ErrorBoxDetail(error)}), MB_ICONERROR | MB_OK);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
-  Box(Widen(detail.empty() ? text : text + "\n\n" + detail), MB_ICONERROR | MB_OK);
+  Box(Paragraphs({text, detail}), MB_ICONERROR | MB_OK);
 }
 
 bool TForm1::AskAfterError(const velkaro::ErrorBox& error, const std::string& question,
                            const std::string&) {
   // Yes does what the offer says; the question names it.
-  const std::string detail = ErrorBoxDetail(error);
-  return Box(Widen(error.text + "\n\n" + (detail.empty() ? "" : detail + "\n\n") + question),
+  return Box(Paragraphs({error.text, ErrorBoxDetail(error), question}),
              MB_ICONERROR | MB_YESNO) == IDYES;
 }
 
@@ -823,12 +688,9 @@ void TForm1::ShowAbout(const std::string& text) {
 }
 
 std::optional<int> TForm1::AskRecordLimit(int current) {
-  HWND focus = GetFocus();
-  const std::optional<std::wstring> typed = ask_record_limit_(std::to_wstring(current));
-  RestoreFocus(focus);
-  if (!typed) return std::nullopt;
+  const std::optional<std::string> typed = Asked(ask_record_limit_, std::to_string(current));
   // The controller takes only a limit in its range.
-  const int records = _wtoi(typed->c_str());
+  const int records = typed ? std::atoi(typed->c_str()) : 0;
   return records > 0 ? std::optional<int>(records) : std::nullopt;
 }
 
@@ -838,27 +700,23 @@ bool TForm1::AskReplace(const std::string& path) {
 }
 
 std::optional<std::string> TForm1::ChooseFolder(const std::string& start) {
-  HWND focus = GetFocus();
-  const std::optional<std::wstring> chosen = ask_folder_(Widen(start));
-  RestoreFocus(focus);
-  if (!chosen) return std::nullopt;
-  return Narrow(*chosen);
+  return Asked(ask_folder_, start);
 }
 
 std::optional<std::string> TForm1::ChooseSaveFile(const std::string& proposed) {
-  HWND focus = GetFocus();
-  const std::optional<std::wstring> chosen = ask_save_(Widen(proposed));
-  RestoreFocus(focus);
-  if (!chosen) return std::nullopt;
-  return Narrow(*chosen);
+  return Asked(ask_save_, proposed);
 }
 
 std::optional<std::string> TForm1::AskEditorCommand(const std::string& current) {
+  return Asked(ask_editor_, current);
+}
+
+std::optional<std::string> TForm1::Asked(const Ask& ask, const std::string& proposed) {
   HWND focus = GetFocus();
-  const std::optional<std::wstring> command = ask_editor_(Widen(current));
+  const std::optional<std::wstring> answer = ask(Widen(proposed));
   RestoreFocus(focus);
-  if (!command) return std::nullopt;
-  return Narrow(*command);
+  if (!answer) return std::nullopt;
+  return Narrow(*answer);
 }
 
 void TForm1::PutOnClipboard(const std::string& text) {
@@ -922,22 +780,6 @@ void TForm1::CloseWindow() {
 
 // Window procedures ------------------------------------------------------
 
-LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT message, WPARAM wparam,
-                                  LPARAM lparam) {
-  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
-  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_NCCREATE) form->hwnd_ = hwnd;
-  return form->HandleForm(message, wparam, lparam);
-}
-
-LRESULT CALLBACK TForm1::CanvasProc(HWND hwnd, UINT message, WPARAM wparam,
-                                    LPARAM lparam) {
-  auto* form = WindowObject<TForm1>(hwnd, message, lparam);
-  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_NCCREATE) form->canvas_ = hwnd;
-  return form->HandleCanvas(message, wparam, lparam);
-}
-
 LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
@@ -956,12 +798,7 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       Scroll(SB_VERT, LOWORD(wparam));
       return 0;
     case WM_MOUSEWHEEL:
-      if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) {
-        const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
-        for (int i = 0; i < std::abs(notches) * 3; ++i) {
-          Scroll(SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
-        }
-      }
+      if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) ScrollByWheel(hwnd_, wparam);
       return 0;
     case WM_ACTIVATE:
       // Like a dialog, the window keeps its focus while another is active.
@@ -1026,8 +863,8 @@ LRESULT TForm1::HandleForm(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case kDrawHeldList:
       for (const std::unique_ptr<ResultListBox>& list : lists_) {
-        if (list->lines().DrawingHeld()) {
-          list->lines().ReleaseDrawing();
+        if (list->DrawingHeld()) {
+          list->ReleaseDrawing();
           break;
         }
       }
@@ -1067,18 +904,10 @@ LRESULT TForm1::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
-    case WM_SETCURSOR:
-      if (Running()) {
-        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        return TRUE;
-      }
-      break;
-    case WM_CONTEXTMENU:  // a result list shows its own
-      ShowBackgroundMenu(lparam);
-      return 0;
     default:
       break;
   }
+  // WM_SETCURSOR and WM_CONTEXTMENU go on to the window, as a child's do.
   return DefWindowProcW(canvas_, message, wparam, lparam);
 }
 

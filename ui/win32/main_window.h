@@ -25,7 +25,8 @@
 // Shift+Tab move the focus in the table's tab order (scrolling the control
 // into view), Enter or Space clicks the focused button, the window's keys
 // of kCommands (F5) run their command; a result list takes its own keys
-// (ui/win32/result_list.h).
+// (ui/win32/result_list.h). "More checks…" and the warnings are windows of
+// result lists of their own (ui/win32/lists_window.h).
 #ifndef VELKARO_UI_WIN32_MAIN_WINDOW_H_
 #define VELKARO_UI_WIN32_MAIN_WINDOW_H_
 
@@ -42,10 +43,11 @@
 #include "ui/win32/dpi.h"
 #include "ui/win32/folder_watch.h"
 #include "ui/win32/list_box_lines.h"
-#include "ui/win32/more_checks_window.h"
+#include "ui/win32/lists_window.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/save_file.h"
 #include "ui/win32/settings.h"
+#include "ui/win32/window_class.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_controller.h"
 #include "ui/window_layout.h"
@@ -145,7 +147,6 @@ class TForm1 : private WindowView {
   void RunCommand(Command command, HWND box);
   // A command on `row` of list `list` (0: none), as the controller runs it.
   void RunCommand(Command command, int list, size_t row);
-  void CopyLine(HWND box);
   void ClearList(HWND box);
   void OpenAtLine(HWND box, int index) {
     controller_->OpenAtLine(ListOf(box), size_t(index));
@@ -156,15 +157,13 @@ class TForm1 : private WindowView {
   // own: each names its file and line, can be copied (Ctrl+C) and opened
   // at its line (Enter, double-click); Escape closes it.
   void ShowWarnings() override;
-  HWND WarningsBox() const { return warnings_box_; }
-  // "More checks…", once opened (ui/win32/more_checks_window.h).
-  MoreChecksWindow* MoreChecks() const { return more_checks_.get(); }
-  // A line's tool tip: the whole line, where it comes from, and its
-  // records' warnings.
-  std::wstring LineToolTip(HWND box, int index) const;
+  HWND WarningsBox() const {
+    return warnings_ != nullptr ? warnings_->BoxOf(kWarningsList) : nullptr;
+  }
+  // "More checks…", once opened.
+  ListsWindow* MoreChecks() const { return more_checks_.get(); }
   // The buttons' tool tip; each result list has its own.
   HWND ToolTip() const { return tooltip_; }
-  HWND ToolTipOf(HWND box) const;
 
   HWND Button1 = nullptr, Button2 = nullptr;
   HWND ListBox1 = nullptr, ListBox2 = nullptr, ListBox3 = nullptr;
@@ -208,8 +207,16 @@ class TForm1 : private WindowView {
   void CloseWindow() override;
 
   // ---- Drawing and wiring
-  static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK CanvasProc(HWND, UINT, WPARAM, LPARAM);
+  // The procedure of the window kept in `kWindow`, which it names at
+  // WM_NCCREATE; it finds this object through the window's user data, set
+  // from the creation parameter, and hands every message to `kHandle`.
+  template <HWND TForm1::*kWindow, LRESULT (TForm1::*kHandle)(UINT, WPARAM, LPARAM)>
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* form = WindowObject<TForm1>(hwnd, message, lparam);
+    if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+    if (message == WM_NCCREATE) form->*kWindow = hwnd;
+    return (form->*kHandle)(message, wparam, lparam);
+  }
   LRESULT HandleForm(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -223,13 +230,18 @@ class TForm1 : private WindowView {
   // The status text on the lines the status line's width gives it.
   void ShowStatusLines();
   void CreateToolTips();
-  static LRESULT CALLBACK WarningsProc(HWND, UINT, WPARAM, LPARAM);
   void ShowBackgroundMenu(LPARAM where);
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
   int Box(const std::wstring& text, UINT style);
+  // The parts that are not empty, a blank line between them.
+  static std::wstring Paragraphs(std::initializer_list<std::string> parts);
+  // What `ask` answers to `proposed`, the focus back where it was after.
+  std::optional<std::string> Asked(const Ask& ask, const std::string& proposed);
   // After a box or dialog of the window's has closed: the window active
   // again and the focus back on `focus`.
   void RestoreFocus(HWND focus);
+  // "More checks…" or the warnings, made the first time.
+  void ShowListsWindow(std::unique_ptr<ListsWindow>& window, ListsWindow::Kind kind);
 
   void UpdateScrollBars();
   void Scroll(int bar, WORD request);
@@ -249,7 +261,6 @@ class TForm1 : private WindowView {
   HFONT font_ = nullptr;
   HFONT list_font_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
-  ListActions list_actions_;  // before the lists, which keep it
   std::array<std::unique_ptr<ResultListBox>, 6> lists_;
   SIZE canvas_size_ = {};  // the canvas, grown with the client area
   // The client area at which the canvas is not grown: the start size's,
@@ -271,14 +282,10 @@ class TForm1 : private WindowView {
   std::wstring progress_text_;  // while a long check runs
   std::unique_ptr<FolderWatch> watch_;
   HWND cancel_ = nullptr;
-  HWND warnings_window_ = nullptr, warnings_box_ = nullptr;
-  ListActions warnings_actions_;
-  std::unique_ptr<ResultListBox> warnings_list_;
-  std::vector<std::string> warning_lines_;
   HWND tooltip_ = nullptr;
   std::wstring tip_text_;
   std::array<std::wstring, kButtons.size()> button_tips_;
-  std::unique_ptr<MoreChecksWindow> more_checks_;
+  std::unique_ptr<ListsWindow> more_checks_, warnings_;
 };
 
 // Runs the message loop of `form` until its window is closed; gives the

@@ -1,10 +1,14 @@
 // The program's own window classes: registered once each, with Velkaro's
 // icon and the dialog colour, and the object each window was made for,
-// kept in its user data from WM_NCCREATE on.
+// kept in its user data from WM_NCCREATE on; and the scrolling their
+// windows share.
 #ifndef VELKARO_UI_WIN32_WINDOW_CLASS_H_
 #define VELKARO_UI_WIN32_WINDOW_CLASS_H_
 
 #include <windows.h>
+
+#include <initializer_list>
+#include <optional>
 
 namespace velkaro {
 
@@ -22,6 +26,19 @@ T* WindowObject(HWND window, UINT message, LPARAM lparam) {
   }
   return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
+
+// A tool tip owned by `owner` for each of `tools`, its text asked of
+// `asked` (TTN_GETDISPINFOW) each time it shows, shown for 30 s.
+HWND MakeToolTip(HINSTANCE instance, HWND owner, HWND asked,
+                 std::initializer_list<HWND> tools);
+
+// Moves the scroll bar `bar` of `window` as `request` (SB_LINEUP…) asks,
+// `line` pixels a line (ScrolledTo, ui/window_arithmetic.h); its new
+// position, or nothing for a request that moves nothing.
+std::optional<int> ScrollBarTo(HWND window, int bar, WORD request, int line);
+
+// Three lines a notch of the wheel, as WM_VSCROLL to `window`.
+void ScrollByWheel(HWND window, WPARAM wheel);
 
 }  // namespace velkaro
 
