@@ -99,10 +99,11 @@ TEST(StatusPieces, PartsFollowEachOtherAndWrapWhole) {
 TEST(StatusPieces, AWidePartBreaksAfterItsDots) {
   const std::vector<StatusPart> parts = {
       {Kind::kFolder, "F"}, {Kind::kCheck, "Items: 4 added \u00b7 1 missing \u00b7 2 differ"}};
-  // Each piece keeps its dot; "·" is two bytes of Bytes' width.
+  // Each piece keeps its dot and the space before it, so that the line
+  // reads as the part does; "·" is two bytes of Bytes' width.
   EXPECT_EQ(Placed(StatusPieces(parts, 22, Bytes, CutTo)),
-            std::vector<std::string>({"0:F|5:Items: 4 added\u00b7",
-                                      "0:1 missing\u00b7|12:2 differ"}));
+            std::vector<std::string>({"0:F|5:Items: 4 added \u00b7",
+                                      "0:1 missing \u00b7|13:2 differ"}));
 }
 
 TEST(StatusPieces, TheFolderGivesWaySoTheNextPartSharesItsLine) {

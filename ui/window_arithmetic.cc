@@ -114,7 +114,8 @@ std::vector<std::vector<StatusPiece>> StatusPieces(
         place(text.substr(at), first ? gap : space);
         break;
       }
-      place(text.substr(at, dot - at) + std::string(kDot.substr(1, kDot.size() - 2)),
+      // The piece keeps the dot and the space before it, as the line reads.
+      place(text.substr(at, dot - at) + std::string(kDot.substr(0, kDot.size() - 1)),
             first ? gap : space);
       first = false;
       at = dot + kDot.size();

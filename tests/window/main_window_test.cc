@@ -426,10 +426,29 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void statusShowsEveryCountAtTheStartSize_data() {
+    QTest::addColumn<QString>("language");  // the system's
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("warnings");  // how a warnings count ends
+    QTest::newRow("English") << "en-US" << false << " warning";
+    QTest::newRow("English, cancelled") << "en-US" << true << " warning";
+    // Russian words run longer.
+    QTest::newRow("Russian") << "ru-RU" << false << QString::fromUtf8(" предупрежд");
+    QTest::newRow("Russian, cancelled") << "ru-RU" << true << QString::fromUtf8(" предупрежд");
+  }
+
   // At the start size the status line shows every part whole: each check's
-  // counts, built-in and further, their warnings; only the folder's path
-  // gives way, shortened in its middle. No line is wider than the window.
+  // counts, built-in and further, their warnings, after a cancel the counts
+  // of the lists still shown; only the folder's path gives way, shortened in
+  // its middle. No line is wider than the window.
   void statusShowsEveryCountAtTheStartSize() {
+    QFETCH(QString, language);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, warnings);
+    velkaro::ControllerOptions options;
+    options.system_languages = {language.toStdString()};
+    form_.reset();
+    form_ = std::make_unique<TForm1>(nullptr, std::move(options));
     velkaro::testing::WriteSkillCheck(*data_);
     // A data folder with a long path, and a warning to count.
     const std::string deep = data_->path() + "/" + std::string(120, 'd') + "/game";
@@ -442,13 +461,30 @@ class MainWindowTest : public QObject {
     ShowForm();
     form_->SetDataFolder(QString::fromStdString(deep));
     form_->CheckAll(); WaitForChecks();
+    if (cancelled) {
+      form_->CheckAll();
+      form_->Controller().Cancel();
+      WaitForChecks();
+      QVERIFY2(form_->StatusText().count(QString::fromStdString(std::string(
+                   form_->Controller().Texts().Tr("cancelled, the lists are as they were")))) >= 2,
+               qPrintable(form_->StatusText()));
+    }
     velkaro::StatusStrip* status = form_->StatusLabel();
     QVERIFY(status->isVisible());
     QVERIFY(!ScrollArea()->verticalScrollBar()->isVisible());
     QVERIFY(status->geometry().bottom() < form_->height());
     QCOMPARE(status->height(), status->HeightFor(status->width()));
-    const QStringList lines = status->ShownLines();
+    // Each line as drawn, spaces standing in for the room between pieces.
+    QStringList lines;
     const QFontMetrics metrics = status->fontMetrics();
+    for (const std::vector<velkaro::StatusPiece>& line : status->Pieces()) {
+      QString text;
+      for (const velkaro::StatusPiece& piece : line) {
+        while (metrics.horizontalAdvance(text) < piece.x) text += u' ';
+        text += QString::fromStdString(piece.text);
+      }
+      lines << text;
+    }
     for (const QString& line : lines) {
       QVERIFY2(metrics.horizontalAdvance(line) <= status->width(), qPrintable(line));
     }
@@ -457,7 +493,8 @@ class MainWindowTest : public QObject {
     QVERIFY(parts.size() >= 4);  // the folder, Items, NPCs, skills
     for (const velkaro::StatusPart& part : parts) {
       if (part.kind == velkaro::StatusPart::Kind::kFolder) {
-        QVERIFY2(shown.startsWith("Folder ") && shown.contains(u'\u2026'), qPrintable(shown));
+        const QString word = QString::fromStdString(part.text).section(u' ', 0, 0);
+        QVERIFY2(shown.startsWith(word + u' ') && shown.contains(u'\u2026'), qPrintable(shown));
         QVERIFY(shown.section(u'\n', 0, 0).endsWith(QString::fromStdString(part.text).right(4)) ||
                 shown.contains(QString::fromStdString(part.text).right(4)));
         continue;
@@ -466,7 +503,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(shown.contains(piece), qPrintable(piece + " in\n" + shown));
       }
     }
-    QVERIFY2(shown.contains(" warning"), qPrintable(shown));
+    QVERIFY2(shown.contains(warnings), qPrintable(shown));
     QCOMPARE(form_->StatusText(), QString::fromStdString(form_->Controller().StatusText()));
   }
 
@@ -1001,9 +1038,12 @@ class MainWindowTest : public QObject {
                QKeySequence("Ctrl+Shift+C"));
       QCOMPARE(ActionOf(box, "Open data folder\u2026"), open);
       QCOMPARE(ActionOf(box, "Check all"), checkAll);
+      // Both Enter keys; the menu shows the first, "Enter", as the command
+      // names it.
       QCOMPARE(ActionOf(box, "Open at the line")->shortcuts(),
-               (QList<QKeySequence>{QKeySequence(Qt::Key_Return),
-                                    QKeySequence(Qt::Key_Enter)}));
+               (QList<QKeySequence>{QKeySequence(Qt::Key_Enter),
+                                    QKeySequence(Qt::Key_Return)}));
+      QCOMPARE(ActionOf(box, "Open at the line")->shortcut().toString(), QStringLiteral("Enter"));
     }
   }
 

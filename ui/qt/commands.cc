@@ -24,7 +24,10 @@ QAction* NewCommandAction(Command command, QWidget* owner,
   auto* action = new QAction(QtText(texts.Tr(spec.menu_text)), owner);
   QList<QKeySequence> keys;
   for (const KeyBinding& binding : KeyTable()) {
-    if (binding.command == command) keys << QKeySequence(QString::fromStdString(binding.text));
+    if (binding.command != command) continue;
+    // The menu shows the first: the key as the command names it ("Enter").
+    const QKeySequence key(QString::fromStdString(binding.text));
+    binding.text == spec.keys ? keys.prepend(key) : keys.append(key);
   }
   action->setShortcuts(keys);
   action->setShortcutContext(context);

@@ -89,16 +89,12 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || index.parent().isValid() ||
-      index.column() != 0 || !IsRow(index.row())) {
-    return {};
-  }
-  return Line(index.row());
+  // A row that is none has no line either.
+  return role == Qt::DisplayRole && IsRow(index.row()) ? QVariant(Line(index.row())) : QVariant();
 }
 
 std::string_view ListBoxModel::LineBytes(int row) const {
-  if (!IsRow(row)) return {};
-  return rows_[size_t(row)].bytes;
+  return IsRow(row) ? std::string_view(rows_[size_t(row)].bytes) : std::string_view();
 }
 
 QString ListBoxModel::Line(int row) const {
@@ -109,11 +105,8 @@ QString ListBoxModel::Line(int row) const {
 }
 
 void ListBoxModel::Hold(std::string_view bytes) {
-  if (utf8_) {
-    rows_.push_back({std::string(bytes), bytes.size()});
-  } else {
-    rows_.push_back({std::string(ListLinePart(bytes)), ShownLength(bytes)});
-  }
+  rows_.push_back(utf8_ ? Row{std::string(bytes), bytes.size()}
+                        : Row{std::string(ListLinePart(bytes)), ShownLength(bytes)});
 }
 
 void ListBoxModel::AddHeld() {

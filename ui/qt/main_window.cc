@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -52,10 +53,6 @@ constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
 // of a further one.
 constexpr int kStartStatusLines = 3;
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 // The first local file or folder among the dropped URLs, or empty.
 QString DroppedPath(const QMimeData* mime) {
   if (mime == nullptr || !mime->hasUrls()) return {};
@@ -77,20 +74,23 @@ QFont WindowFont() {
 }
 
 QLabel* AddLabel(QWidget* canvas, const ControlSpec& spec) {
-  auto* label = new QLabel(Latin1(spec.caption), canvas);
+  auto* label = new QLabel(QtText(spec.caption), canvas);
   label->setTextFormat(Qt::PlainText);
-  label->move(spec.left, spec.top);
   label->adjustSize();  // as large as its caption in the window's font
   return label;
 }
 
 QPushButton* AddButton(QWidget* canvas, const ControlSpec& spec) {
-  auto* button = new QPushButton(Latin1(spec.caption), canvas);
-  button->setGeometry(spec.left, spec.top, spec.width, spec.height);
+  auto* button = new QPushButton(QtText(spec.caption), canvas);
   // Neither button answers Enter from elsewhere in the window.
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
+}
+
+// What a dialog that offers to choose a path gave: nothing when cancelled.
+std::optional<std::string> Chosen(const QString& path) {
+  return path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString());
 }
 
 }  // namespace
@@ -111,35 +111,31 @@ Desktop SystemDesktop(const Catalog& texts) {
       [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
       },
+      // The dialogs' standard buttons follow the window's language through
+      // the translators the program installs (ui/qt/system_language.h).
       [texts](QWidget* parent, const QString& current) -> std::optional<QString> {
-        QInputDialog dialog(parent);
-        dialog.setWindowTitle(QtText(texts.Tr("Editor command")));
-        dialog.setLabelText(QtText(texts.Tr(
-            "Command that opens a file at a line (%f the file, %l the line), "
-            "e.g. gvim +%l %f, code -g %f:%l.\nEmpty: the desktop's default "
-            "program.")));
-        dialog.setTextValue(current);
-        dialog.setOkButtonText(QtText(texts.Tr("OK")));
-        dialog.setCancelButtonText(QtText(texts.Tr("Cancel")));
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.textValue();
+        bool ok = false;
+        const QString command = QInputDialog::getText(
+            parent, QtText(texts.Tr("Editor command")),
+            QtText(texts.Tr("Command that opens a file at a line (%f the file, %l "
+                            "the line), e.g. gvim +%l %f, code -g %f:%l.\nEmpty: "
+                            "the desktop's default program.")),
+            QLineEdit::Normal, current, &ok);
+        return ok ? std::optional<QString>(command) : std::nullopt;
       },
       [texts](QWidget* parent, const QString& path) {
         QMessageBox box(QMessageBox::Question,
                         QCoreApplication::applicationName(),
                         QtText(ReplaceQuestion(texts, QDir::toNativeSeparators(path).toStdString())),
                         QMessageBox::Yes | QMessageBox::No, parent);
-        box.button(QMessageBox::Yes)->setText(QtText(texts.Tr("&Yes")));
-        box.button(QMessageBox::No)->setText(QtText(texts.Tr("&No")));
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
       },
       [texts](QWidget* parent, const QString& prompt, int current) -> std::optional<int> {
         bool ok = false;
-        const int limit = QInputDialog::getInt(
-            parent, QtText(texts.Tr(kRecordLimitTitle)),
-            prompt, current, 1, kMostRecords, 1, &ok);
+        const int limit = QInputDialog::getInt(parent, QtText(texts.Tr(kRecordLimitTitle)),
+                                               prompt, current, 1, kMostRecords, 1, &ok);
         return ok ? std::optional<int>(limit) : std::nullopt;
       },
   };
@@ -163,8 +159,6 @@ QtSettingsStore::QtSettingsStore() {
   }
 }
 
-QtSettingsStore::~QtSettingsStore() = default;
-
 std::string QtSettingsStore::Check() const {
   const QFileInfo file(path_);
   if (!file.isSymLink() && (!file.exists() || file.isFile())) return {};
@@ -184,13 +178,13 @@ void QtSettingsStore::SetText(std::string_view key, const std::string& value) {
   // Looked at again before each write: the file may have been replaced.
   if (!refused_.empty() || !(refused_ = Check()).empty()) return;
   QSettings file(path_, QSettings::IniFormat);
-  file.setValue(Latin1(key), QtText(value));
+  file.setValue(QtText(key), QtText(value));
   file.sync();
 }
 
 TForm1::TForm1(QWidget* parent, ControllerOptions options)
     : QWidget(parent), desktop_(SystemDesktop()) {
-  setWindowTitle(Latin1(kWindowCaption));
+  setWindowTitle(QtText(kWindowCaption));
   setFont(WindowFont());
   QPalette buttonFace = palette();
   buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
@@ -229,11 +223,10 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
   Button1->setFocus();
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::CreateControls() {
-  // The controls keep their places whatever the window's size; a client
-  // area smaller than they need scrolls them all together.
+  // The controls keep their places whatever the window's size (LayOut puts
+  // them there); a client area smaller than they need scrolls them all
+  // together.
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);
   scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
@@ -265,10 +258,9 @@ void TForm1::CreateControls() {
       case ControlKind::kListBox:
         control = *boxes[spec.list - 1] =
             new ListBox(canvas, *controller_, spec.list, windowActions_);
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
         break;
     }
-    control->setObjectName(Latin1(spec.name));
+    control->setObjectName(QtText(spec.name));
     controls_.push_back(control);
     if (spec.tab_order >= 0) tabOrder[spec.tab_order] = control;
   }
@@ -474,22 +466,16 @@ bool TForm1::AskReplace(const std::string& path) {
 }
 
 std::optional<std::string> TForm1::ChooseFolder(const std::string& start) {
-  const QString folder = desktop_.chooseFolder(this, QtText(start));
-  if (folder.isEmpty()) return std::nullopt;
-  return folder.toStdString();
+  return Chosen(desktop_.chooseFolder(this, QtText(start)));
 }
 
 std::optional<std::string> TForm1::ChooseSaveFile(const std::string& proposed) {
-  const QString path = desktop_.chooseSaveFile(this, QtText(proposed));
-  if (path.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(path).toStdString();
+  return Chosen(QDir::toNativeSeparators(desktop_.chooseSaveFile(this, QtText(proposed))));
 }
 
 std::optional<std::string> TForm1::AskEditorCommand(const std::string& current) {
-  const std::optional<QString> command =
-      desktop_.chooseEditorCommand(this, QtText(current));
-  if (!command) return std::nullopt;
-  return command->toStdString();
+  const std::optional<QString> command = desktop_.chooseEditorCommand(this, QtText(current));
+  return command ? std::optional<std::string>(command->toStdString()) : std::nullopt;
 }
 
 void TForm1::PutOnClipboard(const std::string& text) {
@@ -646,9 +632,11 @@ void TForm1::FitToFrame() {
   const QSize margins = frameGeometry().size() - geometry().size();
   if (margins.width() <= 0 && margins.height() <= 0) return;
   fittedToFrame_ = true;
-  startSize_ = (kFrameSize - margins)
-                   .expandedTo(kCanvasSize +
-                               QSize(0, kStartStatusLines * status_->LineHeight()));
+  QSize needed = kCanvasSize + QSize(0, kStartStatusLines * status_->LineHeight());
+  // At a fractional scale the window system's whole pixels may give the
+  // client area back a pixel short of what was asked: one more keeps it.
+  if (devicePixelRatioF() != std::floor(devicePixelRatioF())) needed += QSize(1, 1);
+  startSize_ = (kFrameSize - margins).expandedTo(needed);
   resize(startSize_);
 }
 

@@ -79,7 +79,7 @@ Desktop SystemDesktop(const Catalog& texts = Catalog());
 class QtSettingsStore final : public SettingsStore {
  public:
   QtSettingsStore();
-  ~QtSettingsStore() override;
+  ~QtSettingsStore() override = default;
   std::optional<std::string> Text(std::string_view key) override;
   void SetText(std::string_view key, const std::string& value) override;
   std::string Refused() const override { return refused_; }
@@ -103,7 +103,7 @@ class TForm1 : public QWidget, private WindowView {
   // (tests give an Env of their own).
   explicit TForm1(QWidget* parent = nullptr,
                   ControllerOptions options = ControllerOptions());
-  ~TForm1() override;
+  ~TForm1() override = default;
 
   QPushButton* Button1;
   ListBox* ListBox1;

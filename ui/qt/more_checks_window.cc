@@ -18,7 +18,6 @@ ListsWindow::ListsWindow(WindowController& controller, QWidget* parent,
     : QDialog(parent), controller_(controller), layout_(new QVBoxLayout(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Close, this)) {
   setWindowTitle(title);
-  buttons_->button(QDialogButtonBox::Close)->setText(QtText(controller_.Texts().Tr("Close")));
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::hide);
   BindContextMenuKey(this);
 }

@@ -8,12 +8,6 @@
 #include "ui/qt/commands.h"
 
 namespace velkaro {
-namespace {
-
-// The least the folder's part keeps of its width where it gives way.
-constexpr int kFolderLeast = 160;
-
-}  // namespace
 
 StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -40,27 +34,11 @@ std::vector<std::vector<StatusPiece>> StatusStrip::Layout(int width) const {
       [&metrics](const std::string& text, int room) {
         return metrics.elidedText(QString::fromStdString(text), Qt::ElideMiddle, room)
             .toStdString();
-      },
-      kFolderLeast);
+      });
 }
 
 int StatusStrip::HeightFor(int width) const {
   return int(Layout(width).size()) * LineHeight();
-}
-
-QStringList StatusStrip::ShownLines() const {
-  QStringList shown;
-  const QFontMetrics metrics = fontMetrics();
-  for (const std::vector<StatusPiece>& line : Layout(width())) {
-    QString text;
-    for (const StatusPiece& piece : line) {
-      // Spaces standing in for the room between pieces.
-      while (metrics.horizontalAdvance(text) < piece.x) text += u' ';
-      text += QString::fromStdString(piece.text);
-    }
-    shown << text;
-  }
-  return shown;
 }
 
 QSize StatusStrip::sizeHint() const {

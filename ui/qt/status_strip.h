@@ -29,9 +29,9 @@ class StatusStrip final : public QWidget {
   // How high the parts are laid out in `width` pixels.
   int HeightFor(int width) const;
   int LineHeight() const;
-  // The texts of each line as drawn in the widget's width, the folder
+  // Each line's pieces as drawn in the widget's width, the folder
   // shortened where it is.
-  QStringList ShownLines() const;
+  std::vector<std::vector<StatusPiece>> Pieces() const { return Layout(width()); }
 
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <string_view>
 
+#include "ui/qt/commands.h"
+
 namespace velkaro {
 
 std::vector<std::string> SystemUiLanguages() {
@@ -36,10 +38,7 @@ class StandardButtonTexts final : public QTranslator {
       return {};
     }
     for (const std::string_view button : kStandardButtons) {
-      if (button == source) {
-        const std::string_view text = texts_.Tr(button);
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-      }
+      if (button == source) return QtText(texts_.Tr(button));
     }
     return {};
   }
@@ -54,8 +53,7 @@ std::vector<std::unique_ptr<QTranslator>> QtOwnTranslations(Language language) {
   std::vector<std::unique_ptr<QTranslator>> translators;
   if (language == Language::kEnglish) return translators;
   auto qt = std::make_unique<QTranslator>();
-  const QString code = QString::fromUtf8(LanguageCode(language).data(),
-                                         qsizetype(LanguageCode(language).size()));
+  const QString code = QtText(LanguageCode(language));
   if (qt->load(QStringLiteral("qtbase_") + code,
                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     translators.push_back(std::move(qt));
