@@ -106,6 +106,24 @@ TEST(StatusPieces, AWidePartBreaksAfterItsDots) {
                                       "0:1 missing \u00b7|13:2 differ"}));
 }
 
+// An error that names a long path, wider than a line and without a dot to
+// break after, goes on at its spaces and after the path's slashes: all of it
+// shows.
+TEST(StatusPieces, AWidePieceGoesOnAtItsSpacesAndSlashes) {
+  const std::vector<StatusPart> parts = {
+      {Kind::kFolder, "F"},
+      {Kind::kCheckFileError, "toml 12: /games/data/velkaro.toml:7: no name"}};
+  EXPECT_EQ(Placed(StatusPieces(parts, 16, Bytes, CutTo)),
+            std::vector<std::string>({"0:F|5:toml|10:12:|14:/", "0:games/|6:data/",
+                                      "0:velkaro.toml:7:", "0:no|3:name"}));
+  // Each piece of a part broken after its dots goes on so too.
+  const std::vector<StatusPart> counted = {
+      {Kind::kFolder, "F"}, {Kind::kCheck, "Items: cancelled /a/b/c \u00b7 2 missing"}};
+  EXPECT_EQ(Placed(StatusPieces(counted, 12, Bytes, CutTo)),
+            std::vector<std::string>({"0:F|5:Items:", "0:cancelled", "0:/a/b/c|7:\u00b7",
+                                      "0:2 missing"}));
+}
+
 TEST(StatusPieces, TheFolderGivesWaySoTheNextPartSharesItsLine) {
   const std::string folder = "Folder /" + std::string(40, 'd');
   const std::vector<StatusPart> parts = {{Kind::kFolder, folder}, {Kind::kCheck, "Items: 3"}};

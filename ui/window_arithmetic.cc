@@ -100,23 +100,47 @@ std::vector<std::vector<StatusPiece>> StatusPieces(
     lines.back().push_back({text, x});
     x += w;
   };
+  const int space = width_of(" ");
+  // A piece still wider than a line (an error that names a long path) goes
+  // on at its spaces, and a word wider than a line after its slashes, so
+  // that all of it shows.
+  const auto place_piece = [&](const std::string& text, int spacing) {
+    if (width_of(text) <= width) {
+      place(text, spacing);
+      return;
+    }
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find(' ', at);
+      if (end == std::string::npos) end = text.size();
+      for (size_t from = at; from < end;) {
+        size_t cut = end;
+        if (width_of(text.substr(from, end - from)) > width) {
+          const size_t slash = text.find_first_of("/\\", from);
+          if (slash != std::string::npos && slash + 1 < end) cut = slash + 1;
+        }
+        place(text.substr(from, cut - from), from == at ? spacing : 0);
+        spacing = space;
+        from = cut;
+      }
+      at = end + 1;
+    }
+  };
   const auto place_part = [&](const std::string& text) {
     if (width_of(text) <= width) {
       place(text, gap);
       return;
     }
     // Wider than a line: broken after its dots, each piece whole.
-    const int space = width_of(" ");
     bool first = true;
     for (size_t at = 0;;) {
       const size_t dot = text.find(kDot, at);
       if (dot == std::string::npos) {
-        place(text.substr(at), first ? gap : space);
+        place_piece(text.substr(at), first ? gap : space);
         break;
       }
       // The piece keeps the dot and the space before it, as the line reads.
-      place(text.substr(at, dot - at) + std::string(kDot.substr(0, kDot.size() - 1)),
-            first ? gap : space);
+      place_piece(text.substr(at, dot - at) + std::string(kDot.substr(0, kDot.size() - 1)),
+                  first ? gap : space);
       first = false;
       at = dot + kDot.size();
     }

@@ -44,7 +44,8 @@ struct StatusPiece {
 // The status line's parts laid out as pieces on lines no wider than
 // `width` by `width_of`, each part whole where it fits on the line, else on
 // a new one; a part wider than a line breaks after its " · ", each piece
-// whole. A first part of the folder gives way first: shortened by
+// whole where it fits a line, else at its spaces and, in a word wider than a
+// line (a path), after its slashes. A first part of the folder gives way first: shortened by
 // `elide_middle` (to at most the room it is given) so that the part after
 // it shares its line where the folder can keep `folder_least` of its width.
 // No count is ever cut.

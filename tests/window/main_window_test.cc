@@ -1532,6 +1532,17 @@ class MainWindowTest : public QObject {
                                             "\nScript\\skilldata.txt, line 2\n"
                                             "client\\skillgrp.txt, line 1"));
     QToolTip::hideText();
+    // The keys of the main lists: Enter opens the line in its editor; the
+    // window's own commands are the main window's, not its lists'.
+    window->activateWindow();
+    missing->setFocus();
+    QTRY_VERIFY(missing->hasFocus());
+    missing->setCurrentIndex(missing->model()->index(0, 0));
+    desktop.opened.clear();
+    QTest::keyClick(missing, Qt::Key_Return);
+    QCOMPARE(desktop.opened,
+             QList<QUrl>{QUrl::fromLocalFile(FolderName(*data_) + "/Script/skilldata.txt")});
+    QVERIFY(ActionOf(missing, "Check all") == nullptr);
 
     // The next Check all refills it.
     data_->Remove("client\\skillname-e.txt");
