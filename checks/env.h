@@ -92,9 +92,6 @@ class Env {
 
   // Waits `nanoseconds`.
   virtual void SleepFor(int64_t nanoseconds) = 0;
-
-  // Data files relative to the current directory.
-  static Env* Default();
 };
 
 // The system's clock and wait, for an Env on the disk.

@@ -283,11 +283,6 @@ class DiskEnv final : public Env {
 
 }  // namespace
 
-Env* Env::Default() {
-  static DiskEnv* env = new DiskEnv(".");
-  return env;
-}
-
 std::unique_ptr<Env> NewDiskEnv(const std::string& root) {
   return std::make_unique<DiskEnv>(root.empty() ? "." : root);
 }

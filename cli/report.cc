@@ -59,23 +59,24 @@ void PutTextWarnings(const Report& report, Output& out, bool first) {
   }
 }
 
+// "3 known findings left out; 1 in the baseline no longer occur".
+void PutBaselineCounts(Output& out, std::string_view what, int64_t left_out,
+                       int64_t gone) {
+  out.PutNumber(left_out);
+  out.Put(" known ");
+  out.Put(what);
+  out.Put(left_out == 1 ? " left out; " : "s left out; ");
+  out.PutNumber(gone);
+  out.Put(" in the baseline no longer occur\n");
+}
+
 void PutBaselineLine(const Report& report, Output& out, bool first) {
   if (!report.baseline) return;
   const BaselineSummary& b = *report.baseline;
   if (!first) out.Put('\n');
-  if (!report.lint) {
-    out.PutNumber(b.left_out);
-    out.Put(b.left_out == 1 ? " known finding left out; "
-                            : " known findings left out; ");
-    out.PutNumber(b.gone);
-    out.Put(" in the baseline no longer occur\n");
-  }
+  if (!report.lint) PutBaselineCounts(out, "finding", b.left_out, b.gone);
   if (b.warnings_judged) {
-    out.PutNumber(b.warnings_left_out);
-    out.Put(b.warnings_left_out == 1 ? " known warning left out; "
-                                     : " known warnings left out; ");
-    out.PutNumber(b.warnings_gone);
-    out.Put(" in the baseline no longer occur\n");
+    PutBaselineCounts(out, "warning", b.warnings_left_out, b.warnings_gone);
   }
 }
 

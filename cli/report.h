@@ -160,9 +160,8 @@ void WriteCodeQuality(const Report& report, Output& out);
 void WriteJunit(const Report& report, Output& out);
 void WriteGithub(const Report& report, Output& out);
 
-// The SARIF rule of a list: "list-1" to "list-6".
-std::string SarifRuleId(int list);
-// Of any list of the report: "list-skills.1" for a further check's.
+// The SARIF rule of a list of the report: "list-1" to "list-6" for the
+// built-in lists, "list-skills.1" for a further check's.
 std::string SarifRuleId(const Report& report, int list);
 
 inline constexpr std::array<OutputForm, 8> kOutputForms = {{

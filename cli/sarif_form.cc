@@ -93,6 +93,16 @@ void PutLocation(JsonWriter& json, std::string_view path, int64_t line) {
   json.EndObject();
 }
 
+// "locations": the one place a result or a notification is about.
+void PutLocations(JsonWriter& json, std::string_view path, int64_t line) {
+  json.Key("locations");
+  json.BeginArray();
+  json.BeginObject();
+  PutLocation(json, path, line);
+  json.EndObject();
+  json.EndArray();
+}
+
 struct Rule {
   std::string id;
   std::string name;
@@ -234,9 +244,15 @@ void PutMessage(JsonWriter& json, std::string_view cp1251) {
   json.EndObject();
 }
 
-}  // namespace
+// A result that a baseline was applied to is new: the baseline took out
+// those it holds.
+void PutBaselineState(JsonWriter& json, const Report& report) {
+  if (!report.baseline) return;
+  json.Key("baselineState");
+  json.String("new");
+}
 
-std::string SarifRuleId(int list) { return "list-" + std::to_string(list); }
+}  // namespace
 
 std::string SarifRuleId(const Report& report, int list) {
   return "list-" + report.ListKey(list);
@@ -294,19 +310,8 @@ void WriteSarif(const Report& report, Output& out) {
     json.BeginObject();
     json.Key("level");
     json.String("error");
-    json.Key("message");
-    json.BeginObject();
-    json.Key("text");
-    json.String(ErrorLine(e.description));
-    json.EndObject();
-    if (!e.path.empty()) {
-      json.Key("locations");
-      json.BeginArray();
-      json.BeginObject();
-      PutLocation(json, e.path, e.line);
-      json.EndObject();
-      json.EndArray();
-    }
+    PutText(json, "message", ErrorLine(e.description));
+    if (!e.path.empty()) PutLocations(json, e.path, e.line);
     json.Key("properties");
     json.BeginObject();
     json.Key("check");
@@ -334,20 +339,11 @@ void WriteSarif(const Report& report, Output& out) {
   };
   for (const CheckFailure& e : report.failures) {
     if (!Report::IsCheckFileError(e)) continue;
+    const std::string text = ErrorLine(e.description);
     begin_result(kCheckFileRule, "error");
-    json.Key("message");
-    json.BeginObject();
-    json.Key("text");
-    json.String(ErrorLine(e.description));
-    json.EndObject();
-    json.Key("locations");
-    json.BeginArray();
-    json.BeginObject();
-    PutLocation(json, e.path, e.line);
-    json.EndObject();
-    json.EndArray();
-    PutFingerprint(json, fingerprints.Of(std::string(kCheckFileRule) + '\0' +
-                                         ErrorLine(e.description)));
+    PutText(json, "message", text);
+    PutLocations(json, e.path, e.line);
+    PutFingerprint(json, fingerprints.Of(std::string(kCheckFileRule) + '\0' + text));
     json.EndObject();
   }
   for (int number : report.lists) {
@@ -355,23 +351,14 @@ void WriteSarif(const Report& report, Output& out) {
     for (const StoredFinding& f : report.list(number)) {
       begin_result(rule, "error");
       PutMessage(json, f.text());
-      json.Key("locations");
-      json.BeginArray();
-      json.BeginObject();
-      PutLocation(json, f.file().path, f.line());
-      json.EndObject();
-      json.EndArray();
+      PutLocations(json, f.file().path, f.line());
       if (f.client_file() != nullptr) {
         json.Key("relatedLocations");
         json.BeginArray();
         json.BeginObject();
         json.Key("id");
         json.Number(1);
-        json.Key("message");
-        json.BeginObject();
-        json.Key("text");
-        json.String("the client record with this id");
-        json.EndObject();
+        PutText(json, "message", "the client record with this id");
         PutLocation(json, f.client_file()->path, f.client_line());
         json.EndObject();
         json.EndArray();
@@ -379,10 +366,7 @@ void WriteSarif(const Report& report, Output& out) {
       std::string key = rule;
       key.append(1, '\0').append(f.id()).append(1, '\0').append(f.file().name);
       PutFingerprint(json, fingerprints.Of(std::move(key)));
-      if (report.baseline) {
-        json.Key("baselineState");
-        json.String("new");
-      }
+      PutBaselineState(json, report);
       json.EndObject();
     }
   }
@@ -391,21 +375,13 @@ void WriteSarif(const Report& report, Output& out) {
       const std::string_view rule = WarningKindName(w.kind);
       begin_result(rule, "warning");
       PutMessage(json, w.text);
-      json.Key("locations");
-      json.BeginArray();
-      json.BeginObject();
-      PutLocation(json, report.PathOf(w.file), w.line);
-      json.EndObject();
-      json.EndArray();
+      PutLocations(json, report.PathOf(w.file), w.line);
       // The text of a repeated id names the first record's line.
       std::string key(rule);
       key.append(1, '\0').append(w.file).append(1, '\0').append(w.id);
       if (w.kind != WarningKind::kDuplicateId) key.append(1, '\0').append(w.text);
       PutFingerprint(json, fingerprints.Of(std::move(key)));
-      if (report.baseline) {
-        json.Key("baselineState");
-        json.String("new");
-      }
+      PutBaselineState(json, report);
       json.EndObject();
     }
   }

@@ -351,22 +351,23 @@ int Run(int argc, char** argv) {
   app.add_flag("--warnings", warnings,
                "After the lists, the warnings of the files the checks read: "
                "records read in a way that was probably not meant");
-  app.add_option("--baseline", baseline_file,
-                 "Leave out the findings that FILE, an earlier --format json "
-                 "report, holds (same list, same text); the exit status "
-                 "counts what is left")
-      ->option_text("FILE");
-  app.add_option("--output", output_path,
-                 "Write the report to FILE instead of standard output; FILE is "
-                 "replaced only by a whole report, and the summary goes to "
-                 "standard error")
-      ->option_text("FILE");
+  const auto add_file_option = [&](const char* name, std::string& path,
+                                   const char* help) {
+    app.add_option(name, path, help)->option_text("FILE");
+  };
+  add_file_option("--baseline", baseline_file,
+                  "Leave out the findings that FILE, an earlier --format json "
+                  "report, holds (same list, same text); the exit status "
+                  "counts what is left");
+  add_file_option("--output", output_path,
+                  "Write the report to FILE instead of standard output; FILE "
+                  "is replaced only by a whole report, and the summary goes "
+                  "to standard error");
   std::string checks_file;
-  app.add_option("--checks", checks_file,
-                 "Take the further checks from FILE instead of the data "
-                 "folder's velkaro.toml; the files they name are still "
-                 "inside FOLDER")
-      ->option_text("FILE");
+  add_file_option("--checks", checks_file,
+                  "Take the further checks from FILE instead of the data "
+                  "folder's velkaro.toml; the files they name are still "
+                  "inside FOLDER");
   app.add_option("CHECK", check,
                  "items (lists 1-3), npcs (lists 4-6), the name of a further "
                  "check of velkaro.toml, all (the built-in checks, then the "

@@ -44,6 +44,11 @@ CheckFile Parse(const std::string& toml) {
   return CheckFile::Parse(toml, "velkaro.toml");
 }
 
+// kSkills with `path` for its client id file.
+std::string SkillsWithIdFile(const std::string& path) {
+  return testing::Replaced(kSkills, "\"client/skillname-e.txt\"", "\"" + path + "\"");
+}
+
 // The three lists of `check` run on its own tables as the first further
 // check.
 struct ThreeLists {
@@ -290,10 +295,7 @@ TEST(CheckFileTest, NoFileNamedMayLieOutsideTheDataFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string toml = kSkills;
-    const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
-    CheckFile file = Parse(toml);
+    CheckFile file = Parse(SkillsWithIdFile(c.path));
     EXPECT_TRUE(file.checks().empty());
     ASSERT_EQ(file.errors().size(), 1u);
     EXPECT_EQ(file.errors()[0].line, 9);
@@ -417,10 +419,7 @@ TEST(CheckFileTest, AFileALinkLeadsOutOfTheFolderToStopsItsCheck) {
   auto env = NewDiskEnv(dir.path());
   for (const char* path : {"client/out/secret.txt", "client/in/skillname-e.txt"}) {
     SCOPED_TRACE(path);
-    std::string toml = kSkills;
-    const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"" + std::string(path) + "\"");
-    CheckFile file = Parse(toml);
+    CheckFile file = Parse(SkillsWithIdFile(path));
     ASSERT_TRUE(file.errors().empty()) << file.errors()[0].Text();
     const CheckDescription& d = file.checks()[0];
     OneCheckTables tables;
@@ -465,10 +464,7 @@ TEST(CheckFileTest, NoPartMayBeAWindowsDeviceName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string toml = kSkills;
-    const std::string from = "\"client/skillname-e.txt\"";
-    toml.replace(toml.find(from), from.size(), "\"" + std::string(c.path) + "\"");
-    CheckFile file = Parse(toml);
+    CheckFile file = Parse(SkillsWithIdFile(c.path));
     if (!c.device) {
       EXPECT_TRUE(file.errors().empty()) << file.errors()[0].Text();
       continue;

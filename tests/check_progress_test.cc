@@ -56,20 +56,26 @@ std::vector<CheckCase> Cases(const TempFolder& dir) {
            size("Script\\npcdata.txt") + size("client\\npcgrp.txt")}};
 }
 
+// The six-list folder, both checks' files in it.
+class CheckProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::WriteSixListsFolder(dir_); }
+
+  TempFolder dir_;
+  std::unique_ptr<Env> env_ = NewDiskEnv(dir_.path());
+};
+
 // Every read is reported with the bytes so far, out of the sizes of all the
 // check's files, and the count reaches the total at the end; the run's
 // lists are those of a run without progress.
-TEST(CheckProgressTest, ReportsEveryReadOutOfTheWholeSize) {
-  TempFolder dir;
-  testing::WriteSixListsFolder(dir);
-  auto env = NewDiskEnv(dir.path());
-  for (const CheckCase& c : Cases(dir)) {
+TEST_F(CheckProgressTest, ReportsEveryReadOutOfTheWholeSize) {
+  for (const CheckCase& c : Cases(dir_)) {
     SCOPED_TRACE(c.what);
     CheckTables tables;
     LineList plain[3], watched[3];
-    c.check(*env, tables, plain[0], plain[1], plain[2], nullptr);
+    c.check(*env_, tables, plain[0], plain[1], plain[2], nullptr);
     RecordingProgress progress;
-    c.check(*env, tables, watched[0], watched[1], watched[2], &progress);
+    c.check(*env_, tables, watched[0], watched[1], watched[2], &progress);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(watched[i].lines, plain[i].lines);
 
     ASSERT_FALSE(progress.reports.empty());
@@ -86,21 +92,18 @@ TEST(CheckProgressTest, ReportsEveryReadOutOfTheWholeSize) {
 
 // A cancel, before the first read or between any two, ends the check with
 // CheckCancelled and no line in any list.
-TEST(CheckProgressTest, ACancelledCheckAppendsNothing) {
-  TempFolder dir;
-  testing::WriteSixListsFolder(dir);
-  auto env = NewDiskEnv(dir.path());
-  for (const CheckCase& c : Cases(dir)) {
+TEST_F(CheckProgressTest, ACancelledCheckAppendsNothing) {
+  for (const CheckCase& c : Cases(dir_)) {
     SCOPED_TRACE(c.what);
     CheckTables tables;
     RecordingProgress counting;
     LineList unused;
-    c.check(*env, tables, unused, unused, unused, &counting);
+    c.check(*env_, tables, unused, unused, unused, &counting);
     const int reads = static_cast<int>(counting.reports.size());
     for (int after = 0; after < reads; ++after) {
       RecordingProgress progress(after);
       LineList a, b, d;
-      EXPECT_THROW(c.check(*env, tables, a, b, d, &progress), CheckCancelled)
+      EXPECT_THROW(c.check(*env_, tables, a, b, d, &progress), CheckCancelled)
           << "after " << after << " reads";
       EXPECT_EQ(static_cast<int>(progress.reports.size()), after);
       EXPECT_TRUE(a.lines.empty() && b.lines.empty() && d.lines.empty());

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -23,6 +23,7 @@
 namespace velkaro {
 namespace {
 
+using testing::FileBytes;
 using testing::ProgramResult;
 using testing::TempFolder;
 
@@ -32,13 +33,6 @@ const std::string kSample = VELKARO_SAMPLE_DIR;
 ProgramResult Check(const std::vector<std::string>& args,
                     const std::string& cwd = ".") {
   return testing::RunProgram(kProgram, args, cwd);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(testing::PathFromUtf8(path), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A small folder whose checks agree, and the same with one item name that
@@ -486,6 +480,12 @@ TEST(TsvTest, TheFirstColumnTellsAWarningFromAListLine) {
   }
 }
 
+// How many files and folders the folder holds.
+size_t EntriesIn(const TempFolder& dir) {
+  const std::filesystem::directory_iterator entries(testing::PathFromUtf8(dir.path()));
+  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
 TEST(OutputOptionTest, TheReportGoesToTheFileAndTheSummaryToTheTerminal) {
   TempFolder dir;
   const std::string file = dir.path() + "/report.sarif";
@@ -493,21 +493,14 @@ TEST(OutputOptionTest, TheReportGoesToTheFileAndTheSummaryToTheTerminal) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("Items: 1 missing in client", 0), 0u) << r.err;
-  EXPECT_EQ(ReadAll(file), Check({"--format", "sarif", "all", kSample}).out);
+  EXPECT_EQ(FileBytes(file), Check({"--format", "sarif", "all", kSample}).out);
   // Quiet silences the terminal, not the file asked for.
   dir.Write("report.txt", "old\n");
   r = Check({"-q", "--output", dir.path() + "/report.txt", "all", kSample});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out + r.err, "");
-  EXPECT_EQ(ReadAll(dir.path() + "/report.txt"), Check({"all", kSample}).out);
-  // Nothing is left beside the file.
-  size_t entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(
-           testing::PathFromUtf8(dir.path()))) {
-    (void)e;
-    ++entries;
-  }
-  EXPECT_EQ(entries, 2u);
+  EXPECT_EQ(FileBytes(dir.path() + "/report.txt"), Check({"all", kSample}).out);
+  EXPECT_EQ(EntriesIn(dir), 2u);  // nothing is left beside the file
 }
 
 #ifndef _WIN32
@@ -526,14 +519,8 @@ TEST(OutputOptionTest, AReportThatDoesNotFitLeavesTheOldFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "velkaro-check: cannot write the report to " + file + ": " +
                        std::strerror(EFBIG) + "\n");
-  EXPECT_EQ(ReadAll(file), "the old report\n");
-  size_t entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(
-           testing::PathFromUtf8(dir.path()))) {
-    (void)e;
-    ++entries;
-  }
-  EXPECT_EQ(entries, 1u);
+  EXPECT_EQ(FileBytes(file), "the old report\n");
+  EXPECT_EQ(EntriesIn(dir), 1u);
   // A folder that is not there, or a folder in the file's place.
   r = Check({"--output", dir.path() + "/no/report.txt", "all", kSample});
   EXPECT_EQ(r.status, 2);
@@ -554,7 +541,7 @@ TEST(OutputOptionTest, ALinkStaysALinkAndADeviceIsWrittenStraight) {
                            "npcs", kSample});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadAll(dir.path() + "/real.txt"),
+  EXPECT_EQ(FileBytes(dir.path() + "/real.txt"),
             Check({"--format", "tsv", "npcs", kSample}).out);
   r = Check({"--format", "tsv", "--output", "/dev/null", "npcs", kSample});
   EXPECT_EQ(r.status, 1) << r.err;

@@ -18,6 +18,7 @@
 namespace velkaro {
 namespace {
 
+using testing::Replaced;
 using testing::TempFolder;
 using Json = nlohmann::json;
 using Result = testing::ProgramResult;
@@ -193,9 +194,7 @@ TEST_F(FurtherChecksTest, WarningsBaselineAndChecks) {
 
   // --checks takes the file from elsewhere; its files stay the folder's.
   TempFolder elsewhere;
-  std::string renamed = kToml;
-  renamed.replace(renamed.find("\"skills\""), 8, "\"abilities\"");
-  elsewhere.Write("ci.toml", renamed);
+  elsewhere.Write("ci.toml", Replaced(kToml, "\"skills\"", "\"abilities\""));
   const Result other = RunCli({"--checks", elsewhere.path() + "/ci.toml", "--format",
                             "tsv", "abilities", "."},
                            dir_.path());
@@ -208,9 +207,7 @@ TEST_F(FurtherChecksTest, WarningsBaselineAndChecks) {
 // still run and print all their lists.
 TEST_F(FurtherChecksTest, ABadFileStopsOnlyItself) {
   const Result good = RunCli({"--format", "tsv", "all", "."}, dir_.path());
-  std::string bad = kToml;
-  bad.replace(bad.find("field 3"), 7, "column 3");
-  dir_.Write("velkaro.toml", bad);
+  dir_.Write("velkaro.toml", Replaced(kToml, "field 3", "column 3"));
   const Result r = RunCli({"--format", "tsv", "all", "."}, dir_.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("velkaro.toml:7: script.id: unknown rule \"column 3\""),
@@ -226,9 +223,7 @@ TEST_F(FurtherChecksTest, ABadFileStopsOnlyItself) {
   EXPECT_EQ(doc["errors"][0]["check"], "velkaro.toml");
   EXPECT_EQ(doc["4"].size(), 1u);
 
-  dir_.Write("velkaro.toml",
-             std::string(kToml).replace(std::string(kToml).find("client/skillgrp.txt"),
-                                        19, "../../etc/passwd"));
+  dir_.Write("velkaro.toml", Replaced(kToml, "client/skillgrp.txt", "../../etc/passwd"));
   const Result out = RunCli({"skills", "."}, dir_.path());
   EXPECT_EQ(out.status, 2);
   EXPECT_NE(out.err.find("\"..\" leads out of the data folder"), std::string::npos);
@@ -246,9 +241,7 @@ TEST_F(FurtherChecksTest, AFileALinkLeadsOutOfTheFolderToIsRefused) {
   if (!links.made()) GTEST_SKIP() << "no right to make links";
   for (const std::string& file : links.paths()) {
     SCOPED_TRACE(file);
-    std::string toml = kToml;
-    toml.replace(toml.find("client/skillgrp.txt"), 19, file);
-    dir_.Write("velkaro.toml", toml);
+    dir_.Write("velkaro.toml", Replaced(kToml, "client/skillgrp.txt", file));
     const Result r = RunCli({"--format", "tsv", "skills", "."}, dir_.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("File access denied. Its path leads out of the data folder"),

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +29,7 @@ namespace velkaro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
 using testing::ProgramResult;
 using testing::TempFolder;
 
@@ -38,13 +38,6 @@ const std::string kSample = VELKARO_SAMPLE_DIR;
 
 ProgramResult Check(const std::vector<std::string>& args, const std::string& cwd = ".") {
   return testing::RunProgram(kProgram, args, cwd);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(testing::PathFromUtf8(path), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Every entry below `root`: a file's bytes, a link's target, "(folder)".
@@ -59,7 +52,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
     } else if (it->is_directory()) {
       entries[name] = "(folder)";
     } else {
-      entries[name] = ReadAll(testing::PathToUtf8(it->path()));
+      entries[name] = FileBytes(testing::PathToUtf8(it->path()));
     }
   }
   return entries;
@@ -83,7 +76,7 @@ TEST(OutputFileTest, NeverOverWhatTheRunReads) {
   TempFolder dir;
   CopySample(dir);
   dir.Write("known.json", Check({"--format", "json", "all", kSample}).out);
-  dir.Write("checks.toml", ReadAll(kSample + "/velkaro.toml"));
+  dir.Write("checks.toml", FileBytes(kSample + "/velkaro.toml"));
   bool links = true;
   try {
     fs::create_symlink("data/client/npcgrp.txt", testing::PathFromUtf8(dir.path() + "/link"));
@@ -146,7 +139,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheWholeReport) {
       {"a new file",
        [](const TempFolder&) {}, "report.tsv",
        [&](const TempFolder& d) {
-         EXPECT_EQ(ReadAll(d.path() + "/report.tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/report.tsv"), report);
          EXPECT_EQ(ModeOf(d.path() + "/report.tsv"), 0666 & ~umask_now);
        }},
       {"a file replaced keeps its mode",
@@ -156,7 +149,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheWholeReport) {
        },
        "report.tsv",
        [&](const TempFolder& d) {
-         EXPECT_EQ(ReadAll(d.path() + "/report.tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/report.tsv"), report);
          EXPECT_EQ(ModeOf(d.path() + "/report.tsv"), 0604u);
        }},
       {"a dangling link is written through",
@@ -166,7 +159,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheWholeReport) {
        "link.tsv",
        [&](const TempFolder& d) {
          EXPECT_EQ(fs::read_symlink(d.path() + "/link.tsv"), "made.tsv");
-         EXPECT_EQ(ReadAll(d.path() + "/made.tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/made.tsv"), report);
        }},
       {"links to links to a file",
        [](const TempFolder& d) {
@@ -178,7 +171,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheWholeReport) {
        [&](const TempFolder& d) {
          EXPECT_TRUE(fs::is_symlink(d.path() + "/two"));
          EXPECT_TRUE(fs::is_symlink(d.path() + "/one"));
-         EXPECT_EQ(ReadAll(d.path() + "/sub/real.tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/sub/real.tsv"), report);
        }},
       {"a hard-linked file is written in place",
        [](const TempFolder& d) {
@@ -188,14 +181,14 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheWholeReport) {
        },
        "report.tsv",
        [&](const TempFolder& d) {
-         EXPECT_EQ(ReadAll(d.path() + "/report.tsv"), report);
-         EXPECT_EQ(ReadAll(d.path() + "/other-name.tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/report.tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/other-name.tsv"), report);
          EXPECT_EQ(fs::hard_link_count(d.path() + "/report.tsv"), 2u);
        }},
       {"a name of 250 bytes",
        [](const TempFolder&) {}, std::string(246, 'r') + ".tsv",
        [&](const TempFolder& d) {
-         EXPECT_EQ(ReadAll(d.path() + "/" + std::string(246, 'r') + ".tsv"), report);
+         EXPECT_EQ(FileBytes(d.path() + "/" + std::string(246, 'r') + ".tsv"), report);
        }},
   };
   for (const Case& c : cases) {
@@ -232,7 +225,7 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwner) {
   EXPECT_EQ(st.st_uid, 4321u);
   EXPECT_EQ(st.st_gid, 4322u);
   EXPECT_EQ(st.st_mode & 07777, 0664u);
-  EXPECT_EQ(ReadAll(path), Check({"--format", "tsv", "npcs", kSample}).out);
+  EXPECT_EQ(FileBytes(path), Check({"--format", "tsv", "npcs", kSample}).out);
 }
 
 // A dangling link into a folder that is not there fails as a shell's ">"

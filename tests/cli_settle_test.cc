@@ -73,11 +73,9 @@ TEST(CliSettleTest, ChecksSaysWhenVelkaroTomlChangedAfterItWasListed) {
   testing::WriteSkillCheck(dir);
   std::string toml;
   for (int i = 0; i < 400; ++i) {
-    std::string check = testing::kSkillCheckToml;
-    const std::string name = "name = \"skills\"";
-    check.replace(check.find(name), name.size(),
-                  "name = \"skills_" + std::string(200, 'k') + std::to_string(i) + "\"");
-    toml += check;
+    toml += testing::Replaced(testing::kSkillCheckToml, "name = \"skills\"",
+                              "name = \"skills_" + std::string(200, 'k') +
+                                  std::to_string(i) + "\"");
   }
   dir.Write("velkaro.toml", toml);
   const std::vector<std::string> args = {"checks", dir.path()};

@@ -34,21 +34,27 @@ using testing::OpenErrorCode;
 using testing::ReadAll;
 using testing::TempFolder;
 
-// On Windows two names that differ only in case cannot both exist.
-TEST(PosixDiskEnvTest, ExactNameWinsOverOtherCase) {
-  TempFolder dir;
-  dir.Write("CLIENT/npcgrp.txt", "exact");
-  dir.Write("CLIENT/NpcGrp.txt", "other case");
-  auto env = NewDiskEnv(dir.path());
-  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "exact");
-}
-
-TEST(PosixDiskEnvTest, TakesTheFirstInByteOrderAmongCaseVariants) {
-  TempFolder dir;
-  dir.Write("client/npcgrp.TXT", "lower");
-  dir.Write("client/NPCGRP.txt", "upper");
-  auto env = NewDiskEnv(dir.path());
-  EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), "upper");
+// On Windows two names that differ only in case cannot both exist. Among
+// them the exact name wins, else the first in byte order.
+TEST(PosixDiskEnvTest, PicksOneOfTheCaseVariantsOfAName) {
+  struct Case {
+    const char* what;
+    const char* first;  // written, each with its name as its bytes
+    const char* second;
+    const char* read;   // the one client\npcgrp.txt reads
+  } cases[] = {
+      {"the exact name", "CLIENT/npcgrp.txt", "CLIENT/NpcGrp.txt", "CLIENT/npcgrp.txt"},
+      {"the first in byte order", "client/npcgrp.TXT", "client/NPCGRP.txt",
+       "client/NPCGRP.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    dir.Write(c.first, c.first);
+    dir.Write(c.second, c.second);
+    auto env = NewDiskEnv(dir.path());
+    EXPECT_EQ(ReadAll(*env, "client\\npcgrp.txt"), c.read);
+  }
 }
 
 // The code for opening `name` under `root` as a user whom permissions bind:

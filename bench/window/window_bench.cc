@@ -118,12 +118,12 @@ using Check = void (*)(Env&, CheckTables&, ResultList&, ResultList&,
 
 void CheckAlone(benchmark::State& state, const std::string& folder,
                 Check check) {
-  CurrentFolder current(folder);
+  const std::unique_ptr<Env> env = NewDiskEnv(folder);
   size_t lines = 0;
   CheckTables tables;
   for (auto _ : state) {
     LineList a, b, c;
-    check(*Env::Default(), tables, a, b, c, nullptr);
+    check(*env, tables, a, b, c, nullptr);
     lines = a.lines.size() + b.lines.size() + c.lines.size();
     benchmark::DoNotOptimize(lines);
   }

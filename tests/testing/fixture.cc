@@ -122,6 +122,15 @@ std::unique_ptr<SequentialFile> FailingReadEnv::OpenForRead(
                                        code_);
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  std::string bytes;
+  for (char block[65536]; in.read(block, sizeof block) || in.gcount() > 0;) {
+    bytes.append(block, static_cast<size_t>(in.gcount()));
+  }
+  return bytes;
+}
+
 std::string ReadAll(Env& env, const std::string& name) {
   auto file = env.OpenForRead(name);
   std::string out;
@@ -297,6 +306,13 @@ LinksOut::LinksOut(const TempFolder& data, const std::string& secret) {
 }
 
 fs::path LinksOut::secret() const { return PathFromUtf8(outside_.path()) / "secret.txt"; }
+
+std::string Replaced(std::string text, const std::string& from,
+                     const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) throw std::out_of_range("no \"" + from + "\" in the text");
+  return text.replace(at, from.size(), to);
+}
 
 std::string JoinLines(const std::vector<std::string>& lines,
                       const std::string& line_end) {

@@ -106,6 +106,10 @@ class FailingReadEnv final : public EnvWrapper {
   int code_;
 };
 
+// All bytes of the file at `path` (UTF-8), read straight from the disk;
+// empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+
 // All bytes of the data file `name` of `env`, read in small pieces.
 std::string ReadAll(Env& env, const std::string& name);
 
@@ -180,6 +184,11 @@ class LinksOut {
   bool made_ = false;
   std::vector<std::string> paths_;
 };
+
+// `text` with its first `from` made `to`; throws std::out_of_range when
+// it has none, so that a test cannot go on with the text unchanged.
+std::string Replaced(std::string text, const std::string& from,
+                     const std::string& to);
 
 // The lines as a file's bytes, each followed by `line_end`.
 std::string JoinLines(const std::vector<std::string>& lines,

@@ -3,23 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tests/testing/fixture.h"
 #include "tests/testing/run_program.h"
 
 namespace velkaro::testing {
-
-namespace {
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
 
 namespace {
 // Starts `program` with standard output on `out` and standard error on the
@@ -67,7 +56,7 @@ ProgramResult RunProgram(const std::string& program,
   const pid_t child = Start(program, args, cwd, o, err);
   if (o >= 0) close(o);
   const int status = WaitFor(child, program);
-  return {status, Slurp(out), Slurp(err)};
+  return {status, FileBytes(out), FileBytes(err)};
 }
 
 ProgramResult RunProgramHeldAtOutput(const std::string& program,
@@ -95,7 +84,7 @@ ProgramResult RunProgramHeldAtOutput(const std::string& program,
   }
   close(pipe_ends[0]);
   const int status = WaitFor(child, program);
-  return {status, out, Slurp(err)};
+  return {status, out, FileBytes(err)};
 }
 
 }  // namespace velkaro::testing

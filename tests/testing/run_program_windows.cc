@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tests/testing/fixture.h"
@@ -10,13 +8,6 @@
 namespace velkaro::testing {
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // `arg` quoted so that CommandLineToArgvW gives it back unchanged.
 std::wstring Quoted(const std::wstring& arg) {
@@ -90,7 +81,7 @@ ProgramResult RunCommandLine(const std::string& program,
   bool ended = GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return {ended ? static_cast<int>(code) : -1, Slurp(out), Slurp(err)};
+  return {ended ? static_cast<int>(code) : -1, FileBytes(out), FileBytes(err)};
 }
 
 }  // namespace velkaro::testing
