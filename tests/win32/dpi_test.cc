@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checks/windows_text.h"
+#include "tests/win32/box_lines.h"
 
 #include "ui/command_line.h"
 #include "ui/win32/dialogs.h"
@@ -30,7 +31,7 @@ namespace velkaro {
 // height: each part but the folder whole, or where it must flow on, each
 // of its pieces between " · "; the folder may give way in its middle.
 void ExpectStatusShownWhole(const TForm1& form) {
-  const std::wstring whole = form.StatusText(), shown = form.ShownStatus();
+  const std::wstring whole = form.StatusText(), shown = ControlText(form.Status());
   HWND status = form.Status();
   EXPECT_TRUE(IsWindowVisible(status));
   const auto split = [](const std::wstring& text, const std::wstring& gap) {

@@ -29,7 +29,7 @@
 #include "ui/win32/application_title.h"
 #include "ui/win32/command_line.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/list_box_lines.h"
+#include "tests/win32/box_lines.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/settings.h"
 #include "ui/language_menu.h"
@@ -1129,7 +1129,7 @@ TEST_F(Win32WindowTest, StatusLineShowsEveryCountWhole) {
   EXPECT_NE(form_->StatusText().find(L" warnings"), std::wstring::npos);
   EXPECT_NE(form_->StatusText().find(L"    skills "), std::wstring::npos);
   ExpectStatusShownWhole(*form_);
-  EXPECT_NE(form_->ShownStatus().find(L"\u2026"), std::wstring::npos) << Narrow(form_->ShownStatus());
+  EXPECT_NE(ControlText(form_->Status()).find(L"\u2026"), std::wstring::npos) << Narrow(ControlText(form_->Status()));
 
   // A mistake in velkaro.toml says so beside the built-in checks' counts.
   std::filesystem::copy(std::filesystem::path(Widen(VELKARO_SAMPLE_DIR)),
@@ -1421,7 +1421,7 @@ TEST_F(Win32WindowTest, LongCheckShowsProgressAndCanBeCancelled) {
   cancel_shown = false;
   SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    status_meanwhile = form_->ShownStatus();
+    status_meanwhile = ControlText(form_->Status());
     cancel_shown = IsWindowVisible(form_->CancelButton());
     SendMessageW(form_->CancelButton(), BM_CLICK, 0, 0);
   });

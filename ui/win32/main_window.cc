@@ -16,7 +16,6 @@
 #include "checks/windows_text.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/list_box_lines.h"
 #include "ui/win32/lists_window.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/window_class.h"
@@ -340,13 +339,6 @@ void TForm1::SetFolder(const std::wstring& folder) {
 }
 
 std::wstring TForm1::FolderPath() const { return Widen(controller_->Folder()); }
-
-std::wstring TForm1::ShownStatus() const {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(status_)) + 1, L'\0');
-  text.resize(static_cast<size_t>(
-      GetWindowTextW(status_, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 void TForm1::ShowStatusLines() {
   // The parts: the folder, each check, the progress while a check runs.

@@ -42,7 +42,6 @@
 
 #include "ui/win32/dpi.h"
 #include "ui/win32/folder_watch.h"
-#include "ui/win32/list_box_lines.h"
 #include "ui/win32/lists_window.h"
 #include "ui/win32/result_list.h"
 #include "ui/win32/save_file.h"
@@ -120,11 +119,10 @@ class TForm1 : private WindowView {
   // The button shown while a long check runs.
   HWND CancelButton() const { return cancel_; }
 
-  // The status line as the controller gives it, and as the window shows
-  // it: its parts on as many lines as they need, a folder too long for a
-  // line shortened in its middle.
+  // The status line as the controller gives it on one line, and the
+  // control that shows it: its parts on as many lines as they need, a
+  // folder too long for a line shortened in its middle.
   std::wstring StatusText() const { return status_text_; }
-  std::wstring ShownStatus() const;
   HWND Status() const { return status_; }
 
   void SetWatchFiles(bool on) { controller_->SetWatching(on); }

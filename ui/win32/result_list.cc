@@ -11,7 +11,6 @@
 #include "checks/errors.h"
 #include "checks/windows_text.h"
 #include "ui/language_menu.h"
-#include "ui/win32/list_box_lines.h"
 #include "ui/win32/window_class.h"
 
 namespace velkaro {
@@ -41,6 +40,11 @@ WPARAM VirtualKey(std::string_view key) {
 bool LineFailed(LRESULT result) { return result == LB_ERR || result == LB_ERRSPACE; }
 
 }  // namespace
+
+std::wstring LineText(std::string_view bytes, const Catalog& texts) {
+  const std::u16string text = ListBoxLine(texts, bytes);
+  return std::wstring(text.begin(), text.end());
+}
 
 std::optional<Command> CommandForKey(KeyScope scope, WPARAM key, bool ctrl, bool shift) {
   static const std::vector<KeyBinding> table = KeyTable();

@@ -132,6 +132,14 @@ class ResultListBox {
   bool drawing_held_ = false;
 };
 
+// The text a result list shows for a line's bytes, through the
+// wide-character API whatever the system's code page: up to the first byte
+// 0, each byte decoded as Windows-1251, control bytes as their visible
+// marks (ShownLine, ui/window_behaviour.h), so no byte of the data breaks a
+// line; a line of more than kListLineMost characters cut there
+// (ListBoxLine), its length said in the language of `texts`.
+std::wstring LineText(std::string_view bytes, const Catalog& texts = Catalog());
+
 // The command whose keys (KeyTable, ui/window_behaviour.h) are the virtual
 // key `key` with Ctrl and Shift as given, among those of `scope`; nothing
 // for keys no command has.
