@@ -897,7 +897,9 @@ TEST_F(ControllerTest, TheWarningsListRunsItsCommandsThroughTheController) {
   const std::string line = c.LineText(kWarningsList, 0);
   EXPECT_EQ(line.rfind("client\\npcgrp.txt, line 1: ", 0), 0u) << line;
   EXPECT_EQ(c.WarningLines(), std::vector<std::string>{line});
-  EXPECT_EQ(c.LineToolTip(kWarningsList, 0), line);
+  // Its tool tip: the line, then what its kind means.
+  EXPECT_EQ(c.LineToolTip(kWarningsList, 0),
+            line + "\n" + std::string(WarningKindDescription(Catalog(), WarningKind::kNoKey)));
   EXPECT_TRUE(c.LineBytes(kWarningsList, 0).empty());
   // What the list does not offer, it cannot run, keys included.
   for (Command never : {Command::kSaveLinesAs, Command::kClearList,

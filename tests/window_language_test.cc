@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,47 @@ TEST(WindowLanguageTest, RussianMenuTextsHaveAnAccessKeyEachAndNoTwoAlike) {
       const auto [at, added] = keys.emplace(lower, text);
       EXPECT_TRUE(added) << text << " and " << at->second << " share a key";
     }
+  }
+}
+
+// A warning's own words stay the checks'; its tool tip says what its kind
+// means in the window's language, one sentence for each kind.
+TEST(WindowLanguageTest, AWarningsToolTipExplainsItsKindInTheWindowsLanguage) {
+  const Catalog english(Language::kEnglish), russian(Language::kRussian);
+  std::set<std::string_view> seen;
+  for (const WarningKind kind : kWarningKinds) {
+    const std::string_view en = WarningKindDescription(english, kind);
+    EXPECT_TRUE(seen.insert(en).second) << en;
+    EXPECT_TRUE(russian.Has(en)) << en;
+    EXPECT_NE(WarningKindDescription(russian, kind), en);
+  }
+
+  TempFolder data;
+  testing::WriteSixListsFolder(data);
+  testing::WriteSkillCheck(data);
+  Window english_window({"en"}), russian_window({"ru"});
+  for (Window* window : {&english_window, &russian_window}) {
+    window->controller->SetFolder(data.path());
+    window->controller->CheckAll();
+    window->view.EndRun(*window->controller);
+  }
+  const WindowController& en = *english_window.controller;
+  const WindowController& ru = *russian_window.controller;
+  ASSERT_GT(en.LineCount(kWarningsList), 1u);
+  for (size_t row = 0; row < en.LineCount(kWarningsList); ++row) {
+    const std::string en_line = en.LineText(kWarningsList, row);
+    const std::string ru_line = ru.LineText(kWarningsList, row);
+    // "client\skillgrp.txt, line 2: skill_id= has no value: …" and
+    // "client\skillgrp.txt, строка 2: skill_id= has no value: …".
+    EXPECT_NE(ru_line.find(", строка "), std::string::npos) << ru_line;
+    EXPECT_EQ(ru_line.substr(ru_line.find(": ")), en_line.substr(en_line.find(": ")));
+    const std::string en_tip = en.LineToolTip(kWarningsList, row);
+    const std::string ru_tip = ru.LineToolTip(kWarningsList, row);
+    ASSERT_EQ(en_tip.rfind(en_line + "\n", 0), 0u) << en_tip;
+    ASSERT_EQ(ru_tip.rfind(ru_line + "\n", 0), 0u) << ru_tip;
+    const std::string en_why = en_tip.substr(en_line.size() + 1);
+    EXPECT_NE(seen.count(en_why), 0u) << en_why;
+    EXPECT_EQ(ru_tip.substr(ru_line.size() + 1), russian.Tr(en_why));
   }
 }
 

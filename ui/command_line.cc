@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "checks/check_tables.h"
+#include "checks/utf8.h"
 
 namespace velkaro {
 namespace {
@@ -17,7 +18,7 @@ constexpr size_t kHelpWidth = 79;
 // Characters, not bytes: a Russian word takes two bytes a letter.
 size_t Width(std::string_view text) {
   size_t width = 0;
-  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (size_t i = 0; i < text.size(); i += NextUtf8(text.substr(i)).length) ++width;
   return width;
 }
 

@@ -72,6 +72,38 @@ std::string WarningListLine(const Catalog& texts, const Warning& warning) {
          Cp1251ToUtf8(warning.text);
 }
 
+std::string_view WarningKindDescription(const Catalog& texts, WarningKind kind) {
+  switch (kind) {
+    case WarningKind::kNoKey:
+      return texts.Tr("The record's line lacks the key its id or name is read "
+                      "from, so that id or name is empty.");
+    case WarningKind::kValueAtLineEnd:
+      return texts.Tr("No tab follows the key's value: a value is read up to the "
+                      "next tab, so it is empty.");
+    case WarningKind::kEmptyValue:
+      return texts.Tr("A tab follows the key at once, so its value is empty.");
+    case WarningKind::kKeyInsideKey:
+      return texts.Tr("The key was found inside a longer key, and the longer "
+                      "key's value was read.");
+    case WarningKind::kFewFields:
+      return texts.Tr("The line has too few tab-separated fields, so its id or "
+                      "name is empty.");
+    case WarningKind::kNoBrackets:
+      return texts.Tr("The line has no \u201c[\u201d followed later by "
+                      "\u201c]\u201d, so the value in brackets is empty.");
+    case WarningKind::kNameNotBracketed:
+      return texts.Tr("The key's name is not in \u201c[\u201d and \u201c]\u201d, "
+                      "as names are written.");
+    case WarningKind::kOddId:
+      return texts.Tr("The id is not a plain decimal number (\u201c012\u201d, "
+                      "\u201c12 \u201d, \u201c1a\u201d): it matches only an id "
+                      "written the same way.");
+    case WarningKind::kDuplicateId:
+      return texts.Tr("An earlier record of the table gave this id already.");
+  }
+  return {};
+}
+
 std::string ButtonToolTip(const Catalog& texts, CheckKind check,
                           std::string_view folder) {
   // Whole sentences, as kItemCheck's and kNpcCheck's summaries say them.

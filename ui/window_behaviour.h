@@ -59,6 +59,10 @@ const ButtonBehaviour& ButtonFor(CheckKind check);
 // A line of the warnings list: "client\Itemname-e.txt, line 4: no id= in
 // this line: its id is empty".
 std::string WarningListLine(const Catalog& texts, const Warning& warning);
+// What a warning of `kind` means, in one sentence of the catalog's
+// language: a warning's own words are the checks' and stay in English, as
+// velkaro-check writes them, so its tool tip explains it in the window's.
+std::string_view WarningKindDescription(const Catalog& texts, WarningKind kind);
 
 // The button's tool tip: what it compares, in `folder`.
 std::string ButtonToolTip(const Catalog& texts, CheckKind check,

@@ -728,7 +728,12 @@ std::string WindowController::LineText(int list, size_t row) const {
 
 std::string WindowController::LineToolTip(int list, size_t row) const {
   if (row >= LineCount(list)) return {};
-  if (list == kWarningsList) return LineText(list, row);
+  if (list == kWarningsList) {
+    const Warning* warning = WarningAt(row);
+    if (warning == nullptr) return LineText(list, row);
+    return LineText(list, row) + "\n" +
+           std::string(WarningKindDescription(texts_, warning->kind));
+  }
   std::string tip = Utf16ToUtf8(ListBoxLine(texts_, Lines(list).Text(row)));
   const std::string below = LineSource(list, row);
   if (!below.empty()) tip += "\n" + below;

@@ -242,6 +242,13 @@ class WindowTextsTest : public QObject {
     for (int row = 0; row < warnings->Count(); ++row) {
       const QString line = warnings->Line(row);
       seen.Add("warnings line", line.left(line.indexOf(": ")));
+      // Its tool tip: the line, then what its kind means.
+      QStringList tip = QString::fromStdString(
+                            controller.LineToolTip(velkaro::kWarningsList, size_t(row)))
+                            .split('\n');
+      tip.removeFirst();
+      QVERIFY(!tip.isEmpty());
+      seen.Add("warnings line tool tip", tip.join('\n'));
     }
     seen.AddWidget("more checks", form.MoreChecks());
     // The box after a choice is in the language chosen.

@@ -20,13 +20,15 @@ namespace {
 
 // Help, version and the errors of the arguments; a write that fails (a full
 // disk, a closed pipe) is an error too.
-int Print(const velkaro::WindowStartOptions& options) {
+int Print(const velkaro::WindowStartOptions& options, const velkaro::Catalog& texts) {
   FILE* out = options.exit_code == 0 ? stdout : stderr;
   const QByteArray text = QString::fromStdString(options.output).toLocal8Bit();
   if (std::fputs(text.constData(), out) < 0 || std::fflush(out) != 0) {
-    std::fprintf(stderr, "velkaro: cannot write the %s: %s\n",
-                 options.exit_code == 0 ? "output" : "error",
-                 std::strerror(errno));
+    const std::string cause = std::strerror(errno);
+    const std::string failure =
+        options.exit_code == 0 ? texts.Tr("cannot write the output: %1", {cause})
+                               : texts.Tr("cannot write the error: %1", {cause});
+    std::fprintf(stderr, "velkaro: %s\n", failure.c_str());
     return options.exit_code == 0 ? 1 : options.exit_code;
   }
   return options.exit_code;
@@ -44,7 +46,7 @@ int main(int argc, char* argv[]) {
   if (const velkaro::WindowStartOptions early = velkaro::ParseWindowCommandLine(
           {argv + 1, argv + argc}, velkaro::PathOnDisk, texts);
       early.exit && early.exit_code == 0) {
-    return Print(early);
+    return Print(early, texts);
   }
   QApplication application(argc, argv);
   application.setWindowIcon(QIcon(QStringLiteral(":/icons/velkaro.png")));
@@ -58,7 +60,7 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const velkaro::WindowStartOptions options =
       velkaro::ParseWindowCommandLine(arguments, velkaro::PathOnDisk, texts);
-  if (options.exit) return Print(options);
+  if (options.exit) return Print(options, texts);
   velkaro::ControllerOptions window_options;
   window_options.system_languages = velkaro::SystemUiLanguages();
   velkaro::TForm1 Form1(nullptr, std::move(window_options));
