@@ -222,6 +222,29 @@ TEST(PlaceScroll, SmallerBarsShowAndOneMayBringTheOther) {
   EXPECT_EQ(tall.y, 0);
 }
 
+// A status line of more lines than the start strip's scrolls with the
+// canvas: the bar's range holds every line, and wider the canvas grows
+// no further than the strip leaves room for.
+TEST(PlaceScroll, ATallerStatusStripScrollsWithTheCanvas) {
+  ScrollInput in = StartSized();
+  in.status_height = 80;
+  in.width = in.start_width = 950;  // room for the vertical bar beside the canvas
+  in.y = 1000;
+  const ScrollPlace place = PlaceScroll(in);
+  EXPECT_TRUE(place.vertical);
+  EXPECT_FALSE(place.horizontal);
+  EXPECT_EQ(place.range_height, 640);
+  EXPECT_EQ(place.width, 933);
+  EXPECT_EQ(place.y, 40);  // the strip's last line at the client area's foot
+  EXPECT_EQ(place.grown_height, 560);
+
+  in.height = 700;
+  const ScrollPlace tall = PlaceScroll(in);
+  EXPECT_FALSE(tall.vertical);
+  EXPECT_EQ(tall.y, 0);
+  EXPECT_EQ(tall.grown_height, 620);  // the strip below it, whole
+}
+
 TEST(ScrolledTo, EachRequestStaysWithinTheRange) {
   // A range of 0..999 with a page of 200: the last position is 800.
   const struct {

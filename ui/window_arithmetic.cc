@@ -205,15 +205,18 @@ ScrollPlace PlaceScroll(const ScrollInput& in) {
   ScrollPlace out;
   out.width = in.width;
   out.height = in.height;
+  // Vertically the status strip scrolls with the canvas, so that each of
+  // its lines can be brought into view.
+  out.range_height = in.canvas_height + in.status_height;
   out.horizontal = out.width < in.canvas_width;
-  out.vertical = out.height < in.canvas_height;
+  out.vertical = out.height < out.range_height;
   // A bar that shows takes room that may make the other one needed.
-  if (out.horizontal && !out.vertical) out.vertical = out.height - in.bar_height < in.canvas_height;
+  if (out.horizontal && !out.vertical) out.vertical = out.height - in.bar_height < out.range_height;
   if (out.vertical && !out.horizontal) out.horizontal = out.width - in.bar_width < in.canvas_width;
   if (out.vertical) out.width -= in.bar_width;
   if (out.horizontal) out.height -= in.bar_height;
   out.x = out.horizontal ? std::clamp(in.x, 0, in.canvas_width - out.width) : 0;
-  out.y = out.vertical ? std::clamp(in.y, 0, in.canvas_height - out.height) : 0;
+  out.y = out.vertical ? std::clamp(in.y, 0, out.range_height - out.height) : 0;
   out.grown_width = out.horizontal ? in.canvas_width
                                    : in.canvas_width + std::max(0, out.width - in.start_width);
   out.grown_height =

@@ -66,6 +66,7 @@ struct ScrollPlace {
   bool horizontal = false, vertical = false;
   int width = 0, height = 0;  // the client area without the bars that show
   int x = 0, y = 0;           // the scroll positions
+  int range_height = 0;       // what the vertical bar scrolls: canvas and strip
   int grown_width = 0, grown_height = 0;
 };
 
@@ -79,7 +80,8 @@ struct ScrollInput {
 };
 
 // Larger than at the start, the canvas grows and the lists share the room;
-// at the start size and below it stays the table's, with scroll bars.
+// at the start size and below it stays the table's, with scroll bars. A
+// status strip taller than the room below the canvas scrolls with it.
 ScrollPlace PlaceScroll(const ScrollInput& in);
 
 // What a scroll bar request asks for.

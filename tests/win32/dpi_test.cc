@@ -11,6 +11,7 @@
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,68 @@ TEST_F(Win32DpiWindowTest, StatusLineShowsEveryCountAtTheStartSize) {
   }
   form_->SetFolder(L"");
   std::filesystem::remove_all(copies);
+}
+
+// A data folder of eight further checks needs more lines than the start
+// strip has: the strip takes them all, the controls keep their places, and
+// the client area scrolls so far that the strip's last line shows.
+TEST_F(Win32DpiWindowTest, StatusLineTakesTheLinesItNeeds) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / L"velkaro-dpi-many-checks";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(Widen(VELKARO_SAMPLE_DIR), folder,
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::ofstream toml(folder / L"velkaro.toml", std::ios::binary | std::ios::trunc);
+  for (const char* name : {"spells", "talents", "crafts", "mounts", "titles", "pets",
+                           "quests", "emotes"}) {
+    toml << "[[check]]\nname = \"" << name << "\"\nword = \"Skill\"\n"
+         << "[check.script]\nfile = \"Script/skilldata.txt\"\nlines = \"skill_begin\"\n"
+         << "id = \"field 3\"\nname = \"brackets\"\n"
+         << "[check.client_ids]\nfiles = [\"client/skillname-e.txt\"]\n"
+         << "id = \"key skill_id=\"\n"
+         << "[check.client_names]\nfiles = [\"client/skillgrp.txt\"]\n"
+         << "id = \"key skill_id=\"\nname = \"key skill_name= without ends\"\n\n";
+  }
+  toml.close();
+  const auto place_in_form = [this](HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, form_->hwnd(), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+  };
+  const RECT list6 = place_in_form(form_->ListBox6);
+  form_->SetFolder(folder.wstring());
+  form_->CheckAll();
+  Pump();
+  for (const wchar_t* name : {L"    spells ", L"    emotes "}) {
+    ASSERT_NE(form_->StatusText().find(name), std::wstring::npos)
+        << Narrow(form_->StatusText());
+  }
+  ExpectStatusShownWhole(*form_);
+  const std::wstring shown = ControlText(form_->Status());
+  EXPECT_GT(std::count(shown.begin(), shown.end(), L'\n'), 2) << Narrow(shown);
+  EXPECT_EQ(place_in_form(form_->ListBox6).bottom, list6.bottom);
+  EXPECT_GE(place_in_form(form_->Status()).top, list6.bottom);
+  EXPECT_TRUE(GetWindowLongW(form_->hwnd(), GWL_STYLE) & WS_VSCROLL);
+  // Scrolled to its end, the strip's foot is the client area's.
+  SendMessageW(form_->hwnd(), WM_VSCROLL, SB_BOTTOM, 0);
+  Pump();
+  RECT client;
+  GetClientRect(form_->hwnd(), &client);
+  EXPECT_EQ(place_in_form(form_->Status()).bottom, client.bottom);
+  SendMessageW(form_->hwnd(), WM_VSCROLL, SB_TOP, 0);
+  Pump();
+  EXPECT_EQ(place_in_form(form_->ListBox6).bottom, list6.bottom);
+  // Back to a folder of one further check: three lines, no scroll bar.
+  form_->SetFolder(Widen(VELKARO_SAMPLE_DIR));
+  form_->CheckAll();
+  Pump();
+  EXPECT_FALSE(GetWindowLongW(form_->hwnd(), GWL_STYLE) & WS_VSCROLL);
+  GetClientRect(form_->hwnd(), &client);
+  EXPECT_EQ(place_in_form(form_->Status()).bottom, client.bottom);
+  form_->SetFolder(L"");
+  std::filesystem::remove_all(folder);
 }
 
 // Where a picture is taken of the screen: the rectangle of `windows`

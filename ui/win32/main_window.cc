@@ -306,8 +306,8 @@ void TForm1::ChangeDpi(int dpi, const RECT& suggested) {
         client.bottom + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0)};
   }
   UpdateScrollBars();
-  InvalidateRect(hwnd_, nullptr, TRUE);
-  // In the new font.
+  // Every control anew in the new font, the status line among them.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   if (more_checks_ != nullptr) more_checks_->Refill();
   if (warnings_ != nullptr) warnings_->Refill();
 }
@@ -340,13 +340,11 @@ void TForm1::SetFolder(const std::wstring& folder) {
 
 std::wstring TForm1::FolderPath() const { return Widen(controller_->Folder()); }
 
-void TForm1::ShowStatusLines() {
+std::vector<std::wstring> TForm1::LaidOutStatus(int width) const {
   // The parts: the folder, each check, the progress while a check runs.
   std::vector<std::wstring> parts;
   for (const StatusPart& part : status_parts_) parts.push_back(Widen(part.text));
   if (!progress_text_.empty()) parts.push_back(progress_text_);
-  RECT client;
-  GetClientRect(status_, &client);
   HDC dc = GetDC(status_);
   HGDIOBJ old_font = SelectObject(dc, font_);
   const auto width_of = [dc](const std::wstring& text) {
@@ -354,38 +352,60 @@ void TForm1::ShowStatusLines() {
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return int(size.cx);
   };
-  std::wstring shown;
-  // As many lines as the strip has, where the folder giving way and the
-  // counts flowing on can make them fit.
-  for (const std::wstring& line :
-       StatusLines(parts, client.right, width_of, L"    ", kStatusLines)) {
-    shown += (shown.empty() ? L"" : L"\r\n") + line;
-  }
+  // In the start strip's lines where the folder giving way and the counts
+  // flowing on make them fit, else on as many as they need.
+  std::vector<std::wstring> lines = StatusLines(parts, width, width_of, L"    ", kStatusLines);
   SelectObject(dc, old_font);
   ReleaseDC(status_, dc);
-  SetWindowTextW(status_, shown.c_str());
+  return lines;
 }
 
-void TForm1::PlaceStatus(int width, int height) {
-  // A strip below the controls where the client area has room for it.
-  // From the canvas's edge to that of the client area it needs, whatever
-  // the rounding of each at this DPI.
-  const int status_left = scale_(kStatusLeft);
-  const int status_height = scale_.NeededClient().cy - scale_.Canvas().cy;
-  const int cancel_width = scale_(kCancelWidth);
-  const bool room = height >= scale_.NeededClient().cy;
-  const int status_width = std::max(0, width - 2 * status_left);
+int TForm1::StatusTextWidth(int client_width) const {
   // The whole width, but for Cancel's place while it shows: the counts of
   // both checks need nearly all of it.
-  const int text_width = status_width - (IsWindowVisible(cancel_) ? cancel_width : 0);
-  SetWindowPos(status_, nullptr, status_left, height - status_height,
-               std::max(0, text_width), status_height,
-               SWP_NOZORDER | SWP_NOACTIVATE |
-                   (room ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-  SetWindowPos(cancel_, HWND_TOP, status_left + status_width - cancel_width,
-               std::max(0, height - status_height), cancel_width,
+  return std::max(0, client_width - 2 * scale_(kStatusLeft) -
+                         (IsWindowVisible(cancel_) ? scale_(kCancelWidth) : 0));
+}
+
+int TForm1::StripHeight(size_t lines) const {
+  // From the canvas's edge to the strip's, whatever the rounding of each at
+  // this DPI; never lower than the start strip, so that the lists keep
+  // their place as the status line takes fewer lines.
+  const int extra = static_cast<int>(std::max<size_t>(lines, kStatusLines)) - 1;
+  return scale_(kCanvasHeight + kStatusHeight + extra * kListLineHeight) -
+         scale_(kCanvasHeight);
+}
+
+void TForm1::ShowStatusLines() {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const std::vector<std::wstring> lines = LaidOutStatus(StatusTextWidth(client.right));
+  SetStatusText(lines);
+  // More or fewer lines than the strip has: the strip and the scroll bars
+  // follow.
+  if (StripHeight(lines.size()) != strip_height_) UpdateScrollBars();
+}
+
+void TForm1::SetStatusText(const std::vector<std::wstring>& lines) {
+  std::wstring shown;
+  for (const std::wstring& line : lines) shown += (shown.empty() ? L"" : L"\r\n") + line;
+  if (shown != shown_status_) {
+    shown_status_ = shown;
+    SetWindowTextW(status_, shown.c_str());
+  }
+}
+
+void TForm1::PlaceStatus() {
+  // Below the canvas, scrolled with it; in a client area taller than both,
+  // at its foot.
+  const int status_left = scale_(kStatusLeft);
+  const int cancel_width = scale_(kCancelWidth);
+  const int top = std::max(canvas_size_.cy - scroll_y_, client_.cy - strip_height_);
+  const int status_width = std::max(0, int(client_.cx) - 2 * status_left);
+  SetWindowPos(status_, nullptr, status_left, top, StatusTextWidth(client_.cx), strip_height_,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(cancel_, HWND_TOP, status_left + status_width - cancel_width, top, cancel_width,
                scale_(kStatusHeight), SWP_NOACTIVATE);
-  ShowStatusLines();  // on the lines of its new width
 }
 
 void TForm1::SetEditorCommand(const std::wstring& command) {
@@ -484,13 +504,20 @@ void TForm1::UpdateScrollBars() {
   const SIZE start = start_client_.cx > 0
                          ? start_client_
                          : StartClient(scale_, WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW);
-  const ScrollPlace place = PlaceScroll(
-      {.width = width, .height = height, .bar_width = bar_width, .bar_height = bar_height,
-       .canvas_width = scale_.Canvas().cx, .canvas_height = scale_.Canvas().cy,
-       .status_height = scale_.NeededClient().cy - scale_.Canvas().cy,
-       .start_width = start.cx, .start_height = start.cy, .x = scroll_x_, .y = scroll_y_});
-  width = place.width;
-  height = place.height;
+  std::vector<std::wstring> status = LaidOutStatus(StatusTextWidth(width));
+  ScrollInput in = {
+      .width = width, .height = height, .bar_width = bar_width, .bar_height = bar_height,
+      .canvas_width = scale_.Canvas().cx, .canvas_height = scale_.Canvas().cy,
+      .status_height = StripHeight(status.size()),
+      .start_width = start.cx, .start_height = start.cy, .x = scroll_x_, .y = scroll_y_};
+  ScrollPlace place = PlaceScroll(in);
+  if (place.vertical) {  // the status line, narrower by the bar, may need more lines
+    status = LaidOutStatus(StatusTextWidth(place.width));
+    in.status_height = StripHeight(status.size());
+    place = PlaceScroll(in);
+  }
+  strip_height_ = in.status_height;
+  client_ = {place.width, place.height};
   scroll_x_ = place.x;
   scroll_y_ = place.y;
   ShowScrollBar(hwnd_, SB_HORZ, place.horizontal);
@@ -500,13 +527,13 @@ void TForm1::UpdateScrollBars() {
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   if (place.horizontal) {
     info.nMax = scale_.Canvas().cx - 1;
-    info.nPage = static_cast<UINT>(width);
+    info.nPage = static_cast<UINT>(place.width);
     info.nPos = scroll_x_;
     SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
   }
   if (place.vertical) {
-    info.nMax = scale_.Canvas().cy - 1;
-    info.nPage = static_cast<UINT>(height);
+    info.nMax = place.range_height - 1;
+    info.nPage = static_cast<UINT>(place.height);
     info.nPos = scroll_y_;
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
   }
@@ -515,7 +542,7 @@ void TForm1::UpdateScrollBars() {
     PlaceControls();
   }
   PlaceCanvas();
-  PlaceStatus(width, height);
+  SetStatusText(status);
   updating_scroll_bars_ = false;
 }
 
@@ -529,6 +556,7 @@ void TForm1::Scroll(int bar, WORD request) {
 void TForm1::PlaceCanvas() {
   SetWindowPos(canvas_, nullptr, -scroll_x_, -scroll_y_, canvas_size_.cx,
                canvas_size_.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceStatus();
 }
 
 // The lists' commands -------------------------------------------------

@@ -224,9 +224,16 @@ class TForm1 : private WindowView {
   void MakeFonts();
   void PlaceControls();
   void ChangeDpi(int dpi, const RECT& suggested);
-  void PlaceStatus(int width, int height);
-  // The status text on the lines the status line's width gives it.
+  // The status line's strip below the canvas, scrolled with it, and
+  // Cancel at its end.
+  void PlaceStatus();
+  // The status text on the lines the status line's width gives it; the
+  // strip as high as they need.
   void ShowStatusLines();
+  std::vector<std::wstring> LaidOutStatus(int width) const;
+  void SetStatusText(const std::vector<std::wstring>& lines);
+  int StatusTextWidth(int client_width) const;
+  int StripHeight(size_t lines) const;
   void CreateToolTips();
   void ShowBackgroundMenu(LPARAM where);
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
@@ -267,6 +274,8 @@ class TForm1 : private WindowView {
   HWND last_focus_ = nullptr;
   HWND progress_focus_ = nullptr;  // the focus before Cancel showed
   int scroll_x_ = 0, scroll_y_ = 0;
+  SIZE client_ = {};      // the client area but for the scroll bars that show
+  int strip_height_ = 0;  // the status line's, as many lines as it shows
   bool updating_scroll_bars_ = false;
   bool closing_ = false;  // the controller has let the window close
   ErrorBox error_box_;
@@ -276,6 +285,7 @@ class TForm1 : private WindowView {
   SaveCalls save_calls_;
   HWND status_ = nullptr;
   std::wstring status_text_;
+  std::wstring shown_status_;  // on its lines, as the strip shows it
   std::vector<StatusPart> status_parts_;
   std::wstring progress_text_;  // while a long check runs
   std::unique_ptr<FolderWatch> watch_;
