@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_file.h"
 #include "testing/fixture.h"
 #include "ui/catalog.h"
 #include "ui/command_line.h"
+#include "ui/language_menu.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_controller.h"
 
@@ -270,6 +272,16 @@ TEST(WindowLanguageTest, AnErrorBoxSaysWhereInRussianAndTheErrorAsItIs) {
   EXPECT_EQ(no_folder.view.errors[0].text,
             "Папка с данными не выбрана: выберите её с помощью пункта "
             "«Открыть папку с данными…».");
+}
+
+TEST(WindowLanguageTest, OnlyTheMainWindowsMenusEndWithTheLanguageMenu) {
+  const struct {
+    int list;
+    bool has;
+  } cases[] = {{0, true},  {1, true},  {6, true},
+               {kFirstFurtherList, false}, {kFirstFurtherList + 2, false},
+               {kWarningsList, false}};
+  for (const auto& c : cases) EXPECT_EQ(HasLanguageMenu(c.list), c.has) << c.list;
 }
 
 TEST(WindowLanguageTest, RussianMenuTextsHaveAnAccessKeyEachAndNoTwoAlike) {

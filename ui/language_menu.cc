@@ -1,5 +1,7 @@
 #include "ui/language_menu.h"
 
+#include "checks/check_file.h"
+
 namespace velkaro {
 
 std::string LanguageMenuTitle(const Catalog& catalog) {
@@ -19,6 +21,8 @@ std::vector<LanguageMenuItem> LanguageMenuItems(const Catalog& catalog) {
   }
   return items;
 }
+
+bool HasLanguageMenu(int list) { return list >= 0 && list < kFirstFurtherList; }
 
 std::string LanguageChangedText(Language chosen) {
   const Catalog catalog(chosen);

@@ -23,6 +23,12 @@ std::string LanguageMenuTitle(const Catalog& catalog);
 // In menu order.
 std::vector<LanguageMenuItem> LanguageMenuItems(const Catalog& catalog);
 
+// Whether the context menu of list `list` (0: the window's background, 1
+// to 6 its lists) ends with this menu: the main window's menus do, those
+// of "More checks…" (a further check's lists) and the warnings list
+// (kWarningsList) do not.
+bool HasLanguageMenu(int list);
+
 // The box after a choice, in the language chosen (`chosen`, the system's
 // for "System"), so that whoever chose it reads it.
 std::string LanguageChangedText(Language chosen);

@@ -7,7 +7,6 @@
 #include <cwchar>
 #include <utility>
 
-#include "checks/check_file.h"
 #include "checks/errors.h"
 #include "checks/windows_text.h"
 #include "ui/language_menu.h"
@@ -78,9 +77,7 @@ HMENU CommandMenu(WindowController& controller, int list, size_t row) {
     if (spec.checkable && controller.Checked(spec.command)) flags |= MF_CHECKED;
     AppendMenuW(menu, flags, kFirstCommandItem + UINT(i), MenuText(spec, texts).c_str());
   }
-  // The main window's menus end with the Language menu, as the Qt
-  // window's do.
-  if (list >= 0 && list < kFirstFurtherList) {
+  if (HasLanguageMenu(list)) {
     const std::vector<LanguageMenuItem> languages = LanguageMenuItems(texts);
     HMENU language_menu = CreatePopupMenu();
     for (size_t i = 0; i < languages.size(); ++i) {
