@@ -173,7 +173,6 @@ ListBox::ListBox(QWidget* parent, WindowController& controller, int list,
   });
   connect(lines_, &QAbstractItemModel::modelReset, this, &ListBox::Refresh);
   connect(lines_, &QAbstractItemModel::rowsInserted, this, &ListBox::Refresh);
-  connect(lines_, &QAbstractItemModel::rowsRemoved, this, &ListBox::Refresh);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &ListBox::Refresh);
   Refresh();
 }

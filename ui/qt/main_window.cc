@@ -47,7 +47,6 @@ namespace velkaro {
 namespace {
 
 constexpr QSize kCanvasSize(kCanvasWidth, kCanvasHeight);
-constexpr QPoint kWindowPosition(kWindowLeft, kWindowTop);
 constexpr QSize kFrameSize(kFrameWidth, kFrameHeight);
 // The status line's lines at the start size: the counts of both checks and
 // of a further one.
@@ -217,7 +216,7 @@ TForm1::TForm1(QWidget* parent, ControllerOptions options)
 
   // Where no window system reports a frame, the client area takes the
   // frame's size.
-  move(kWindowPosition);
+  move(kWindowLeft, kWindowTop);
   startSize_ = kFrameSize;
   resize(kFrameSize);
   Button1->setFocus();
