@@ -949,11 +949,13 @@ TEST_F(Win32WindowTest, SmallClientAreaScrollsAllControlsTogether) {
   EXPECT_GT(dy, 0);
   expect_places(dx, dy);
 
-  // At the end the last list box's bottom edge meets the client area's.
+  // At the end the status line's strip, which scrolls with the controls,
+  // shows whole below the last list box, its bottom edge the client area's.
   SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
   RECT client;
   GetClientRect(window, &client);
-  EXPECT_EQ(PlaceOf(form_->ListBox6).bottom, client.bottom);
+  EXPECT_EQ(PlaceOf(form_->Status()).bottom, client.bottom);
+  EXPECT_GE(PlaceOf(form_->Status()).top, PlaceOf(form_->ListBox6).bottom);
   SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(PlaceOf(form_->ListBox6).right, client.right);
 
