@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace velkaro {
 namespace {
 
@@ -261,6 +263,83 @@ TEST(ScrolledTo, EachRequestStaysWithinTheRange) {
     EXPECT_EQ(ScrolledTo(c.request, c.pos, 200, 0, 999, 333, 8), c.expected)
         << int(c.request) << " from " << c.pos;
   }
+}
+
+TEST(ScrollToShow, MovesAsLittleAsItCanAndKeepsTheStart) {
+  // A page of 100 at position 200 shows [200, 300).
+  const struct {
+    int low, high, expected;
+  } cases[] = {
+      {220, 280, 200},  // shown already
+      {250, 340, 240},  // below: its end at the page's end
+      {150, 190, 150},  // above: its start at the page's start
+      {150, 400, 150},  // taller than the page: its start
+      {200, 300, 200},  // exactly the page
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScrollToShow(200, 100, c.low, c.high), c.expected) << c.low << ".." << c.high;
+  }
+}
+
+TEST(TextSizeOf, CountsTheLongestLineAndTheLines) {
+  const struct {
+    std::wstring text;
+    int columns, rows;
+  } cases[] = {
+      {L"", 0, 1},
+      {L"abc", 3, 1},
+      {L"ab\nabcde\nc", 5, 3},
+      {L"abcd\n", 4, 2},  // an empty last line still takes a row
+      {L"\n\n", 0, 3},
+  };
+  for (const auto& c : cases) {
+    const TextSize size = TextSizeOf(c.text);
+    EXPECT_EQ(size.columns, c.columns) << c.text.size();
+    EXPECT_EQ(size.rows, c.rows) << c.text.size();
+  }
+}
+
+TEST(Paragraphs, JoinsThePartsThatHaveTextWithABlankLine) {
+  EXPECT_EQ(Paragraphs({"a", "", "b", "c"}), "a\n\nb\n\nc");
+  EXPECT_EQ(Paragraphs({"", "only"}), "only");
+  EXPECT_EQ(Paragraphs({"", ""}), "");
+}
+
+TEST(WindowsPaths, FolderAndNativeForm) {
+  const struct {
+    std::wstring path, folder;
+  } folders[] = {
+      {L"lines.txt", L"."},
+      {L"C:\\lines.txt", L"C:\\"},
+      {L"C:\\Game\\lines.txt", L"C:\\Game"},
+      {L"C:/Game/out/lines.txt", L"C:/Game/out"},
+      {L"\\\\server\\share\\lines.txt", L"\\\\server\\share"},
+  };
+  for (const auto& c : folders) EXPECT_EQ(WindowsFolderOf(c.path), c.folder) << c.path.size();
+  const struct {
+    std::wstring path, native;
+  } natives[] = {
+      {L"C:/Game/Script/", L"C:\\Game\\Script"},
+      {L"C:\\Game\\\\", L"C:\\Game"},
+      {L"C:\\", L"C:\\"},  // a drive's root keeps its separator
+      {L"C:/", L"C:\\"},
+      {L"Script", L"Script"},
+  };
+  for (const auto& c : natives) EXPECT_EQ(WindowsNativePath(c.path), c.native) << c.path.size();
+}
+
+TEST(SettingNumber, OnlyFlagsAndShortRunsOfDigits) {
+  const struct {
+    std::string value;
+    std::optional<unsigned long> number;
+  } cases[] = {
+      {"true", 1},          {"false", 0},        {"0", 0},
+      {"250000", 250000},   {"999999999", 999999999},
+      {"1000000000", {}},   // ten digits may not fit a DWORD
+      {"", {}},             {"-1", {}},          {"12a", {}},
+      {"True", {}},         {"notepad++ -n%l %f", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SettingNumber(c.value), c.number) << c.value;
 }
 
 }  // namespace

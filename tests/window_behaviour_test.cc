@@ -361,6 +361,15 @@ TEST(WindowBehaviourTest, ErrorBoxNamesTheFileTheFolderAndWhatIsMissing) {
   EXPECT_EQ(other.missing, "");
 }
 
+TEST(WindowBehaviourTest, CannotSaveNamesTheFileAndTheReasonOrItsNumber) {
+  const Catalog texts;
+  EXPECT_EQ(CannotSaveText(texts, "C:\\out\\lines.txt", 112, "There is not enough space."),
+            "The lines could not be saved.\n\nFile: C:\\out\\lines.txt\n"
+            "There is not enough space.");
+  EXPECT_EQ(CannotSaveText(texts, "lines.txt", 29, ""),
+            "The lines could not be saved.\n\nFile: lines.txt\nError 29");
+}
+
 TEST(WindowBehaviourTest, ReportHoldsEveryListWithSources) {
   std::array<std::vector<ReportLine>, 6> lists;
   lists[0].push_back({"Item id= 3 \xD0\xBE", {"Script\\Itemdata.txt", 3}, false, {}});

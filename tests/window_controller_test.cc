@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -1506,6 +1507,115 @@ TEST_F(ControllerTest, TheWatchLooksAtTheFurtherChecksFiles) {
   view_.EndRun(*controller);
   EXPECT_TRUE(watched("client\\skillgrp.txt"));
   EXPECT_TRUE(watched("Script\\skilldata.txt"));
+}
+
+// A context menu holds the commands its list offers, in table order, each
+// enabled and checked as the controller says, separators only between
+// entries, and the Language items last where the list has them; the same
+// entries in the same places whatever can run now.
+TEST_F(ControllerTest, MenuEntriesAreTheListsCommandsThenItsLanguages) {
+  auto controller = Make();
+  WindowController& c = *controller;
+  constexpr size_t kNoRow = WindowController::kNoRow;
+  const auto commands_of = [](const std::vector<MenuEntry>& entries) {
+    std::vector<Command> commands;
+    for (const MenuEntry& entry : entries) {
+      if (!entry.separator && !entry.language) commands.push_back(entry.command);
+    }
+    return commands;
+  };
+  for (int list : {0, 1, 6, kWarningsList}) {
+    SCOPED_TRACE(list);
+    const std::vector<MenuEntry> entries = MenuEntries(c, list, kNoRow);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_FALSE(entries.front().separator);
+    EXPECT_FALSE(entries.back().separator);
+    std::vector<Command> offered;
+    for (const CommandSpec& spec : kCommands) {
+      if (list == 0 ? (spec.menus & kBackgroundMenu) != 0 : ListOffers(list, spec.command)) {
+        offered.push_back(spec.command);
+      }
+    }
+    EXPECT_EQ(commands_of(entries), offered);
+    size_t languages = 0, chosen = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const MenuEntry& entry = entries[i];
+      if (i > 0) EXPECT_FALSE(entry.separator && entries[i - 1].separator) << i;
+      if (entry.separator) continue;
+      EXPECT_FALSE(entry.text.empty()) << i;
+      if (entry.language) {
+        ++languages;
+        chosen += entry.checked;
+        continue;
+      }
+      EXPECT_EQ(languages, 0u) << "a command after the languages: " << i;
+      EXPECT_EQ(entry.enabled, c.Enabled(entry.command, list, kNoRow)) << entry.text;
+      EXPECT_EQ(entry.keys, CommandOf(entry.command).keys) << entry.text;
+    }
+    EXPECT_EQ(languages, HasLanguageMenu(list) ? LanguageMenuItems(c.Texts()).size() : 0u);
+    EXPECT_EQ(chosen, HasLanguageMenu(list) ? 1u : 0u);
+  }
+
+  // The watch's entry runs it and is then checked, in the same place.
+  const std::vector<MenuEntry> before = MenuEntries(c, 0, kNoRow);
+  const auto watch = std::find_if(before.begin(), before.end(), [](const MenuEntry& e) {
+    return !e.separator && !e.language && e.command == Command::kWatchFiles;
+  });
+  ASSERT_NE(watch, before.end());
+  EXPECT_FALSE(watch->checked);
+  RunMenuEntry(c, *watch, 0, kNoRow);
+  EXPECT_TRUE(c.Checked(Command::kWatchFiles));
+  c.SetFolder(Folder());
+  const std::vector<MenuEntry> after = MenuEntries(c, 0, kNoRow);
+  ASSERT_EQ(after.size(), before.size());
+  const size_t at = size_t(watch - before.begin());
+  EXPECT_EQ(after[at].command, Command::kWatchFiles);
+  EXPECT_TRUE(after[at].checked);
+  EXPECT_EQ(commands_of(after), commands_of(before));
+  RunMenuEntry(c, after[at], 0, kNoRow);
+  EXPECT_FALSE(c.Checked(Command::kWatchFiles));
+  MenuEntry separator;
+  separator.separator = true;
+  RunMenuEntry(c, separator, 0, kNoRow);  // does nothing
+}
+
+// "More checks…" stacks each section's heading, then caption and list for
+// each of its three lists, texts a few pixels apart, lists a margin.
+TEST(LayOutSections, StacksHeadingsCaptionsAndLists) {
+  EXPECT_EQ(LayOutSections({}, 8, 13, 97).height, 8);
+  MoreCheckSection skills, quests;
+  skills.heading = "skills";
+  skills.lists = {7, 8, 9};
+  skills.captions = {"a", "b", "c"};
+  quests.heading = "quests";
+  quests.lists = {10, 11, 12};
+  quests.captions = {"d", "e", "f"};
+  const SectionLayout layout = LayOutSections({skills, quests}, 8, 13, 97);
+  ASSERT_EQ(layout.rows.size(), 14u);
+  using Kind = SectionRow::Kind;
+  const struct {
+    size_t row;
+    Kind kind;
+    std::string text;
+    int list, top, height;
+  } cases[] = {
+      {0, Kind::kHeading, "skills", 0, 8, 13},
+      {1, Kind::kCaption, "a", 7, 24, 13},
+      {2, Kind::kList, "", 7, 40, 97},
+      {3, Kind::kCaption, "b", 8, 145, 13},
+      {6, Kind::kList, "", 9, 282, 97},
+      {7, Kind::kHeading, "quests", 0, 387, 13},
+      {13, Kind::kList, "", 12, 661, 97},
+  };
+  for (const auto& c : cases) {
+    const SectionRow& row = layout.rows[c.row];
+    EXPECT_EQ(row.kind, c.kind) << c.row;
+    EXPECT_EQ(row.text, c.text) << c.row;
+    EXPECT_EQ(row.list, c.list) << c.row;
+    EXPECT_EQ(row.top, c.top) << c.row;
+    EXPECT_EQ(row.height, c.height) << c.row;
+  }
+  EXPECT_EQ(layout.height, 661 + 97 + 8);
 }
 
 // Both windows grey out what the controller says cannot run, and run

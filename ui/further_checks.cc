@@ -195,4 +195,24 @@ std::vector<std::string> FurtherChecks::WatchedFiles() const {
   return files;
 }
 
+SectionLayout LayOutSections(const std::vector<MoreCheckSection>& sections, int margin,
+                             int text_height, int list_height) {
+  SectionLayout layout;
+  layout.height = margin;
+  const auto add = [&](SectionRow::Kind kind, const std::string& text, int list) {
+    const bool is_list = kind == SectionRow::Kind::kList;
+    const int height = is_list ? list_height : text_height;
+    layout.rows.push_back({kind, text, list, layout.height, height});
+    layout.height += height + (is_list ? margin : 3);
+  };
+  for (const MoreCheckSection& section : sections) {
+    add(SectionRow::Kind::kHeading, section.heading, 0);
+    for (size_t k = 0; k < section.lists.size(); ++k) {
+      add(SectionRow::Kind::kCaption, section.captions[k], section.lists[k]);
+      add(SectionRow::Kind::kList, "", section.lists[k]);
+    }
+  }
+  return layout;
+}
+
 }  // namespace velkaro

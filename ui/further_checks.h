@@ -92,6 +92,24 @@ class FurtherChecks {
   std::optional<ClockTime> file_time_;  // when the file's error was found
 };
 
+// A row of the "More checks…" window, top to bottom: each section's
+// heading, then for each of its lists a caption and the list itself.
+struct SectionRow {
+  enum class Kind { kHeading, kCaption, kList } kind;
+  std::string text;  // a heading's or a caption's, UTF-8
+  int list = 0;      // a caption's or a list's list; 0 for a heading
+  int top = 0, height = 0;
+};
+
+// The rows of `sections` laid out in the sizes given (at 96 dpi): `margin`
+// above the first and below each list, a few pixels below each text.
+struct SectionLayout {
+  std::vector<SectionRow> rows;
+  int height = 0;  // of them all, the margins included
+};
+SectionLayout LayOutSections(const std::vector<MoreCheckSection>& sections, int margin,
+                             int text_height, int list_height);
+
 }  // namespace velkaro
 
 #endif  // VELKARO_UI_FURTHER_CHECKS_H_

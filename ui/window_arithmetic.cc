@@ -41,6 +41,56 @@ std::wstring WithCrLf(std::wstring_view text) {
   return crlf;
 }
 
+std::string Paragraphs(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!part.empty()) text += (text.empty() ? "" : "\n\n") + part;
+  }
+  return text;
+}
+
+TextSize TextSizeOf(std::wstring_view text) {
+  TextSize size;
+  for (size_t at = 0, line = 0; at <= text.size(); ++at) {
+    if (at == text.size() || text[at] == L'\n') {
+      size.columns = std::max(size.columns, int(at - line));
+      line = at + 1;
+      size.rows += at < text.size();
+    }
+  }
+  return size;
+}
+
+std::optional<unsigned long> SettingNumber(const std::string& value) {
+  if (value == "true" || value == "false") return value == "true" ? 1 : 0;
+  if (!value.empty() && value.size() < 10 &&
+      value.find_first_not_of("0123456789") == std::string::npos) {
+    return std::stoul(value);
+  }
+  return std::nullopt;
+}
+
+std::wstring WindowsNativePath(std::wstring path) {
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+std::wstring WindowsFolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return L".";
+  if (slash == 2 && path[1] == L':') return path.substr(0, 3);
+  return path.substr(0, slash);
+}
+
+int ScrollToShow(int pos, int page, int low, int high) {
+  if (high > pos + page) pos = high - page;
+  if (low < pos) pos = low;
+  return pos;
+}
+
 std::vector<std::wstring> StatusLines(std::vector<std::wstring> parts, int width,
                                       const std::function<int(const std::wstring&)>& width_of,
                                       std::wstring_view gap, size_t most_lines) {

@@ -6,6 +6,8 @@
 #define VELKARO_UI_WINDOW_ARITHMETIC_H_
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,28 @@ std::string CommandLineOf(const std::vector<std::string>& words);
 
 // `text` with each "\n" made "\r\n", as Windows' clipboard wants lines.
 std::wstring WithCrLf(std::wstring_view text);
+
+// The non-empty parts, a blank line between each two, as a box shows them.
+std::string Paragraphs(std::initializer_list<std::string> parts);
+
+// How many characters its longest line has and how many lines a text
+// broken at "\n" takes, for a box as large as the text in a fixed font.
+struct TextSize {
+  int columns = 0, rows = 1;
+};
+TextSize TextSizeOf(std::wstring_view text);
+
+// A setting's value as a number where it is one: "true" and "false" as 1
+// and 0, up to nine digits as their number; else nothing.
+std::optional<unsigned long> SettingNumber(const std::string& value);
+
+// `path` with Windows' separators and none at its end (but a drive's
+// root's).
+std::wstring WindowsNativePath(std::wstring path);
+
+// The folder a Windows path names its file in: "." for a bare name, the
+// drive's root ("C:\\") for a file in it.
+std::wstring WindowsFolderOf(const std::wstring& path);
 
 // The status line's parts (the folder first) laid out into lines no wider
 // than `width` by `width_of`: each part on the line before where it fits,
@@ -86,6 +110,10 @@ ScrollPlace PlaceScroll(const ScrollInput& in);
 
 // What a scroll bar request asks for.
 enum class ScrollRequest { kLineBack, kLineOn, kPageBack, kPageOn, kTrack, kFirst, kLast };
+
+// The scroll position that shows [low, high) in a page of `page` from
+// `pos`, moved as little as it can; where both ends cannot show, the start.
+int ScrollToShow(int pos, int page, int low, int high);
 
 // The scroll position after `request`, within [0, max + 1 - page].
 int ScrolledTo(ScrollRequest request, int pos, int page, int min, int max, int track,

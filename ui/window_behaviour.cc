@@ -409,6 +409,12 @@ std::string NotARegularFileText(const Catalog& texts, std::string_view path) {
                   {path});
 }
 
+std::string CannotSaveText(const Catalog& texts, std::string_view path, unsigned long code,
+                           std::string_view reason) {
+  return std::string(texts.Tr(kCannotSave)) + "\n\n" + texts.Tr("File: %1", {path}) + "\n" +
+         (reason.empty() ? texts.Tr("Error %1", {std::to_string(code)}) : std::string(reason));
+}
+
 std::string ReportText(const Catalog& texts, std::string_view folder,
                        std::string_view time,
                        const std::array<std::vector<ReportLine>, 6>& lists) {

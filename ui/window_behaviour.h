@@ -384,6 +384,10 @@ std::string CannotOpenText(const Catalog& texts, std::string_view path,
 inline constexpr std::string_view kCannotSave =
     TrMark("The lines could not be saved.");
 std::string NotARegularFileText(const Catalog& texts, std::string_view path);
+// That first line, the file and the system's `reason` for error `code`
+// (its number where the system gives no reason).
+std::string CannotSaveText(const Catalog& texts, std::string_view path, unsigned long code,
+                           std::string_view reason);
 
 // ---- Copy report and Save ----------------------------------------------
 

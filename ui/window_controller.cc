@@ -1086,4 +1086,42 @@ void WindowController::ChooseEditorCommand() {
   }
 }
 
+std::vector<MenuEntry> MenuEntries(const WindowController& controller, int list, size_t row) {
+  std::vector<MenuEntry> entries;
+  MenuEntry separator;
+  separator.separator = true;
+  for (const CommandSpec& spec : kCommands) {
+    const bool offered =
+        list == 0 ? (spec.menus & kBackgroundMenu) != 0 : ListOffers(list, spec.command);
+    if (!offered) continue;
+    if (spec.separator_before && !entries.empty()) entries.push_back(separator);
+    MenuEntry& entry = entries.emplace_back();
+    entry.text = controller.Texts().Tr(spec.menu_text);
+    entry.keys = spec.keys;
+    entry.enabled = controller.Enabled(spec.command, list, row);
+    entry.checked = spec.checkable && controller.Checked(spec.command);
+    entry.command = spec.command;
+  }
+  if (HasLanguageMenu(list)) {
+    entries.push_back(separator);
+    for (const LanguageMenuItem& item : LanguageMenuItems(controller.Texts())) {
+      MenuEntry& entry = entries.emplace_back();
+      entry.language = true;
+      entry.text = item.text;
+      entry.checked = item.choice == controller.LanguageChosen();
+      entry.choice = item.choice;
+    }
+  }
+  return entries;
+}
+
+void RunMenuEntry(WindowController& controller, const MenuEntry& entry, int list, size_t row) {
+  if (entry.separator) return;
+  if (entry.language) {
+    controller.ChooseLanguage(entry.choice);  // kept for the next start, which a box says
+  } else {
+    controller.Run(entry.command, list, row);
+  }
+}
+
 }  // namespace velkaro

@@ -247,6 +247,32 @@ class WindowController {
   FurtherChecks further_;  // what the last Check all gave
 };
 
+// One entry of a context menu, as the window decides it; a front end only
+// draws the entries in their order and gives back the one chosen.
+struct MenuEntry {
+  bool separator = false;
+  // An item of the "Language" menu that ends the menu, else a command.
+  bool language = false;
+  std::string text;  // UTF-8, translated, its access key marked by "&"
+  std::string keys;  // the command's keys as shown, or empty
+  bool enabled = true, checked = false;
+  Command command = Command::kContextMenu;
+  LanguageChoice choice = LanguageChoice::kSystem;
+};
+
+// The context menu of list `list` (0: the window's background): the
+// commands the list offers (ListOffers), separated where kCommands says,
+// each disabled where it cannot run on `row` and checked where it is on; in
+// the main window's menus then a separator and the "Language" items
+// (LanguageMenuTitle names their menu), the chosen one checked. Which
+// entries there are depends on `list` and the language only, so that an
+// entry's place names it from the menu's making to its choice.
+std::vector<MenuEntry> MenuEntries(const WindowController& controller, int list, size_t row);
+
+// Does what `entry` is: runs its command on `row` of `list`, or keeps its
+// language for the next start.
+void RunMenuEntry(WindowController& controller, const MenuEntry& entry, int list, size_t row);
+
 }  // namespace velkaro
 
 #endif  // VELKARO_UI_WINDOW_CONTROLLER_H_

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/window_arithmetic.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/window_class.h"
 
@@ -94,14 +95,7 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
   });
   const WindowScale scale{DpiOf(owner)};
   // Read only: as large as the text in its font.
-  int columns = 0, rows = 1;
-  for (size_t at = 0, line = 0; at <= text.size(); ++at) {
-    if (at == text.size() || text[at] == L'\n') {
-      columns = std::max(columns, int(at - line));
-      line = at + 1;
-      rows += at < text.size();
-    }
-  }
+  const auto [columns, rows] = TextSizeOf(text);
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, text_font);
   TEXTMETRICW metrics = {};
@@ -149,9 +143,8 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
     child(L"STATIC", note, SS_LEFT | SS_NOPREFIX,
           {margin, margin, edit_width, note_height - scale(10)}, 0, font);
   }
-  std::wstring shown;  // an edit box breaks lines at CR LF
-  for (wchar_t c : text) shown += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
-  state.edit = child(L"EDIT", shown,
+  // An edit box breaks lines at CR LF.
+  state.edit = child(L"EDIT", WithCrLf(text),
                      WS_TABSTOP | (read_only ? ES_MULTILINE | ES_READONLY : ES_AUTOHSCROLL),
                      {margin, top, edit_width, edit_height}, 10, text_font);
   // OK, and Cancel beside it, at the right edge.

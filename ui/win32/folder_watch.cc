@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/window_arithmetic.h"
+
 namespace velkaro {
 
 namespace {
@@ -13,22 +15,13 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 
 }  // namespace
 
-// With Windows' separators and no separator at its end.
-std::wstring Native(std::wstring path) {
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-  return path;
-}
-
 FolderWatch::FolderWatch(const std::wstring& data_folder,
                          const std::vector<std::wstring>& paths, HWND window,
                          UINT message)
     : window_(window), message_(message) {
   std::vector<std::wstring> named;
   for (const std::wstring& given : paths) {
-    const std::wstring path = Native(given);
+    const std::wstring path = WindowsNativePath(given);
     named.push_back(path);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -36,7 +29,7 @@ FolderWatch::FolderWatch(const std::wstring& data_folder,
     }
     Folder folder;
     folder.path = path;
-    folder.data_folder = SameName(path, Native(data_folder));
+    folder.data_folder = SameName(path, WindowsNativePath(data_folder));
     folder.handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING,

@@ -70,17 +70,17 @@ void ListsWindow::MakeRows() {
     }
     return;
   }
-  const std::vector<MoreCheckSection> sections = controller_.MoreCheckSections();
+  const SectionLayout layout =
+      LayOutSections(controller_.MoreCheckSections(), kMargin, kTextHeight, kBoxHeight);
   std::vector<int> lists;
-  for (const MoreCheckSection& section : sections) {
-    lists.insert(lists.end(), section.lists.begin(), section.lists.end());
+  for (const SectionRow& row : layout.rows) {
+    if (row.kind == SectionRow::Kind::kList) lists.push_back(row.list);
   }
   if (lists == shown_lists_) {
     // The same checks: their headings say how they ended now.
-    size_t next = 0;
-    for (Row& row : rows_) {
-      if (row.box == nullptr && row.list == 0 && next < sections.size()) {
-        SetWindowTextW(row.control, Widen(sections[next++].heading).c_str());
+    for (size_t i = 0; i < rows_.size() && i < layout.rows.size(); ++i) {
+      if (layout.rows[i].kind == SectionRow::Kind::kHeading) {
+        SetWindowTextW(rows_[i].control, Widen(layout.rows[i].text).c_str());
       }
     }
     return;
@@ -88,31 +88,23 @@ void ListsWindow::MakeRows() {
   // Other checks: made anew, headings, captions and lists.
   rows_.clear();
   shown_lists_ = lists;
-  int top = kMargin;
-  const auto add = [&](Row row, int height) {
-    row.top = top;
-    row.height = height;
-    top += height + (row.box != nullptr ? kMargin : 3);
-    rows_.push_back(std::move(row));
-  };
-  const auto label = [&](const std::string& text) {
-    return CreateWindowExW(0, L"STATIC", Widen(text).c_str(),
-                           WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, 0, 0, 0,
-                           0, hwnd_, nullptr, instance_, nullptr);
-  };
-  for (const MoreCheckSection& section : sections) {
-    add({label(section.heading), nullptr, 0}, kTextHeight);
-    for (size_t k = 0; k < 3; ++k) {
-      const int list = section.lists[k];
-      add({label(section.captions[k]), nullptr, list}, kTextHeight);
-      add({nullptr,
-           std::make_unique<ResultListBox>(hwnd_, instance_, kFirstBoxId + list, controller_,
-                                        list),
-           list},
-          kBoxHeight);
+  for (const SectionRow& row : layout.rows) {
+    Row shown;
+    shown.list = row.list;
+    shown.top = row.top;
+    shown.height = row.height;
+    if (row.kind == SectionRow::Kind::kList) {
+      shown.box = std::make_unique<ResultListBox>(hwnd_, instance_, kFirstBoxId + row.list,
+                                                  controller_, row.list);
+    } else {
+      shown.control = CreateWindowExW(
+          0, L"STATIC", Widen(row.text).c_str(),
+          WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, 0, 0, 0, 0, hwnd_, nullptr,
+          instance_, nullptr);
     }
+    rows_.push_back(std::move(shown));
   }
-  content_height_ = top;
+  content_height_ = layout.height;
 }
 
 void ListsWindow::Refill() {

@@ -104,11 +104,8 @@ std::optional<std::string> RegistrySettings::Text(std::string_view key) {
 
 void RegistrySettings::SetText(std::string_view key, const std::string& value) {
   // On and off, and numbers, are kept as numbers (a DWORD value).
-  if (value == "true" || value == "false") {
-    settings_.SetNumber(key, value == "true" ? 1 : 0);
-  } else if (!value.empty() && value.size() < 10 &&
-             value.find_first_not_of("0123456789") == std::string::npos) {
-    settings_.SetNumber(key, std::stoul(value));
+  if (const std::optional<unsigned long> number = SettingNumber(value)) {
+    settings_.SetNumber(key, *number);
   } else {
     settings_.SetText(key, Widen(value));
   }
@@ -412,14 +409,6 @@ void TForm1::SetEditorCommand(const std::wstring& command) {
   settings_.SetText(kSettingEditorCommand, Narrow(command));
 }
 
-std::wstring TForm1::Paragraphs(std::initializer_list<std::string> parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (!part.empty()) text += (text.empty() ? "" : "\n\n") + part;
-  }
-  return Widen(text);
-}
-
 int TForm1::Box(const std::wstring& text, UINT style) {
   HWND focus = GetFocus();
   const int pressed = error_box_(hwnd_, text.c_str(), title_.c_str(), style);
@@ -472,13 +461,8 @@ void TForm1::ScrollIntoView(HWND control) {
   MapWindowPoints(HWND_DESKTOP, canvas_, reinterpret_cast<POINT*>(&place), 2);
   GetClientRect(hwnd_, &client);
   // Canvas coordinates of the part of the canvas that shows.
-  auto fit = [](int pos, int page, int low, int high) {
-    if (high > pos + page) pos = high - page;
-    if (low < pos) pos = low;
-    return pos;
-  };
-  const int x = fit(scroll_x_, client.right, place.left, place.right);
-  const int y = fit(scroll_y_, client.bottom, place.top, place.bottom);
+  const int x = ScrollToShow(scroll_x_, client.right, place.left, place.right);
+  const int y = ScrollToShow(scroll_y_, client.bottom, place.top, place.bottom);
   if (x == scroll_x_ && y == scroll_y_) return;
   scroll_x_ = std::max(0, x);
   scroll_y_ = std::max(0, y);
@@ -689,17 +673,17 @@ void TForm1::MoreChecksChanged() {
 
 void TForm1::ShowError(const velkaro::ErrorBox& error) {
   // Its first line, then where it happened and what is missing.
-  Box(Paragraphs({error.text, ErrorBoxDetail(error)}), MB_ICONERROR | MB_OK);
+  Box(Widen(Paragraphs({error.text, ErrorBoxDetail(error)})), MB_ICONERROR | MB_OK);
 }
 
 void TForm1::ShowMessage(const std::string& text, const std::string& detail) {
-  Box(Paragraphs({text, detail}), MB_ICONERROR | MB_OK);
+  Box(Widen(Paragraphs({text, detail})), MB_ICONERROR | MB_OK);
 }
 
 bool TForm1::AskAfterError(const velkaro::ErrorBox& error, const std::string& question,
                            const std::string&) {
   // Yes does what the offer says; the question names it.
-  return Box(Paragraphs({error.text, ErrorBoxDetail(error), question}),
+  return Box(Widen(Paragraphs({error.text, ErrorBoxDetail(error), question})),
              MB_ICONERROR | MB_YESNO) == IDYES;
 }
 

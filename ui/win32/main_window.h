@@ -239,7 +239,6 @@ class TForm1 : private WindowView {
   int ListOf(HWND box) const;  // 1 to 6, 0 for no list box
   int Box(const std::wstring& text, UINT style);
   // The parts that are not empty, a blank line between them.
-  static std::wstring Paragraphs(std::initializer_list<std::string> parts);
   // What `ask` answers to `proposed`, the focus back where it was after.
   std::optional<std::string> Asked(const Ask& ask, const std::string& proposed);
   // After a box or dialog of the window's has closed: the window active

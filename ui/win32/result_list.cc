@@ -22,11 +22,9 @@ constexpr size_t kNoRow = WindowController::kNoRow;
 // added to the widest line so that its end can be scrolled into view.
 constexpr int kTextLeft = 1;
 constexpr int kWidthMargin = 4;
-// The menu's item ids: a command's place in kCommands from
-// kFirstCommandItem, a language's in the Language menu from
-// kFirstLanguageItem (0 is no choice).
-constexpr UINT kFirstCommandItem = 1;
-constexpr UINT kFirstLanguageItem = 1000;
+// The menu's item ids: an entry's place in MenuEntries from kFirstItem (0
+// is no choice).
+constexpr UINT kFirstItem = 1;
 
 // The virtual key of a key of the key table (KeyTable).
 WPARAM VirtualKey(std::string_view key) {
@@ -63,46 +61,37 @@ std::wstring MenuText(const CommandSpec& spec, const Catalog& texts) {
 }
 
 HMENU CommandMenu(WindowController& controller, int list, size_t row) {
-  const Catalog& texts = controller.Texts();
+  const std::vector<MenuEntry> entries = MenuEntries(controller, list, row);
   HMENU menu = CreatePopupMenu();
-  bool first = true;
-  for (size_t i = 0; i < kCommands.size(); ++i) {
-    const CommandSpec& spec = kCommands[i];
-    const bool offered =
-        list == 0 ? (spec.menus & kBackgroundMenu) != 0 : ListOffers(list, spec.command);
-    if (!offered) continue;
-    if (spec.separator_before && !first) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    first = false;
-    UINT flags = MF_STRING | (controller.Enabled(spec.command, list, row) ? MF_ENABLED : MF_GRAYED);
-    if (spec.checkable && controller.Checked(spec.command)) flags |= MF_CHECKED;
-    AppendMenuW(menu, flags, kFirstCommandItem + UINT(i), MenuText(spec, texts).c_str());
-  }
-  if (HasLanguageMenu(list)) {
-    const std::vector<LanguageMenuItem> languages = LanguageMenuItems(texts);
-    HMENU language_menu = CreatePopupMenu();
-    for (size_t i = 0; i < languages.size(); ++i) {
-      AppendMenuW(language_menu, MF_STRING, kFirstLanguageItem + UINT(i),
-                  Widen(languages[i].text).c_str());
-      if (languages[i].choice == controller.LanguageChosen()) {
-        CheckMenuRadioItem(language_menu, 0, UINT(languages.size() - 1), UINT(i),
-                           MF_BYPOSITION);
-      }
+  HMENU language_menu = nullptr;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& entry = entries[i];
+    if (entry.separator) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
     }
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(language_menu),
-                Widen(LanguageMenuTitle(texts)).c_str());
+    if (entry.language && language_menu == nullptr) {
+      language_menu = CreatePopupMenu();
+      AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(language_menu),
+                  Widen(LanguageMenuTitle(controller.Texts())).c_str());
+    }
+    HMENU into = entry.language ? language_menu : menu;
+    const std::wstring text = Widen(entry.text) + (entry.keys.empty() ? L"" : L"\t" + Widen(entry.keys));
+    AppendMenuW(into, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED) |
+                          (entry.checked && !entry.language ? MF_CHECKED : 0),
+                kFirstItem + UINT(i), text.c_str());
+    if (entry.checked && entry.language) {
+      const UINT at = UINT(GetMenuItemCount(into) - 1);
+      CheckMenuRadioItem(into, at, at, at, MF_BYPOSITION);
+    }
   }
   return menu;
 }
 
 void RunMenuItem(WindowController& controller, int list, size_t row, UINT id) {
-  if (id >= kFirstCommandItem && id - kFirstCommandItem < kCommands.size()) {
-    controller.Run(kCommands[id - kFirstCommandItem].command, list, row);
-  } else if (const std::vector<LanguageMenuItem> languages =
-                 LanguageMenuItems(controller.Texts());
-             id >= kFirstLanguageItem && id - kFirstLanguageItem < languages.size()) {
-    // Kept for the next start, which a box says.
-    controller.ChooseLanguage(languages[id - kFirstLanguageItem].choice);
+  const std::vector<MenuEntry> entries = MenuEntries(controller, list, row);
+  if (id >= kFirstItem && id - kFirstItem < entries.size()) {
+    RunMenuEntry(controller, entries[id - kFirstItem], list, row);
   }
 }
 

@@ -4,18 +4,15 @@
 
 #include "checks/error_report.h"
 #include "checks/windows_text.h"
+#include "ui/window_arithmetic.h"
 #include "ui/window_behaviour.h"
 
 namespace velkaro {
 namespace {
 
 std::wstring Failure(const Catalog& texts, const std::wstring& path, DWORD code) {
-  std::wstring text = Widen(texts.Tr(kCannotSave)) + L"\n\n" +
-                      Widen(texts.Tr("File: %1", {Narrow(path)}));
-  const std::string reason = SystemErrorMessage(static_cast<int>(code));
-  text += L"\n" + (reason.empty() ? Widen(texts.Tr("Error %1", {std::to_string(code)}))
-                                  : Widen(reason));
-  return text;
+  return Widen(CannotSaveText(texts, Narrow(path), code,
+                              SystemErrorMessage(static_cast<int>(code))));
 }
 
 // True when `path` names something that exists and is no regular file.
@@ -42,13 +39,6 @@ DWORD LastError() {
   return code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code;
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return L".";
-  if (slash == 2 && path[1] == L':') return path.substr(0, 3);
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
 std::wstring SaveFile(const std::wstring& path, std::string_view bytes,
@@ -56,7 +46,7 @@ std::wstring SaveFile(const std::wstring& path, std::string_view bytes,
   if (IsSomethingElse(path)) return Widen(NotARegularFileText(texts, Narrow(path)));
 
   wchar_t temporary[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(FolderOf(path).c_str(), L"vlk", 0, temporary)) {
+  if (!GetTempFileNameW(WindowsFolderOf(path).c_str(), L"vlk", 0, temporary)) {
     return Failure(texts, path, LastError());
   }
   HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr,
