@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <optional>
 
 namespace velkaro {
@@ -326,6 +328,67 @@ TEST(WindowsPaths, FolderAndNativeForm) {
       {L"Script", L"Script"},
   };
   for (const auto& c : natives) EXPECT_EQ(WindowsNativePath(c.path), c.native) << c.path.size();
+  EXPECT_EQ(WindowsSeparators(L"C:/Game/Script/"), L"C:\\Game\\Script\\");
+
+  const struct {
+    std::wstring path, name;
+  } names[] = {
+      {L"velkaro.exe", L"velkaro.exe"},
+      {L"C:\\Program Files\\Velkaro\\velkaro.exe", L"velkaro.exe"},
+      {L"C:/Game/out/lines.txt", L"lines.txt"},
+      {L"C:\\Game\\", L""},
+  };
+  for (const auto& c : names) EXPECT_EQ(WindowsFileName(c.path), c.name) << c.path.size();
+}
+
+TEST(NamesIn, OnlyThePathsRightInTheFolder) {
+  // Compared as Windows compares names: whatever the letter case.
+  const auto same = [](const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+             return std::towlower(x) == std::towlower(y);
+           });
+  };
+  const std::vector<std::wstring> paths = {
+      L"C:\\Game\\velkaro.toml", L"C:\\Game\\Script\\itemdata.txt",
+      L"c:\\game\\skills.txt", L"C:\\Other\\velkaro.toml", L"loose.txt"};
+  EXPECT_EQ(NamesIn(L"C:\\Game", paths, same),
+            (std::vector<std::wstring>{L"velkaro.toml", L"skills.txt"}));
+  EXPECT_EQ(NamesIn(L"C:\\Game\\Script", paths, same),
+            (std::vector<std::wstring>{L"itemdata.txt"}));
+  EXPECT_TRUE(NamesIn(L"D:\\", paths, same).empty());
+}
+
+TEST(TextBoxSize, AsLargeAsTheTextReadOnlyElseOneLine) {
+  // Characters 7 wide on average, lines 16 high, at least 490 wide.
+  const struct {
+    std::wstring text;
+    bool read_only;
+    int width, height;
+  } cases[] = {
+      {L"short", true, 490, 32},              // never narrower than the least
+      {std::wstring(100, L'x'), true, 728, 32},  // (100 + 4) * 7
+      {L"a\nb\nc", true, 490, 64},           // a line more than it has
+      {std::wstring(100, L'x'), false, 490, 24},  // to edit: one line and its frame
+  };
+  for (const auto& c : cases) {
+    const BoxSize size = TextBoxSize(c.text, c.read_only, 7, 16, 490, 8);
+    EXPECT_EQ(size.width, c.width) << c.text.size() << c.read_only;
+    EXPECT_EQ(size.height, c.height) << c.text.size() << c.read_only;
+  }
+}
+
+TEST(SmallTexts, JoinedLinesLastLineAndTypedRecordLimit) {
+  EXPECT_EQ(JoinedLines({L"a", L"", L"b"}, L"\r\n"), L"a\r\n\r\nb");
+  EXPECT_EQ(JoinedLines({L"", L"b"}, L"\r\n"), L"\r\nb");  // an empty first line stays
+  EXPECT_EQ(JoinedLines({}, L"\r\n"), L"");
+  EXPECT_EQ(LastLine(L"The lines could not be saved.\n\nFile: x\nDisk full"), L"Disk full");
+  EXPECT_EQ(LastLine(L"one line"), L"one line");
+  const struct {
+    std::string typed;
+    std::optional<int> limit;
+  } limits[] = {{"250000", 250000}, {"1", 1}, {"0", {}}, {"-5", {}}, {"", {}}, {"many", {}}};
+  for (const auto& c : limits) EXPECT_EQ(TypedRecordLimit(c.typed), c.limit) << c.typed;
 }
 
 TEST(SettingNumber, OnlyFlagsAndShortRunsOfDigits) {

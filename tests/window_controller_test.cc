@@ -1540,7 +1540,9 @@ TEST_F(ControllerTest, MenuEntriesAreTheListsCommandsThenItsLanguages) {
     size_t languages = 0, chosen = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
       const MenuEntry& entry = entries[i];
-      if (i > 0) EXPECT_FALSE(entry.separator && entries[i - 1].separator) << i;
+      if (i > 0) {
+        EXPECT_FALSE(entry.separator && entries[i - 1].separator) << i;
+      }
       if (entry.separator) continue;
       EXPECT_FALSE(entry.text.empty()) << i;
       if (entry.language) {

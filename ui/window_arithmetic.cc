@@ -1,6 +1,8 @@
 #include "ui/window_arithmetic.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace velkaro {
 
@@ -70,12 +72,61 @@ std::optional<unsigned long> SettingNumber(const std::string& value) {
   return std::nullopt;
 }
 
-std::wstring WindowsNativePath(std::wstring path) {
+std::wstring_view WindowsFileName(std::wstring_view path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring JoinedLines(const std::vector<std::wstring>& lines, std::wstring_view between) {
+  std::wstring joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += between;
+    joined += lines[i];
+  }
+  return joined;
+}
+
+std::wstring WindowsSeparators(std::wstring path) {
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }
+  return path;
+}
+
+std::wstring WindowsNativePath(std::wstring path) {
+  path = WindowsSeparators(std::move(path));
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();
   return path;
+}
+
+std::vector<std::wstring> NamesIn(
+    const std::wstring& folder, const std::vector<std::wstring>& paths,
+    const std::function<bool(const std::wstring&, const std::wstring&)>& same) {
+  std::vector<std::wstring> names;
+  for (const std::wstring& path : paths) {
+    const size_t slash = path.rfind(L'\\');
+    if (slash != std::wstring::npos && same(folder, path.substr(0, slash))) {
+      names.push_back(path.substr(slash + 1));
+    }
+  }
+  return names;
+}
+
+std::optional<int> TypedRecordLimit(const std::string& typed) {
+  const int records = std::atoi(typed.c_str());
+  return records > 0 ? std::optional<int>(records) : std::nullopt;
+}
+
+std::wstring LastLine(const std::wstring& text) {
+  const size_t last = text.rfind(L'\n');
+  return last == std::wstring::npos ? text : text.substr(last + 1);
+}
+
+BoxSize TextBoxSize(std::wstring_view text, bool read_only, int char_width, int line_height,
+                    int least_width, int padding) {
+  if (!read_only) return {least_width, line_height + padding};
+  const TextSize size = TextSizeOf(text);
+  return {std::max(least_width, (size.columns + 4) * char_width), (size.rows + 1) * line_height};
 }
 
 std::wstring WindowsFolderOf(const std::wstring& path) {

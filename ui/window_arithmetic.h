@@ -38,13 +38,44 @@ struct TextSize {
 };
 TextSize TextSizeOf(std::wstring_view text);
 
+// The edit box of a text dialog, in a font of `char_width` on average and
+// `line_height`: read only, as large as `text` (a little room beside it) but
+// never narrower than `least_width`; else one line `least_width` wide, with
+// `padding` for its frame.
+struct BoxSize {
+  int width = 0, height = 0;
+};
+BoxSize TextBoxSize(std::wstring_view text, bool read_only, int char_width, int line_height,
+                    int least_width, int padding);
+
 // A setting's value as a number where it is one: "true" and "false" as 1
 // and 0, up to nine digits as their number; else nothing.
 std::optional<unsigned long> SettingNumber(const std::string& value);
 
+// The last part of a Windows path: what follows its last "\\" or "/".
+std::wstring_view WindowsFileName(std::wstring_view path);
+
+// The lines, `between` each two.
+std::wstring JoinedLines(const std::vector<std::wstring>& lines, std::wstring_view between);
+
+// `path` with each "/" made Windows' own separator, for any program.
+std::wstring WindowsSeparators(std::wstring path);
+
 // `path` with Windows' separators and none at its end (but a drive's
 // root's).
 std::wstring WindowsNativePath(std::wstring path);
+
+// The names of the `paths` (in Windows' form) that lie right in `folder`,
+// in their order; `same` compares two paths as the file system does.
+std::vector<std::wstring> NamesIn(
+    const std::wstring& folder, const std::vector<std::wstring>& paths,
+    const std::function<bool(const std::wstring&, const std::wstring&)>& same);
+
+// The record limit typed into a box: a positive number, else nothing.
+std::optional<int> TypedRecordLimit(const std::string& typed);
+
+// The last line of `text` (all of it without a "\n").
+std::wstring LastLine(const std::wstring& text);
 
 // The folder a Windows path names its file in: "." for a bare name, the
 // drive's root ("C:\\") for a file in it.

@@ -252,6 +252,11 @@ std::string ProgressText(const Catalog& texts, uint64_t done, uint64_t total) {
                    texts.Decimal(double(total) / mb, 1), std::to_string(percent)});
 }
 
+std::u16string ShownByte(unsigned char byte) {
+  const char c = static_cast<char>(byte);
+  return ShownLine(std::string_view(&c, 1));
+}
+
 std::u16string ShownLine(std::string_view bytes) {
   std::u16string text = Cp1251ToUtf16(UpToByte0(bytes));
   for (char16_t& c : text) {

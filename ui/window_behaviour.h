@@ -293,6 +293,8 @@ std::string ProgressText(const Catalog& texts, uint64_t done, uint64_t total);
 // its visible mark (U+2401 to U+241F, U+2421), so that no byte of the data
 // breaks or hides a line.
 std::u16string ShownLine(std::string_view bytes);
+// The one byte `byte` as ShownLine shows it.
+std::u16string ShownByte(unsigned char byte);
 
 // A line as a list box and a line's tool tip show it: ShownLine, but a line
 // of more than kListLineMost characters (a name of megabytes) is cut there,

@@ -5,14 +5,12 @@
 #include <cstdint>
 
 #include "ui/title_rule.h"
+#include "ui/window_arithmetic.h"
 
 namespace velkaro {
 
 std::wstring ApplicationTitle(std::wstring_view program_path) {
-  const size_t slash = program_path.find_last_of(L"\\/");
-  const std::wstring_view name =
-      slash == std::wstring_view::npos ? program_path
-                                       : program_path.substr(slash + 1);
+  const std::wstring_view name = WindowsFileName(program_path);
   const std::u16string title = TitleFromFileName(
       std::u16string_view(reinterpret_cast<const char16_t*>(name.data()),
                           name.size()),

@@ -20,8 +20,7 @@ std::optional<std::wstring> SaveDialog(HWND owner, const std::wstring& proposed,
   const size_t slash = proposed.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : proposed.substr(0, slash);
   wchar_t path[MAX_PATH] = {};
-  wcsncpy(path, proposed.substr(slash == std::wstring::npos ? 0 : slash + 1).c_str(),
-          MAX_PATH - 1);
+  wcsncpy(path, std::wstring(WindowsFileName(proposed)).c_str(), MAX_PATH - 1);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -95,16 +94,13 @@ std::optional<std::wstring> TextDialog(HINSTANCE instance, HWND owner, HFONT fon
   });
   const WindowScale scale{DpiOf(owner)};
   // Read only: as large as the text in its font.
-  const auto [columns, rows] = TextSizeOf(text);
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, text_font);
   TEXTMETRICW metrics = {};
   GetTextMetricsW(dc, &metrics);
-  const int edit_width = read_only
-                             ? std::max(scale(490), (columns + 4) * int(metrics.tmAveCharWidth))
-                             : scale(490);
-  const int edit_height = read_only ? (rows + 1) * int(metrics.tmHeight)
-                                    : int(metrics.tmHeight) + scale(8);
+  const auto [edit_width, edit_height] =
+      TextBoxSize(text, read_only, int(metrics.tmAveCharWidth), int(metrics.tmHeight),
+                  scale(490), scale(8));
   SelectObject(dc, font);
   RECT note_rect = {0, 0, edit_width, 0};
   if (!note.empty()) {

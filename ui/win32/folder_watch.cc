@@ -37,14 +37,8 @@ FolderWatch::FolderWatch(const std::wstring& data_folder,
     if (folder.handle != INVALID_HANDLE_VALUE) folders_.push_back(std::move(folder));
   }
   // The paths named in the data folder.
-  for (const std::wstring& path : named) {
-    const size_t slash = path.rfind(L'\\');
-    for (Folder& folder : folders_) {
-      if (folder.data_folder && slash != std::wstring::npos &&
-          SameName(folder.path, path.substr(0, slash))) {
-        folder.names.push_back(path.substr(slash + 1));
-      }
-    }
+  for (Folder& folder : folders_) {
+    if (folder.data_folder) folder.names = NamesIn(folder.path, named, SameName);
   }
   if (folders_.empty()) return;
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -384,8 +384,7 @@ void TForm1::ShowStatusLines() {
 }
 
 void TForm1::SetStatusText(const std::vector<std::wstring>& lines) {
-  std::wstring shown;
-  for (const std::wstring& line : lines) shown += (shown.empty() ? L"" : L"\r\n") + line;
+  const std::wstring shown = JoinedLines(lines, L"\r\n");
   if (shown != shown_status_) {
     shown_status_ = shown;
     SetWindowTextW(status_, shown.c_str());
@@ -694,8 +693,7 @@ void TForm1::ShowAbout(const std::string& text) {
 std::optional<int> TForm1::AskRecordLimit(int current) {
   const std::optional<std::string> typed = Asked(ask_record_limit_, std::to_string(current));
   // The controller takes only a limit in its range.
-  const int records = typed ? std::atoi(typed->c_str()) : 0;
-  return records > 0 ? std::optional<int>(records) : std::nullopt;
+  return typed ? TypedRecordLimit(*typed) : std::nullopt;
 }
 
 bool TForm1::AskReplace(const std::string& path) {
@@ -732,19 +730,14 @@ bool TForm1::StartProgram(const std::vector<std::string>& words) {
 }
 
 bool TForm1::OpenWithDesktop(const std::string& path) {
-  std::wstring native = Widen(path);
-  for (wchar_t& c : native) {
-    if (c == L'/') c = L'\\';  // Windows' own separator, for any program
-  }
-  return shell_open_(native);
+  return shell_open_(WindowsSeparators(Widen(path)));
 }
 
 std::string TForm1::WriteFileSafely(const std::string& path, const std::string& bytes) {
   const std::wstring failure = SaveFile(Widen(path), bytes, save_calls_);
   // The controller says what failed and where; the system's reason is the
   // last line of SaveFile's text.
-  const size_t last = failure.rfind(L'\n');
-  return Narrow(last == std::wstring::npos ? failure : failure.substr(last + 1));
+  return Narrow(LastLine(failure));
 }
 
 LocalTime TForm1::Now() {

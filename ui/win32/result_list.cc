@@ -292,14 +292,12 @@ int ResultListBox::RowWidth(size_t row) {
     // Every character measured once, in one use of the box's DC.
     std::wstring all;
     for (int b = 1; b < 256; ++b) {
-      const char byte = static_cast<char>(b);
-      const std::u16string shown = ShownLine(std::string_view(&byte, 1));
+      const std::u16string shown = ShownByte(static_cast<unsigned char>(b));
       all.append(shown.begin(), shown.end());
     }
     WidthOf(all);
     for (int b = 1; b < 256; ++b) {
-      const char byte = static_cast<char>(b);
-      const std::u16string shown = ShownLine(std::string_view(&byte, 1));
+      const std::u16string shown = ShownByte(static_cast<unsigned char>(b));
       byte_widths_[size_t(b)] =
           WidthOf(std::wstring(shown.begin(), shown.end())) - kWidthMargin;
     }
