@@ -22,9 +22,11 @@ constexpr size_t kNoRow = WindowController::kNoRow;
 // added to the widest line so that its end can be scrolled into view.
 constexpr int kTextLeft = 1;
 constexpr int kWidthMargin = 4;
-// The menu's item ids: an entry's place in MenuEntries from kFirstItem (0
-// is no choice).
+// The menu's item ids: an entry's place in MenuEntries from kFirstItem,
+// but a language's place among the languages from kFirstLanguageItem, the
+// same in every menu (0 is no choice).
 constexpr UINT kFirstItem = 1;
+constexpr UINT kFirstLanguageItem = 1000;
 
 // The virtual key of a key of the key table (KeyTable).
 WPARAM VirtualKey(std::string_view key) {
@@ -64,6 +66,7 @@ HMENU CommandMenu(WindowController& controller, int list, size_t row) {
   const std::vector<MenuEntry> entries = MenuEntries(controller, list, row);
   HMENU menu = CreatePopupMenu();
   HMENU language_menu = nullptr;
+  UINT language = kFirstLanguageItem;
   for (size_t i = 0; i < entries.size(); ++i) {
     const MenuEntry& entry = entries[i];
     if (entry.separator) {
@@ -79,7 +82,7 @@ HMENU CommandMenu(WindowController& controller, int list, size_t row) {
     const std::wstring text = Widen(entry.text) + (entry.keys.empty() ? L"" : L"\t" + Widen(entry.keys));
     AppendMenuW(into, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED) |
                           (entry.checked && !entry.language ? MF_CHECKED : 0),
-                kFirstItem + UINT(i), text.c_str());
+                entry.language ? language++ : kFirstItem + UINT(i), text.c_str());
     if (entry.checked && entry.language) {
       const UINT at = UINT(GetMenuItemCount(into) - 1);
       CheckMenuRadioItem(into, at, at, at, MF_BYPOSITION);
@@ -90,9 +93,12 @@ HMENU CommandMenu(WindowController& controller, int list, size_t row) {
 
 void RunMenuItem(WindowController& controller, int list, size_t row, UINT id) {
   const std::vector<MenuEntry> entries = MenuEntries(controller, list, row);
-  if (id >= kFirstItem && id - kFirstItem < entries.size()) {
-    RunMenuEntry(controller, entries[id - kFirstItem], list, row);
-  }
+  const auto first_language = std::find_if(entries.begin(), entries.end(),
+                                           [](const MenuEntry& entry) { return entry.language; });
+  const size_t at = id >= kFirstLanguageItem
+                        ? size_t(first_language - entries.begin()) + (id - kFirstLanguageItem)
+                        : id - kFirstItem;
+  if (id >= kFirstItem && at < entries.size()) RunMenuEntry(controller, entries[at], list, row);
 }
 
 void ShowCommandMenu(HWND owner, WindowController& controller, int list, size_t row,
